@@ -1,0 +1,53 @@
+# Helpers that keep every layer of the tree a target of its own.
+
+# Warnings for our own code; third-party headers come in as SYSTEM and stay quiet.
+function(td_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
+  if(TD_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+function(td_sanitize target)
+  if(TD_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# td_module(<target> DIR <folder> [DEPS <targets...>])
+# A static library made of every .cpp under <folder>; headers are included as "<layer>/<module>/X.h".
+function(td_module target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(NOT sources)
+    # A module that has only headers so far is still a target others can link.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  td_warnings(${target})
+  td_sanitize(${target})
+endfunction()
+
+# td_test_suite(<name> DIR <folder> DEPS <targets...>)
+# One GoogleTest executable per test folder, so a folder being worked on never blocks the others.
+function(td_test_suite name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} td_test_support GTest::gmock GTest::gtest_main)
+  td_warnings(${name})
+  td_sanitize(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "TD_ASSETS=${PROJECT_SOURCE_DIR}/assets" DISCOVERY_TIMEOUT 60)
+endfunction()

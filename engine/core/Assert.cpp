@@ -1,0 +1,33 @@
+#include "engine/core/Assert.h"
+
+#include "engine/log/Log.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace engine {
+namespace {
+
+void DefaultHandler(std::string_view condition, std::string_view message, const char* file, int line)
+{
+    Debug::LogError(std::string("assertion failed: ") + std::string(condition) + " (" + std::string(message) + ") at " +
+                    file + ":" + std::to_string(line));
+#ifndef NDEBUG
+    if (std::getenv("TD_ASSERT_ABORT") != nullptr) {
+        std::abort();
+    }
+#endif
+}
+
+AssertHandler g_handler = &DefaultHandler;
+
+} // namespace
+
+void SetAssertHandler(AssertHandler handler) { g_handler = handler != nullptr ? handler : &DefaultHandler; }
+AssertHandler GetAssertHandler() { return g_handler; }
+void ReportAssert(std::string_view condition, std::string_view message, const char* file, int line)
+{
+    g_handler(condition, message, file, line);
+}
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/core/AssetDatabase.h"
+
+#include "engine/core/Template.h"
+#include "engine/log/Log.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+AssetDatabase& AssetDatabase::Instance()
+{
+    static AssetDatabase database;
+    return database;
+}
+
+void AssetDatabase::SetRoot(std::filesystem::path root) { m_root = std::move(root); }
+
+const std::filesystem::path& AssetDatabase::Root()
+{
+    if (m_root.empty()) {
+        if (const char* fromEnvironment = std::getenv("TD_ASSETS"); fromEnvironment != nullptr && *fromEnvironment) {
+            m_root = fromEnvironment;
+        } else {
+            std::error_code error;
+            const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+            for (auto dir = executable.parent_path(); !error && !dir.empty(); dir = dir.parent_path()) {
+                if (std::filesystem::exists(dir / "assets" / "settings.json")) {
+                    m_root = dir / "assets";
+                    break;
+                }
+                if (dir == dir.root_path()) {
+                    break;
+                }
+            }
+            if (m_root.empty()) {
+                m_root = "assets";
+            }
+        }
+    }
+    return m_root;
+}
+
+std::filesystem::path AssetDatabase::FileOf(const std::type_info& type, std::string_view name)
+{
+    const auto found = m_loaders.find(std::type_index(type));
+    const std::string extension = found != m_loaders.end() ? found->second.extension : ".json";
+    return Root() / (std::string(name) + extension);
+}
+
+Asset* AssetDatabase::LoadAny(const std::type_info& type, std::string_view name, std::vector<std::string>* errors)
+{
+    const std::type_index key(type);
+    const auto cacheKey = std::make_pair(key, std::string(name));
+    auto cached = m_cache.find(cacheKey);
+    if (cached == m_cache.end()) {
+        Cached entry;
+        // Names never leave the assets folder.
+        const std::string text(name);
+        if (text.empty() || text.find("..") != std::string::npos || text.front() == '/') {
+            entry.errors.push_back("asset name \"" + text + "\" is not a path inside the assets folder");
+        } else {
+            const std::filesystem::path file = FileOf(type, name);
+            const auto loader = m_loaders.find(key);
+            if (loader != m_loaders.end()) {
+                entry.asset = loader->second.loader(file, entry.errors);
+            } else {
+                entry.asset = LoadDataAsset(file, entry.errors);
+            }
+            if (entry.asset) {
+                entry.asset->SetAssetName(text);
+            } else if (entry.errors.empty()) {
+                entry.errors.push_back(file.string() + ": cannot be loaded");
+            }
+        }
+        if (errors == nullptr) {
+            for (const std::string& line : entry.errors) {
+                Debug::LogError(line);
+            }
+        }
+        cached = m_cache.emplace(cacheKey, std::move(entry)).first;
+    } else if (errors == nullptr && !cached->second.asset) {
+        // Already reported when it first failed.
+    }
+    if (errors != nullptr) {
+        errors->insert(errors->end(), cached->second.errors.begin(), cached->second.errors.end());
+    }
+    return cached->second.asset.get();
+}
+
+void AssetDatabase::Clear() { m_cache.clear(); }
+
+} // namespace engine

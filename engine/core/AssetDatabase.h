@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+/// Loads assets from the assets folder by name ("templates/coin", "sounds/btn") and keeps them for
+/// the whole run. A failed load is remembered too, so a broken asset logs its errors once.
+class AssetDatabase {
+public:
+    /// Reads `file`; returns the asset, or nullptr after appending what is wrong to `errors`
+    /// (each line names the file and, where it can, the object path and field).
+    using Loader = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::vector<std::string>& errors)>;
+
+    static AssetDatabase& Instance();
+
+    /// The assets folder: `TD_ASSETS` from the environment, else the folder given here, else
+    /// "assets" beside the executable or in the working directory.
+    void SetRoot(std::filesystem::path root);
+    const std::filesystem::path& Root();
+
+    /// Registers how assets of type T are read, from files with `extension` (".wav").
+    template <class T>
+    void RegisterLoader(std::string extension, Loader loader)
+    {
+        m_loaders[std::type_index(typeid(T))] = LoaderEntry{std::move(extension), std::move(loader)};
+    }
+
+    /// The asset `name` of type T (or derived), or nullptr; errors are logged once.
+    template <class T>
+    T* Load(std::string_view name)
+    {
+        return dynamic_cast<T*>(LoadAny(typeid(T), name, nullptr));
+    }
+    /// As `Load`, by type; errors go to `errors` when given (not logged), else to the log.
+    Asset* LoadAny(const std::type_info& type, std::string_view name, std::vector<std::string>* errors);
+
+    /// File that the asset `name` of `type` is read from.
+    std::filesystem::path FileOf(const std::type_info& type, std::string_view name);
+
+    /// Forgets every loaded asset (tests only: assets still referenced dangle).
+    void Clear();
+
+private:
+    struct LoaderEntry {
+        std::string extension;
+        Loader loader;
+    };
+    struct Cached {
+        std::unique_ptr<Asset> asset;
+        std::vector<std::string> errors;
+    };
+
+    std::filesystem::path m_root;
+    std::map<std::type_index, LoaderEntry> m_loaders;
+    std::map<std::pair<std::type_index, std::string>, Cached> m_cache;
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <bitset>
+#include <string_view>
+
+namespace engine {
+
+/// Keys the game and the window know about.
+enum class KeyCode {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
+    LeftShift, LeftAlt, LeftControl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+/// Parses "T", "Space", "Escape", "F11", "Left" ...; KeyCode::None when unknown.
+KeyCode ParseKeyCode(std::string_view name);
+const char* KeyName(KeyCode key);
+
+/// Keyboard state of the current frame. The window or the scenario driver sets the physical
+/// state between frames; `Engine::Frame` latches it at the start of the frame.
+class Input {
+public:
+    static bool GetKey(KeyCode key);     ///< held during this frame
+    static bool GetKeyDown(KeyCode key); ///< went down at the start of this frame
+    static bool GetKeyUp(KeyCode key);   ///< went up at the start of this frame
+
+    /// Physical key state, applied at the next frame.
+    static void SetKey(KeyCode key, bool down);
+    /// The key goes down for exactly the next frame, then up again.
+    static void TapKey(KeyCode key);
+    static void ReleaseAll();
+
+    /// Called by the engine at the start of each frame.
+    static void Latch();
+
+private:
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
+    static std::bitset<kKeys> s_physical;
+    static std::bitset<kKeys> s_tapped;
+    static std::bitset<kKeys> s_current;
+    static std::bitset<kKeys> s_previous;
+};
+
+} // namespace engine

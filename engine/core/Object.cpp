@@ -1,0 +1,69 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// The registry lives for the whole process; the game runs on one thread.
+struct Registry {
+    std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 stays empty so index 0 is never valid
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t live = 0;
+};
+
+Registry& Slots()
+{
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+Object::Object()
+{
+    Registry& registry = Slots();
+    std::uint32_t index;
+    if (!registry.freeSlots.empty()) {
+        index = registry.freeSlots.back();
+        registry.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(registry.slots.size());
+        registry.slots.emplace_back();
+    }
+    Slot& slot = registry.slots[index];
+    slot.object = this;
+    m_id = ObjectId{index, slot.generation};
+    ++registry.live;
+}
+
+Object::~Object()
+{
+    Registry& registry = Slots();
+    Slot& slot = registry.slots[m_id.index];
+    slot.object = nullptr;
+    slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
+    registry.freeSlots.push_back(m_id.index);
+    --registry.live;
+}
+
+bool Object::IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
+
+Object* Object::Resolve(ObjectId id)
+{
+    const Registry& registry = Slots();
+    if (id.generation == 0 || id.index >= registry.slots.size()) {
+        return nullptr;
+    }
+    const Slot& slot = registry.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+std::size_t Object::LiveCount() { return Slots().live; }
+
+} // namespace engine

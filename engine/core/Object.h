@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// Identity of a live engine object: a slot index and the generation the slot had when the
+/// object took it. A slot's generation changes when its object is freed, so a stale id is
+/// detected instead of dereferenced. Generation 0 is never handed out: it means "none".
+struct ObjectId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    constexpr bool operator==(const ObjectId&) const = default;
+};
+
+/// Base of everything a `Ref` can point at (game objects, components, assets).
+/// Non-copyable, non-movable: its address is its identity for its whole life.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId GetId() const { return m_id; }
+
+    /// True while `id` names a living object.
+    static bool IsAlive(ObjectId id);
+    /// The living object of `id`, or nullptr.
+    static Object* Resolve(ObjectId id);
+    /// Number of living objects; for tests and leak checks.
+    static std::size_t LiveCount();
+
+private:
+    ObjectId m_id;
+};
+
+} // namespace engine

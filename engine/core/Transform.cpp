@@ -1,0 +1,209 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// A mirrored parent (negative scale on one axis) turns its children's rotations the other way.
+bool Mirrored(Vector2 scale) { return (scale.x < 0.0f) != (scale.y < 0.0f); }
+} // namespace
+
+Transform* Transform::Parent() const
+{
+    GameObject* parent = m_owner->ParentObject();
+    return parent != nullptr ? &parent->transform() : nullptr;
+}
+
+Vector2 Transform::Position() const
+{
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->TransformPoint(m_localPosition) : m_localPosition;
+}
+
+void Transform::SetPosition(Vector2 position)
+{
+    const Transform* parent = Parent();
+    m_localPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+}
+
+float Transform::Rotation() const
+{
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        return m_localRotation;
+    }
+    const float sign = Mirrored(parent->LossyScale()) ? -1.0f : 1.0f;
+    return parent->Rotation() + sign * m_localRotation;
+}
+
+void Transform::SetRotation(float degrees)
+{
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        m_localRotation = degrees;
+        return;
+    }
+    const float sign = Mirrored(parent->LossyScale()) ? -1.0f : 1.0f;
+    m_localRotation = sign * (degrees - parent->Rotation());
+}
+
+Vector2 Transform::LossyScale() const
+{
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        return m_localScale;
+    }
+    const Vector2 parentScale = parent->LossyScale();
+    return {parentScale.x * m_localScale.x, parentScale.y * m_localScale.y};
+}
+
+Vector2 Transform::TransformPoint(Vector2 local) const
+{
+    const Vector2 scaled{local.x * m_localScale.x, local.y * m_localScale.y};
+    const Vector2 inParent = Vector2::Rotate(scaled, m_localRotation) + m_localPosition;
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
+}
+
+Vector2 Transform::InverseTransformPoint(Vector2 world) const
+{
+    const Transform* parent = Parent();
+    const Vector2 inParent = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    const Vector2 unrotated = Vector2::Rotate(inParent - m_localPosition, -m_localRotation);
+    const float sx = m_localScale.x != 0.0f ? m_localScale.x : 1e-6f;
+    const float sy = m_localScale.y != 0.0f ? m_localScale.y : 1e-6f;
+    return {unrotated.x / sx, unrotated.y / sy};
+}
+
+Vector2 Transform::TransformDirection(Vector2 local) const { return Vector2::Rotate(local, Rotation()); }
+Vector2 Transform::Right() const { return Vector2::Rotate(Vector2::Right(), Rotation()); }
+Vector2 Transform::Up() const { return Vector2::Rotate(Vector2::Up(), Rotation()); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == Parent()) {
+        return;
+    }
+    if (parent != nullptr && parent->IsChildOf(*this)) {
+        return; // would make a cycle
+    }
+    const Vector2 worldPosition = Position();
+    const float worldRotation = Rotation();
+    const Vector2 worldScale = LossyScale();
+
+    Engine& engine = Engine::Current();
+    std::unique_ptr<GameObject> taken = engine.TakeOut(*m_owner);
+    if (!taken) {
+        return;
+    }
+    GameObject* object = taken.get();
+    if (parent != nullptr) {
+        object->m_parent = &parent->gameObject();
+        object->m_scene = parent->gameObject().m_scene;
+        parent->gameObject().m_children.push_back(std::move(taken));
+    } else {
+        object->m_parent = nullptr;
+        Scene* scene = object->m_scene != nullptr ? object->m_scene : &engine.ActiveScene();
+        object->m_scene = scene;
+        scene->roots.push_back(std::move(taken));
+    }
+    if (worldPositionStays) {
+        const Vector2 parentScale = parent != nullptr ? parent->LossyScale() : Vector2::One();
+        m_localScale = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y};
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+    }
+    if (object->m_placed) {
+        engine.OnParentChanged(*object);
+    }
+}
+
+int Transform::ChildCount() const { return static_cast<int>(m_owner->Children().size()); }
+
+Transform* Transform::GetChild(int index) const
+{
+    const auto& children = m_owner->Children();
+    if (index < 0 || index >= static_cast<int>(children.size())) {
+        return nullptr;
+    }
+    return &children[static_cast<std::size_t>(index)]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* node = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const auto& child : node->m_owner->Children()) {
+            if (child->Name() == name) {
+                next = &child->transform();
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(node);
+}
+
+int Transform::GetSiblingIndex() const
+{
+    const GameObject* parent = m_owner->ParentObject();
+    if (parent == nullptr) {
+        return 0;
+    }
+    const auto& siblings = parent->Children();
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == m_owner) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    GameObject* parent = m_owner->ParentObject();
+    if (parent == nullptr) {
+        return;
+    }
+    auto& siblings = parent->m_children;
+    const int current = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (index == current) {
+        return;
+    }
+    std::unique_ptr<GameObject> self = std::move(siblings[static_cast<std::size_t>(current)]);
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + index, std::move(self));
+}
+
+void Transform::SetAsLastSibling()
+{
+    GameObject* parent = m_owner->ParentObject();
+    if (parent != nullptr) {
+        SetSiblingIndex(static_cast<int>(parent->Children().size()) - 1);
+    }
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const
+{
+    for (const Transform* node = this; node != nullptr; node = node->Parent()) {
+        if (node == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+/// Position, rotation and scale of a game object, relative to its parent. Rotation is in degrees,
+/// anticlockwise positive. Owned by its game object; the children it lists are owned by it too.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+
+    GameObject& gameObject() const { return *m_owner; }
+
+    Vector2 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector2 position) { m_localPosition = position; }
+    float LocalRotation() const { return m_localRotation; } ///< degrees
+    void SetLocalRotation(float degrees) { m_localRotation = degrees; }
+    Vector2 LocalScale() const { return m_localScale; }
+    void SetLocalScale(Vector2 scale) { m_localScale = scale; }
+    /// Depth used to order world drawing among siblings in the same layer; no effect on physics.
+    float LocalZ() const { return m_localZ; }
+    void SetLocalZ(float z) { m_localZ = z; }
+
+    Vector2 Position() const; ///< world position
+    void SetPosition(Vector2 position);
+    float Rotation() const; ///< world rotation, degrees
+    void SetRotation(float degrees);
+    Vector2 LossyScale() const; ///< world scale (product of the scales up the hierarchy)
+
+    /// Local point to world point.
+    Vector2 TransformPoint(Vector2 local) const;
+    /// World point to local point.
+    Vector2 InverseTransformPoint(Vector2 world) const;
+    Vector2 TransformDirection(Vector2 local) const;
+    Vector2 Right() const; ///< world direction of the local x axis, unit length
+    Vector2 Up() const;    ///< world direction of the local y axis, unit length
+    void Translate(Vector2 delta) { SetPosition(Position() + delta); }
+
+    Transform* Parent() const;
+    /// Moves this object under `parent` (nullptr: to the scene root). With `worldPositionStays`,
+    /// the world pose is kept and the local one recomputed.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const;
+    Transform* GetChild(int index) const; ///< nullptr when out of range
+    /// Direct child by name, or a path of names separated by '/' ("Skin/Head"); nullptr if absent.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    GameObject* m_owner;
+    Vector2 m_localPosition;
+    float m_localRotation = 0.0f;
+    Vector2 m_localScale{1.0f, 1.0f};
+    float m_localZ = 0.0f;
+};
+
+} // namespace engine

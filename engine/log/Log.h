@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// One line of the debug log, as kept in the in-memory buffer.
+struct LogEntry {
+    std::uint64_t sequence = 0; ///< position in the whole run's log, from 1
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+/// The game's debug log: every line goes to stderr, to `game.log` in the data folder once one is
+/// attached, and to an in-memory buffer that tests and the scenario driver read.
+/// Main thread only, except `Write`, which may also be called from worker threads.
+class Debug {
+public:
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Starts copying the log to `file` (appending). Returns false, and logs why, when the file
+    /// cannot be opened; the other sinks keep working.
+    static bool AttachFile(const std::filesystem::path& file);
+    static void DetachFile();
+
+    /// Silences (or restores) the stderr copy; the buffer and the file still record every line.
+    static void SetConsoleEnabled(bool enabled);
+
+    /// Every line since `afterSequence` (0 for all that the buffer still holds), oldest first.
+    /// The buffer keeps the newest `kBufferCapacity` lines.
+    static std::vector<LogEntry> EntriesSince(std::uint64_t afterSequence);
+    /// Sequence number of the newest line (0 when nothing was logged yet).
+    static std::uint64_t LastSequence();
+    /// True when some buffered line has exactly `text` (at any level); a convenience for tests.
+    static bool Contains(std::string_view text);
+    static void ClearBuffer();
+
+    static constexpr std::size_t kBufferCapacity = 20000;
+};
+
+const char* ToString(LogLevel level); ///< "INFO", "WARN", "ERROR"
+
+} // namespace engine
