@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/store/KeyValueStore.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The store as game code sees it: static calls on the store the app attached at start.
+/// Until one is attached, calls go to an in-memory store (with one warning in the log), so a
+/// test or tool that never opens a data folder still runs, and forgets everything at exit.
+/// Main thread only.
+class PlayerPrefs {
+public:
+    /// Makes `store` the one every call goes to; the caller keeps it alive until it detaches
+    /// (`Attach(nullptr)`) or the app ends.
+    static void Attach(KeyValueStore* store);
+    /// The attached store, or the in-memory one when none is attached.
+    static KeyValueStore& Current();
+
+    static void SetInt(std::string_view key, std::int32_t value);
+    static std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float fallback = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+    /// True when the key holds an integer other than 0; `fallback` when absent or not an integer.
+    static bool GetBool(std::string_view key, bool fallback = false);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static void Save();
+};
+
+} // namespace engine

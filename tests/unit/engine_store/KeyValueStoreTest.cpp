@@ -1,0 +1,448 @@
+#include "engine/store/KeyValueStore.h"
+
+#include "engine/log/Log.h"
+#include "StoreTestFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+using engine::StoreOptions;
+using engine::StoreValue;
+using ::testing::HasSubstr;
+
+using KeyValueStoreTest = StoreTestFolder;
+
+std::unique_ptr<KeyValueStore> OpenAt(const fs::path& file, std::uint32_t checkpointPages = 1000)
+{
+    std::string error;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(StoreOptions{file, false, checkpointPages}, &error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+void Put(KeyValueStore& store, std::string_view key, const StoreValue& value)
+{
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        store.SetInt(key, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        store.SetFloat(key, *real);
+    } else {
+        store.SetString(key, std::get<std::string>(value));
+    }
+}
+
+/// Floats compare by bits, so -0 differs from 0; any NaN equals any NaN.
+bool SameValue(const StoreValue& a, const StoreValue& b)
+{
+    const auto* x = std::get_if<float>(&a);
+    const auto* y = std::get_if<float>(&b);
+    if (x && y) {
+        return (std::isnan(*x) && std::isnan(*y)) || std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
+    }
+    return a == b;
+}
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(std::size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xff);
+    }
+    return bytes;
+}
+
+/// The files a bad store was moved to (its log and index, if any, not counted).
+std::vector<fs::path> MovedAside(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("store.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+bool LoggedSince(std::uint64_t sequence, engine::LogLevel level, const std::vector<std::string>& parts)
+{
+    for (const engine::LogEntry& entry : engine::Debug::EntriesSince(sequence)) {
+        bool all = entry.level == level;
+        for (const std::string& part : parts) {
+            all = all && entry.text.find(part) != std::string::npos;
+        }
+        if (all) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string NumberedKey(int number)
+{
+    // Appended rather than "k" + ..., which trips a false -Wrestrict in GCC 12 at -O2.
+    std::string key = "k";
+    key += std::to_string(number);
+    return key;
+}
+
+/// A store with enough rows to span a dozen pages, closed so its log is merged and gone.
+void WriteFullStore(const fs::path& file)
+{
+    std::unique_ptr<KeyValueStore> store = OpenAt(file);
+    for (int i = 0; i < 300; ++i) {
+        store->SetString(NumberedKey(i), std::string(150, static_cast<char>('a' + i % 26)));
+    }
+}
+
+TEST_F(KeyValueStoreTest, EveryKindRoundTripsAndSurvivesReopening)
+{
+    const std::vector<std::pair<std::string, StoreValue>> cases = {
+        {"int zero", std::int32_t{0}},
+        {"int minus one", std::int32_t{-1}},
+        {"int max", std::numeric_limits<std::int32_t>::max()},
+        {"int min", std::numeric_limits<std::int32_t>::min()},
+        {"float tenth", 0.1f},
+        {"float tiny", 1e-05f},
+        {"float negative zero", -0.0f},
+        {"float whole", 3.0f},
+        {"float max", std::numeric_limits<float>::max()},
+        {"float denormal", std::numeric_limits<float>::denorm_min()},
+        {"float infinity", -std::numeric_limits<float>::infinity()},
+        {"float nan", std::numeric_limits<float>::quiet_NaN()},
+        {"string empty", std::string()},
+        {"string date", std::string("2024-03-01 08:15:00")},
+        {"string utf8", std::string("\xc3\x91\x61nd\xc3\xba \xe2\x9c\x93")},
+        {"string with nul", std::string("a\0b", 3)},
+        {"string long", std::string(100000, 'x')},
+    };
+    {
+        std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+        ASSERT_NE(store, nullptr);
+        for (const auto& [key, value] : cases) {
+            Put(*store, key, value);
+        }
+        for (const auto& [key, value] : cases) {
+            const std::optional<StoreValue> found = store->Find(key);
+            ASSERT_TRUE(found) << key;
+            EXPECT_TRUE(SameValue(*found, value)) << key;
+        }
+    }
+    std::unique_ptr<KeyValueStore> reopened = OpenAt(StoreFile());
+    ASSERT_NE(reopened, nullptr);
+    for (const auto& [key, value] : cases) {
+        const std::optional<StoreValue> found = reopened->Find(key);
+        ASSERT_TRUE(found) << key;
+        EXPECT_TRUE(SameValue(*found, value)) << key;
+    }
+}
+
+TEST_F(KeyValueStoreTest, AKeyReadAsAnotherKindGivesTheFallback)
+{
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+    ASSERT_NE(store, nullptr);
+    const std::vector<std::pair<std::string, StoreValue>> stored = {
+        {"int", std::int32_t{7}},
+        {"float", 2.5f},
+        {"whole float", 1.0f},
+        {"string", std::string("12")},
+    };
+    for (const auto& [key, value] : stored) {
+        Put(*store, key, value);
+    }
+    for (const auto& [key, value] : stored) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(store->HasKey(key));
+        EXPECT_EQ(store->FindInt(key).has_value(), std::holds_alternative<std::int32_t>(value));
+        EXPECT_EQ(store->FindFloat(key).has_value(), std::holds_alternative<float>(value));
+        EXPECT_EQ(store->FindString(key).has_value(), std::holds_alternative<std::string>(value));
+    }
+    EXPECT_EQ(store->GetInt("string", -5), -5);
+    EXPECT_EQ(store->GetInt("whole float", -5), -5);
+    EXPECT_EQ(store->GetFloat("int", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetString("int", "none"), "none");
+    EXPECT_EQ(store->GetInt("absent", 9), 9);
+
+    // A key takes the kind of its latest write.
+    store->SetString("int", "text now");
+    EXPECT_FALSE(store->FindInt("int"));
+    EXPECT_EQ(store->GetString("int"), "text now");
+}
+
+TEST_F(KeyValueStoreTest, KeysAreTakenLiterally)
+{
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+    ASSERT_NE(store, nullptr);
+    const std::vector<std::string> keys = {
+        "Coin_none_org.tumbledown.game",
+        "coin_none_org.tumbledown.game",
+        "",
+        " ",
+        "it's",
+        "x'); DELETE FROM entries; --",
+        "%",
+        "nul",
+        std::string("nul\0inside", 10),
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        store->SetInt(keys[i], static_cast<std::int32_t>(i));
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<std::int32_t>(i)) << keys[i];
+    }
+}
+
+TEST_F(KeyValueStoreTest, DeletesStayDeletedAfterReopening)
+{
+    {
+        std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+        ASSERT_NE(store, nullptr);
+        store->SetInt("a", 1);
+        store->SetFloat("b", 2.0f);
+        store->SetString("c", "3");
+        store->DeleteKey("b");
+        store->DeleteKey("never stored");
+        EXPECT_TRUE(store->HasKey("a"));
+        EXPECT_FALSE(store->HasKey("b"));
+        EXPECT_TRUE(store->HasKey("c"));
+    }
+    {
+        std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->HasKey("b"));
+        EXPECT_EQ(store->GetInt("a"), 1);
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_FALSE(store->HasKey("c"));
+        store->SetInt("after", 5);
+    }
+    std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("c"));
+    EXPECT_EQ(store->GetInt("after"), 5);
+}
+
+TEST_F(KeyValueStoreTest, ABadFileIsMovedAsideAndAFreshStoreStarts)
+{
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> cases = {
+        {"random bytes", [](const fs::path& file) { WriteBytes(file, RandomBytes(64 * 1024, 1)); }},
+        {"short garbage", [](const fs::path& file) { WriteBytes(file, "not a database"); }},
+        {"truncated",
+            [](const fs::path& file) {
+                WriteFullStore(file);
+                fs::resize_file(file, fs::file_size(file) / 2 + 100);
+            }},
+        {"pages overwritten",
+            [](const fs::path& file) {
+                WriteFullStore(file);
+                const std::string bytes = ReadBytes(file);
+                WriteBytes(file, bytes.substr(0, 4096) + RandomBytes(bytes.size() - 4096, 2));
+            }},
+        {"another program's database",
+            [](const fs::path& file) {
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE entries (id INTEGER, note TEXT)", nullptr, nullptr, nullptr),
+                    SQLITE_OK);
+                sqlite3_close(db);
+            }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [name, spoil] = cases[i];
+        SCOPED_TRACE(name);
+        const fs::path folder = Folder() / ("case" + std::to_string(i));
+        const fs::path file = folder / "store.db";
+        fs::create_directories(folder);
+        spoil(file);
+        const std::string original = ReadBytes(file);
+        const std::uint64_t since = engine::Debug::LastSequence();
+
+        std::string error;
+        std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(StoreOptions{file}, &error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_FALSE(store->HasKey("k0"));
+        store->SetInt("fresh", 1);
+
+        const std::vector<fs::path> aside = MovedAside(folder);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the moved file differs from the bad one";
+        EXPECT_TRUE(LoggedSince(since, engine::LogLevel::Error, {file.string(), aside[0].string()}));
+
+        store.reset();
+        std::unique_ptr<KeyValueStore> again = OpenAt(file);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetInt("fresh"), 1);
+        EXPECT_EQ(MovedAside(folder).size(), 1u);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AFolderThatCannotBeMadeIsAnError)
+{
+    WriteBytes(Folder() / "plain", "a file, not a folder");
+    const std::vector<fs::path> folders = {
+        Folder() / "plain" / "data",
+        Folder() / std::string(300, 'd'),
+    };
+    for (const fs::path& folder : folders) {
+        std::string error;
+        EXPECT_EQ(KeyValueStore::Open(StoreOptions{folder / "store.db"}, &error), nullptr);
+        EXPECT_THAT(error, HasSubstr(folder.string()));
+    }
+}
+
+TEST_F(KeyValueStoreTest, AReadOnlyFolderIsAnError)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes through permission bits";
+    }
+    const fs::path folder = Folder() / "locked";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    EXPECT_EQ(KeyValueStore::Open(StoreOptions{folder / "store.db"}, &error), nullptr);
+    EXPECT_THAT(error, HasSubstr(folder.string()));
+}
+
+TEST_F(KeyValueStoreTest, AWriteSurvivesTheAppBeingKilledRightAfterIt)
+{
+    const fs::path file = StoreFile();
+    {
+        std::unique_ptr<KeyValueStore> store = OpenAt(file);
+        ASSERT_NE(store, nullptr);
+        store->SetString("name", "before");
+    }
+    for (std::int32_t round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(StoreOptions{file}, nullptr);
+            if (!store) {
+                ::_exit(3);
+            }
+            store->SetInt("Coin", round);
+            store->SetFloat("ValueFar", static_cast<float>(round) / 10.0f);
+            store->DeleteKey("name");
+            ::raise(SIGKILL);
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        // Killed before it could close, the child left its log unmerged; reopening replays it.
+        EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+
+        std::unique_ptr<KeyValueStore> store = OpenAt(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("Coin"), round);
+        EXPECT_EQ(store->GetFloat("ValueFar"), static_cast<float>(round) / 10.0f);
+        EXPECT_FALSE(store->HasKey("name"));
+        store->SetString("name", "again");
+    }
+}
+
+TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndTheOldValueStays)
+{
+    std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+    ASSERT_NE(store, nullptr);
+    store->SetString("save", "old");
+    const std::uint64_t since = engine::Debug::LastSequence();
+
+    // With files capped at 256 KB, a 1 MB value cannot reach the log: the write fails as on a
+    // full disk.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit capped = saved;
+    capped.rlim_cur = 256 * 1024;
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+    constexpr int kFailingWrites = 15;
+    for (int i = 0; i < kFailingWrites; ++i) {
+        store->SetString("save", std::string(1024 * 1024, 'x'));
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(store->GetString("save"), "old");
+    int failureLines = 0;
+    for (const engine::LogEntry& entry : engine::Debug::EntriesSince(since)) {
+        if (entry.level == engine::LogLevel::Error && entry.text.find("'save'") != std::string::npos) {
+            ++failureLines;
+        }
+    }
+    // A spell of failures is logged at first, then only counted, so a full disk cannot flood the log.
+    EXPECT_GT(failureLines, 0);
+    EXPECT_LT(failureLines, kFailingWrites);
+
+    store->SetString("save", "new");
+    EXPECT_TRUE(LoggedSince(since, engine::LogLevel::Info, {std::to_string(kFailingWrites)}));
+    store.reset();
+    std::unique_ptr<KeyValueStore> reopened = OpenAt(StoreFile());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("save"), "new");
+}
+
+TEST_F(KeyValueStoreTest, BackgroundCheckpointsKeepEveryWrite)
+{
+    const fs::path file = StoreFile();
+    constexpr int kKeys = 500;
+    constexpr int kWrites = 3000;
+    {
+        std::unique_ptr<KeyValueStore> store = OpenAt(file, 16);
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < kWrites; ++i) {
+            store->SetInt(NumberedKey(i % kKeys), i);
+        }
+        // The thread was asked long ago; this only waits for it to have been scheduled.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (store->CheckpointsRun() == 0 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GT(store->CheckpointsRun(), 0u);
+        for (int i = kWrites - kKeys; i < kWrites; ++i) {
+            ASSERT_EQ(store->GetInt(NumberedKey(i % kKeys), -1), i);
+        }
+    }
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    std::unique_ptr<KeyValueStore> store = OpenAt(file);
+    ASSERT_NE(store, nullptr);
+    for (int i = kWrites - kKeys; i < kWrites; ++i) {
+        ASSERT_EQ(store->GetInt(NumberedKey(i % kKeys), -1), i);
+    }
+}
+
+} // namespace
