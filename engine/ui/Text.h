@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerTarget.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+/// Where text sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+template <> struct EnumNames<TextAnchor> {
+    static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+/// A text label. The renderer lays the text out inside the object's rectangle with `alignment`,
+/// at `fontSize` canvas units, wrapping at the rectangle's width; text that does not fit runs
+/// over (no best fit). Labels do not take the pointer unless `raycastTarget` is set.
+class Text final : public Graphic, public ITextReadable {
+    TD_COMPONENT(Text)
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    int fontSize = 40; ///< canvas units (line height before spacing)
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+    std::string font; ///< font name; empty: the game's default font
+    float lineSpacing = 1.0f; ///< multiple of the font's line height
+    bool wrap = true; ///< false: one line per line break, never wrapped
+    bool outline = false; ///< draw an outline around the glyphs
+    Color outlineColor = Color::Black();
+    float outlineWidth = 2.0f; ///< canvas units
+    bool shadow = false; ///< draw a drop shadow under the glyphs
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+    Vector2 shadowOffset{2.0f, -2.0f}; ///< canvas units
+    bool bestFit = false; ///< kept for authoring; the renderer never shrinks text
+
+    void Fields(FieldVisitor& visitor) override;
+
+    std::string ReadText() const override { return text; }
+
+    /// 0, 0.5 or 1 along each axis: where `alignment` puts the text in the rectangle.
+    static Vector2 AlignmentFraction(TextAnchor alignment);
+};
+
+} // namespace engine
