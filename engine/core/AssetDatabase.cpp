@@ -47,6 +47,17 @@ std::filesystem::path AssetDatabase::FileOf(const std::type_info& type, std::str
     return Root() / (std::string(name) + extension);
 }
 
+std::pair<const std::type_info*, std::string> AssetDatabase::TypeOfFile(std::string_view fileName) const
+{
+    std::pair<const std::type_info*, std::string> best{nullptr, ""};
+    for (const auto& [key, entry] : m_loaders) {
+        if (fileName.ends_with(entry.extension) && entry.extension.size() > best.second.size()) {
+            best = {entry.type, entry.extension};
+        }
+    }
+    return best;
+}
+
 Asset* AssetDatabase::LoadAny(const std::type_info& type, std::string_view name, std::vector<std::string>* errors)
 {
     const std::type_index key(type);

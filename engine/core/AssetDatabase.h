@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
     template <class T>
     void RegisterLoader(std::string extension, Loader loader)
     {
-        m_loaders[std::type_index(typeid(T))] = LoaderEntry{std::move(extension), std::move(loader)};
+        m_loaders[std::type_index(typeid(T))] = LoaderEntry{std::move(extension), std::move(loader), &typeid(T)};
     }
 
     /// The asset `name` of type T (or derived), or nullptr; errors are logged once.
@@ -47,6 +48,11 @@ public:
     /// File that the asset `name` of `type` is read from.
     std::filesystem::path FileOf(const std::type_info& type, std::string_view name);
 
+    /// The asset type whose registered extension ends `fileName` (the longest one wins, so
+    /// "coin_rise.clip.json" is a clip, not a template), and that extension; nullptr and ""
+    /// when no loader takes the file. Lets a tool walk a folder of assets.
+    std::pair<const std::type_info*, std::string> TypeOfFile(std::string_view fileName) const;
+
     /// Forgets every loaded asset (tests only: assets still referenced dangle).
     void Clear();
 
@@ -54,6 +60,7 @@ private:
     struct LoaderEntry {
         std::string extension;
         Loader loader;
+        const std::type_info* type = nullptr;
     };
     struct Cached {
         std::unique_ptr<Asset> asset;

@@ -310,6 +310,7 @@ void Engine::BuildDeferred(const std::function<void()>& build)
         std::vector<GameObject*> roots;
         roots.swap(m_deferredRoots);
         std::vector<ObjectId> ids;
+        ids.reserve(roots.size());
         for (GameObject* root : roots) {
             ids.push_back(root->GetId());
         }
@@ -431,14 +432,20 @@ void Engine::DontDestroyOnLoad(GameObject* object)
 std::vector<GameObject*> Engine::Roots() const
 {
     std::vector<GameObject*> roots;
-    roots.reserve(m_persistentScene->roots.size() + m_activeScene->roots.size());
+    CollectRoots(roots);
+    return roots;
+}
+
+void Engine::CollectRoots(std::vector<GameObject*>& out) const
+{
+    out.clear();
+    out.reserve(m_persistentScene->roots.size() + m_activeScene->roots.size());
     for (const auto& root : m_persistentScene->roots) {
-        roots.push_back(root.get());
+        out.push_back(root.get());
     }
     for (const auto& root : m_activeScene->roots) {
-        roots.push_back(root.get());
+        out.push_back(root.get());
     }
-    return roots;
 }
 
 // ---------------------------------------------------------------------------------------------

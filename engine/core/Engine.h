@@ -102,6 +102,8 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     /// Roots of the loaded scenes: survivors of scene loads first, then the active scene's.
     std::vector<GameObject*> Roots() const;
+    /// As `Roots`, into `out` (cleared first): a walk that runs every frame reuses its buffer.
+    void CollectRoots(std::vector<GameObject*>& out) const;
 
     /// Runs `build` with waking deferred: objects and components created inside wake together
     /// afterwards (in creation order), so the builder can set fields and references first.

@@ -10,7 +10,8 @@ struct Slot {
     std::uint32_t generation = 1;
 };
 
-// The registry lives for the whole process; the game runs on one thread.
+// The registry lives for the whole process, static destruction included (assets owned by
+// other statics die then); the game runs on one thread.
 struct Registry {
     std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 stays empty so index 0 is never valid
     std::vector<std::uint32_t> freeSlots;
@@ -19,8 +20,9 @@ struct Registry {
 
 Registry& Slots()
 {
-    static Registry registry;
-    return registry;
+    // Never destroyed: a static registry could go before the asset database's assets do.
+    static Registry* const registry = new Registry;
+    return *registry;
 }
 
 } // namespace

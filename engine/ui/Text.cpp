@@ -25,7 +25,8 @@ Vector2 Text::AlignmentFraction(TextAnchor alignment)
 {
     const int index = static_cast<int>(alignment);
     const float column = static_cast<float>(index % 3) * 0.5f;
-    const float row = 1.0f - static_cast<float>(index / 3) * 0.5f;
+    const int rowIndex = index / 3;
+    const float row = 1.0f - static_cast<float>(rowIndex) * 0.5f;
     return {column, row};
 }
 

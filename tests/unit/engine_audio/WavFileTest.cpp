@@ -39,7 +39,10 @@ void SetU32(Bytes& out, std::size_t at, std::uint32_t value)
 
 void PutId(Bytes& out, const char* id)
 {
-    out.insert(out.end(), id, id + 4);
+    // One byte at a time: GCC 12's -Wstringop-overflow misreads a range insert into an empty vector.
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(id[i]));
+    }
 }
 
 void PutChunk(Bytes& out, const char* id, const Bytes& body, std::uint32_t declaredSize)

@@ -1,0 +1,149 @@
+#include "app/lib/App.h"
+
+#include "app/lib/AppSettings.h"
+#include "app/lib/CommandLine.h"
+#include "app/lib/DataFolder.h"
+#include "app/lib/Modules.h"
+#include "app/lib/RunLoop.h"
+#include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/scenes/AssetCheck.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/LaunchOptions.h"
+
+#include <iostream>
+#include <memory>
+
+namespace app {
+namespace {
+
+using engine::Application;
+using engine::Debug;
+
+/// Undoes what a run attached to process-wide state, however the run ends.
+struct RunScope {
+    ~RunScope()
+    {
+        engine::PlayerPrefs::Attach(nullptr);
+        Debug::DetachFile();
+        Application::ResetQuit();
+    }
+};
+
+/// The assets folder: `TD_ASSETS`, or "assets" above the executable or in the working folder, else
+/// the source tree's the app was built from.
+void FindAssets()
+{
+    engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+    std::error_code error;
+    const std::filesystem::path source = TD_SOURCE_ASSETS;
+    if (!std::filesystem::exists(assets.Root() / "settings.json", error) &&
+        std::filesystem::exists(source / "settings.json", error)) {
+        assets.SetRoot(source);
+    }
+}
+
+void ApplyOptions(const AppOptions& options)
+{
+    Application::SetHeadless(options.headless);
+    // Headless runs are reproducible: they see a network unless told otherwise, whatever the machine has.
+    if (options.offline) {
+        Application::OverrideReachability(engine::NetworkReachability::NotReachable);
+    } else if (options.headless) {
+        Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    } else {
+        Application::OverrideReachability(std::nullopt);
+    }
+    engine::Random::InitState(options.seed);
+
+    LaunchOptions& launch = LaunchOptions::Current();
+    launch.noAds = options.noAds;
+    launch.offline = options.offline;
+    launch.headless = options.headless;
+    launch.seed = options.seed;
+    launch.autoplay = options.autoplay;
+}
+
+int CheckAssetsAndExit(const AppOptions& options, std::ostream& out)
+{
+    RegisterModules();
+    const engine::Engine engine; // templates build their objects in an engine
+    const std::filesystem::path dir =
+        options.checkAssets->empty() ? engine::AssetDatabase::Instance().Root() : std::filesystem::path(*options.checkAssets);
+    return CheckAssets(dir, out);
+}
+
+} // namespace
+
+int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    const std::uint64_t logStart = Debug::LastSequence();
+    AppOptions options;
+    if (const std::optional<int> exitCode = ParseCommandLine(args, options, out, err)) {
+        return *exitCode;
+    }
+    FindAssets();
+    if (options.checkAssets) {
+        return CheckAssetsAndExit(options, out);
+    }
+    RunScope scope;
+
+    const std::filesystem::path dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(options.dataDir);
+    if (std::string error; !PrepareDataFolder(dataDir, error)) {
+        err << "tumbledown: the data folder " << dataDir.string() << " cannot be written: " << error
+            << "\nChoose another with --data-dir DIR.\n";
+        return 2;
+    }
+    Application::SetDataPath(dataDir);
+    Debug::AttachFile(dataDir / "game.log");
+
+    const AppSettings settings = AppSettings::Load(engine::AssetDatabase::Instance().Root() / "settings.json");
+    Application::SetIdentifier(settings.identifier);
+    Application::SetVersion(settings.version);
+
+    // A damaged store file is moved aside by the store itself and the game starts afresh.
+    std::string storeError;
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open({dataDir / "store.db"}, &storeError);
+    if (!store) {
+        err << "tumbledown: the store in " << dataDir.string() << " cannot be opened: " << storeError << '\n';
+        return 2;
+    }
+    engine::PlayerPrefs::Attach(store.get());
+
+    ApplyOptions(options);
+    RegisterModules();
+    Debug::Log("Tumbledown " + settings.version + " (" + settings.identifier + "), data in " + dataDir.string());
+
+    int exitCode = 0;
+    {
+        engine::Engine engine;
+        AddEngineSystems(engine, options);
+        RegisterGameScenes(engine);
+        const std::string firstScene = options.scene.empty() ? kLaunchSceneName : options.scene;
+        if (!engine.LoadSceneNow(firstScene)) {
+            err << "tumbledown: there is no scene named " << firstScene << '\n';
+            return 2;
+        }
+        const RunStreams streams{in, out, err, logStart};
+        exitCode = options.headless ? RunHeadless(engine, options, streams) : RunWindowed(engine, options, streams);
+        // The engine goes first: components may still write to the store as they are destroyed.
+    }
+    out.flush();
+    return exitCode;
+}
+
+int RunApp(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return RunApp(args, std::cin, std::cout, std::cerr);
+}
+
+} // namespace app

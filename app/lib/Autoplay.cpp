@@ -1,0 +1,382 @@
+#include "app/lib/Autoplay.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/scenario/ScenarioDriver.h"
+#include "engine/scenario/ScenarioPath.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/Text.h"
+#include "game/play/GameManager.h"
+#include "game/shell/GameData.h"
+#include "platform/FullScreenAdPresenter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <iomanip>
+#include <ostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+constexpr double kScreenTimeout = 30.0;     ///< seconds a screen may take to come up
+constexpr double kTumbleLimit = 60.0;       ///< seconds of tumbling before the player skips
+constexpr double kLeaderboardTimeout = 20.0; ///< after the skip
+constexpr double kVideoTimeout = 12.0;      ///< a rewarded video that never comes
+constexpr int kMaps = 7;
+
+engine::GameObject* Find(const std::string& path) { return engine::ScenarioPath::Find(path); }
+
+bool Visible(const std::string& path)
+{
+    const engine::GameObject* object = Find(path);
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+/// Visible and willing to be touched, as a player's finger would find it.
+bool Touchable(const std::string& path)
+{
+    engine::GameObject* object = Find(path);
+    if (object == nullptr || !object->ActiveInHierarchy()) {
+        return false;
+    }
+    const auto* control = object->GetComponent<engine::IPointerTarget>();
+    return control != nullptr && control->IsInteractable();
+}
+
+std::string TextOf(const std::string& path)
+{
+    const engine::GameObject* object = Find(path);
+    const auto* label = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
+    return label != nullptr ? label->text : std::string();
+}
+
+/// The number a label shows, or nothing when it shows something else ("MAX").
+std::optional<int> NumberOf(const std::string& path)
+{
+    const std::string text = TextOf(path);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// One level as the summary reports it.
+struct LevelReport {
+    int map = 0;          ///< 1 to 7
+    int impacts = 0;      ///< hard impacts during the level
+    int coinsPaid = 0;    ///< credited by the win screen
+    bool collected = false; ///< the multiplier was collected (else declined)
+    int damage = 0;       ///< percent
+    double seconds = 0.0; ///< game time from the release to the leaderboard
+    bool skipped = false;
+};
+
+/// Plays levels the way a player would: everything goes through the controls on screen, with
+/// the scenario driver's taps, presses and waits, and full-screen ads are sat through or closed.
+class Autoplayer {
+public:
+    Autoplayer(const AppOptions& options, const RunStreams& streams, const FrameStep& step)
+        : m_options(options), m_out(streams.out), m_err(streams.err), m_driver(streams.out, streams.err, DriverOptions(streams), step),
+          m_random(options.seed)
+    {
+    }
+
+    int Run()
+    {
+        std::vector<LevelReport> reports;
+        for (int level = 1; level <= m_options.autoplay; ++level) {
+            LevelReport report;
+            if (!PlayLevel(report)) {
+                return 1;
+            }
+            Print(level, report);
+            reports.push_back(report);
+        }
+        Summary(reports);
+        return 0;
+    }
+
+private:
+    enum class Outcome { Done, TimedOut, Failed };
+
+    static engine::ScenarioOptions DriverOptions(const RunStreams& streams)
+    {
+        engine::ScenarioOptions scenario;
+        scenario.frameSeconds = kHeadlessFrameSeconds;
+        scenario.logAfter = streams.logStart;
+        return scenario;
+    }
+
+    bool Do(const std::string& command) { return m_driver.RunLine(command, ++m_line); }
+    /// Reports a step that cannot go on, as a script's failed command would be.
+    bool Fail(const std::string& reason)
+    {
+        m_err << "FAIL autoplay: " << reason << '\n';
+        return false;
+    }
+
+    double Chance() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
+    double Between(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
+
+    /// What comes up over the game on its own: the consent form (accepted), the no-connection
+    /// panel (closed once the network is back) and full-screen ads.
+    bool HandleInterruptions()
+    {
+        if (Touchable("ConsentForm/ConsentAccept")) {
+            return Do("tap ConsentForm/ConsentAccept");
+        }
+        if (Visible("PanelNoInternet") && engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable &&
+            Touchable("PanelNoInternet/BtnExit")) {
+            return Do("tap PanelNoInternet/BtnExit");
+        }
+        return HandleAd();
+    }
+
+    /// Sits through whatever full-screen ad is up: a rewarded video to its end, anything else
+    /// for a moment; then closes it.
+    bool HandleAd()
+    {
+        auto& presenter = platform::FullScreenAdPresenter::Instance();
+        if (!presenter.IsShowing() || !Touchable("AdOverlay/AdClose")) {
+            m_adSeenFor = 0.0;
+            return true;
+        }
+        m_adSeenFor += kHeadlessFrameSeconds;
+        const bool watched = presenter.Current().rewarded ? presenter.Remaining() <= 0.0f : m_adSeenFor >= 1.5;
+        if (!watched) {
+            return true;
+        }
+        m_adSeenFor = 0.0;
+        return Do("tap AdOverlay/AdClose");
+    }
+
+    /// Advances frame by frame, minding ads, until `done` holds or `seconds` have passed.
+    Outcome Until(const std::function<bool()>& done, double seconds)
+    {
+        for (double waited = 0.0; waited < seconds; waited += kHeadlessFrameSeconds) {
+            if (done()) {
+                return Outcome::Done;
+            }
+            if (!HandleInterruptions() || !Do("frames 1")) {
+                return Outcome::Failed;
+            }
+        }
+        return done() ? Outcome::Done : Outcome::TimedOut;
+    }
+
+    bool Wait(double seconds)
+    {
+        return Until([] { return false; }, seconds) != Outcome::Failed;
+    }
+
+    /// Waits for `path` to be touchable; a screen that never comes fails like the script would.
+    bool WaitForControl(const std::string& path, double seconds = kScreenTimeout)
+    {
+        const Outcome outcome = Until([&path] { return Touchable(path); }, seconds);
+        if (outcome == Outcome::TimedOut) {
+            return Fail(path + " did not come up within " + std::to_string(static_cast<int>(seconds)) + " s");
+        }
+        return outcome == Outcome::Done;
+    }
+
+    bool PlayLevel(LevelReport& report)
+    {
+        if (!WaitForControl("PaneHome/BtnPush")) {
+            return false;
+        }
+        if (!Shop()) {
+            return false;
+        }
+        report.map = GameData::HighestQuiz() + 1;
+        const int impactsBefore = GameData::ScorceData();
+
+        // Hold the push for a while: the meter swings, and its zone at the release counts.
+        if (!Do("press PaneHome/BtnPush") || !Wait(Between(0.3, 2.6)) || !Do("release PaneHome/BtnPush")) {
+            return false;
+        }
+        const double released = engine::Time::GameTime();
+        Outcome rest = Until([] { return Visible("PaneLeaderBoard"); }, kTumbleLimit);
+        if (rest == Outcome::TimedOut && Touchable("PanelGamePlay/BtnSkip")) {
+            report.skipped = true;
+            if (!Do("tap PanelGamePlay/BtnSkip")) {
+                return false;
+            }
+            rest = Until([] { return Visible("PaneLeaderBoard"); }, kLeaderboardTimeout);
+        }
+        if (rest != Outcome::Done) {
+            return rest == Outcome::TimedOut ? Fail("the leaderboard did not come up after the level") : false;
+        }
+        report.seconds = engine::Time::GameTime() - released;
+        report.impacts = GameData::ScorceData() - impactsBefore;
+        if (const GameManager* game = GameManager::Instance.Get()) {
+            report.damage = game->valuePercent;
+        }
+
+        if (!WaitForControl("PaneLeaderBoard/btnNext") || !Wait(Between(0.2, 1.0)) || !Do("tap PaneLeaderBoard/btnNext")) {
+            return false;
+        }
+        return WinScreen(report) && AfterWin();
+    }
+
+    /// Collects the multiplier about half the time (sitting through the video), else declines.
+    bool WinScreen(LevelReport& report)
+    {
+        if (!WaitForControl("PaneWin/BtnCollect") || !Wait(Between(0.4, 2.4))) {
+            return false;
+        }
+        const int before = GameData::Coin();
+        if (Chance() < 0.5) {
+            if (!Do("tap PaneWin/BtnCollect")) {
+                return false;
+            }
+            const Outcome paid = Until([] { return !Visible("PaneWin"); }, kVideoTimeout);
+            if (paid == Outcome::Failed) {
+                return false;
+            }
+            report.collected = paid == Outcome::Done;
+        }
+        if (!report.collected) {
+            // No video came (or none was asked for): take the plain coins.
+            if (!WaitForControl("PaneWin/BtnNext") || !Do("tap PaneWin/BtnNext")) {
+                return false;
+            }
+        }
+        report.coinsPaid = GameData::Coin() - before;
+        return true;
+    }
+
+    /// A locked map came up: watch its videos when they come, else give it up for map 1.
+    bool AfterWin()
+    {
+        if (Until([] { return Visible("PaneHome") || Visible("PanelUnlockMap"); }, 2.0) == Outcome::Failed) {
+            return false;
+        }
+        static const char* const kVideoButtons[] = {"item4/BtnCoin", "item5/BtnCoin5", "item6/BtnCoin6", "item7/BtnCoin7"};
+        for (int attempt = 0; attempt < 6 && Visible("PanelUnlockMap"); ++attempt) {
+            std::string button;
+            for (const char* candidate : kVideoButtons) {
+                if (Touchable(std::string("PanelUnlockMap/") + candidate)) {
+                    button = std::string("PanelUnlockMap/") + candidate;
+                }
+            }
+            if (button.empty() || !Do("tap " + button)) {
+                break;
+            }
+            const int counted = VideosCounted();
+            if (Until([counted, this] { return !Visible("PanelUnlockMap") || VideosCounted() != counted; }, kVideoTimeout) ==
+                Outcome::Failed) {
+                return false;
+            }
+            if (Visible("PanelUnlockMap") && VideosCounted() == counted) {
+                break; // the video never came
+            }
+        }
+        if (Visible("PanelUnlockMap") && Touchable("PanelUnlockMap/BtnExit") && !Do("tap PanelUnlockMap/BtnExit")) {
+            return false;
+        }
+        return true;
+    }
+
+    static int VideosCounted()
+    {
+        return GameData::UnlockVideoMap4() + GameData::UnlockVideoMap5() + GameData::UnlockVideoMap6() +
+               GameData::UnlockVideoMap7();
+    }
+
+    /// On the home screen: buys the upgrades it can afford, and now and then picks another open
+    /// map in the map shop.
+    bool Shop()
+    {
+        static const std::pair<const char*, const char*> kUpgrades[] = {{"BtnUpdatePower", "txtCoinPower"},
+                                                                         {"BtnUpdateCoin", "txtCoinMoney"}};
+        for (const auto& [button, price] : kUpgrades) {
+            // Only what the balance can pay for: a tap on a dearer one would open the coin shop.
+            const std::optional<int> cost = NumberOf(std::string("PaneHome/") + price);
+            if (cost && GameData::Coin() > *cost && Chance() < 0.7 && !Do(std::string("tap PaneHome/") + button)) {
+                return false;
+            }
+        }
+        if (Chance() < 0.2 && Touchable("PaneHome/BtnShopMap")) {
+            if (!Do("tap PaneHome/BtnShopMap") || !Wait(0.5)) {
+                return false;
+            }
+            std::vector<std::string> open;
+            for (int map = 1; map <= kMaps; ++map) {
+                const std::string select = "PanelShopMap/btnFreeMap" + std::to_string(map);
+                if (map != GameData::HighestQuiz() + 1 && Touchable(select)) {
+                    open.push_back(select);
+                }
+            }
+            if (!open.empty()) {
+                const auto pick = std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(m_random);
+                if (!Do("tap " + open[pick])) {
+                    return false;
+                }
+            } else if (Touchable("PanelShopMap/BtnBack") && !Do("tap PanelShopMap/BtnBack")) {
+                return false;
+            }
+            return WaitForControl("PaneHome/BtnPush");
+        }
+        return true;
+    }
+
+    void Print(int level, const LevelReport& report)
+    {
+        std::ostringstream line;
+        line << "level " << level << ": map " << report.map << ", " << report.impacts << " hard impacts, " << report.coinsPaid
+             << " coins paid (" << (report.collected ? "collected" : "declined") << "), damage " << report.damage << "%, "
+             << std::fixed << std::setprecision(1) << report.seconds << " s" << (report.skipped ? " (skipped)" : "");
+        m_out << line.str() << '\n';
+    }
+
+    void Summary(const std::vector<LevelReport>& reports)
+    {
+        int impacts = 0;
+        int coins = 0;
+        int damage = 0;
+        double seconds = 0.0;
+        std::set<int> maps;
+        for (const LevelReport& report : reports) {
+            impacts += report.impacts;
+            coins += report.coinsPaid;
+            damage += report.damage;
+            seconds += report.seconds;
+            maps.insert(report.map);
+        }
+        const auto count = static_cast<int>(reports.size());
+        std::ostringstream line;
+        line << "summary: " << count << " levels on " << maps.size() << " maps, " << impacts << " hard impacts, " << coins
+             << " coins paid, average damage " << (count > 0 ? damage / count : 0) << "%, " << std::fixed << std::setprecision(1)
+             << seconds << " s of play; balance " << GameData::Coin() << ", power level " << GameData::CoinPowerData()
+             << ", income level " << GameData::CoinMoneyData();
+        m_out << line.str() << '\n';
+    }
+
+    const AppOptions& m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    engine::ScenarioDriver m_driver;
+    std::mt19937 m_random;
+    int m_line = 0;
+    double m_adSeenFor = 0.0; ///< seconds the current non-rewarded ad has been up
+};
+
+} // namespace
+
+int RunAutoplay(const AppOptions& options, const RunStreams& streams, const FrameStep& step)
+{
+    return Autoplayer(options, streams, step).Run();
+}
+
+} // namespace app

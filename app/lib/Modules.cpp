@@ -1,0 +1,81 @@
+#include "app/lib/Modules.h"
+
+#include "app/lib/AppOptions.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/RegisterAnim.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RegisterAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/core/TextAsset.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RegisterPhysics.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scenario/ScenarioHooks.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RegisterUi.h"
+#include "game/hazards/RegisterHazards.h"
+#include "game/play/RegisterPlay.h"
+#include "game/screens/RegisterLoopScreens.h"
+#include "game/screens/RegisterProgressionScreens.h"
+#include "game/services/RegisterServices.h"
+#include "game/shell/RegisterShell.h"
+
+namespace app {
+namespace {
+
+// `screenshot FILE`: the current frame, drawn afresh by whichever renderer runs (the window's or
+// the off-screen one), written as PNG. The path is the script author's, relative to the working folder.
+engine::ScenarioResult Screenshot(const engine::ScenarioArgs& args)
+{
+    if (args.size() != 1) {
+        return engine::ScenarioResult::Failed("usage: screenshot FILE");
+    }
+    engine::RenderSystem* render = engine::RenderSystem::Current();
+    if (render == nullptr || render->GetRenderer() == nullptr) {
+        return engine::ScenarioResult::Failed("screenshot: nothing draws in this run");
+    }
+    std::string error;
+    if (!render->GetRenderer()->Screenshot(args.front(), &error)) {
+        return engine::ScenarioResult::Failed("screenshot: " + error);
+    }
+    return engine::ScenarioResult::Done();
+}
+
+} // namespace
+
+void RegisterModules()
+{
+    engine::Template::RegisterLoader();
+    engine::TextAsset::RegisterLoader();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterRenderComponents();
+    RegisterShellComponents();
+    RegisterPlayComponents();
+    RegisterHazardsComponents();
+    RegisterLoopScreensComponents();
+    RegisterProgressionScreensComponents();
+    RegisterServicesComponents();
+    InstallShellScenarioHooks();
+    InstallServicesScenarioHooks();
+    engine::ScenarioHooks::InstallCommand("screenshot", Screenshot);
+}
+
+void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
+{
+    engine::AddPhysics(engine);
+    engine::AddUi(engine);
+    engine::AddAnimation(engine);
+    // Headless runs never open the sound device; the silent back end still tracks what plays.
+    engine::AddAudio(engine, !options.headless);
+    // Off-screen until a window takes over: headless runs draw only for screenshots.
+    engine::AddOffscreenRendering(engine);
+    // The local stand-ins of the ad networks, analytics, remote config and notifications.
+    InstallServices(engine);
+}
+
+} // namespace app

@@ -1,0 +1,36 @@
+#include "app/lib/RunLoop.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowLoop.h"
+
+#include <ostream>
+
+namespace app {
+
+// The window: real frame times, drawing every frame, pointer and keys from the desktop. A script
+// (`--script FILE` without `--headless`) runs against it in real time, one command between frames.
+int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStreams& streams)
+{
+    std::string error;
+    const std::unique_ptr<engine::Window> window = engine::Window::Open(engine::WindowOptions{}, &error);
+    if (!window) {
+        streams.err << "tumbledown: cannot open the window: " << error << "\nUse --headless to run without one.\n";
+        return 2;
+    }
+    engine::WindowLoopOptions loopOptions;
+    // Sound holds while the game is in the background, as game time does.
+    loopOptions.onPause = [&engine](bool paused) {
+        if (engine::AudioSystem* audio = engine.GetSystem<engine::AudioSystem>()) {
+            audio->SetPaused(paused);
+        }
+    };
+    engine::WindowLoop loop(engine, *window, loopOptions);
+    if (!options.script.empty()) {
+        return RunScript(options, streams, [&loop] { loop.Step(); });
+    }
+    return loop.Run();
+}
+
+} // namespace app

@@ -1,0 +1,419 @@
+#include "engine/render/CanvasPainter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Affine2D ToAffine(const Affine2& map) { return {map.m00, map.m10, map.m01, map.m11, map.tx, map.ty}; }
+
+// Keeps the part of convex-or-not `subject` inside the convex `window` (Sutherland-Hodgman).
+void ClipPolygon(std::span<const Vector2> subject, std::span<const Vector2> window, std::vector<Vector2>& out,
+                 std::vector<Vector2>& scratch)
+{
+    out.assign(subject.begin(), subject.end());
+    const std::size_t edges = window.size();
+    if (edges < 3) {
+        out.clear();
+        return;
+    }
+    const float orientation = SignedArea(window) >= 0.0f ? 1.0f : -1.0f;
+    for (std::size_t e = 0; e < edges && !out.empty(); ++e) {
+        const Vector2 a = window[e];
+        const Vector2 b = window[(e + 1) % edges];
+        const auto side = [&](Vector2 p) { return orientation * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
+        scratch.swap(out);
+        out.clear();
+        for (std::size_t i = 0, count = scratch.size(); i < count; ++i) {
+            const Vector2 current = scratch[i];
+            const Vector2 next = scratch[(i + 1) % count];
+            const float sideCurrent = side(current);
+            const float sideNext = side(next);
+            if (sideCurrent >= 0.0f) {
+                out.push_back(current);
+            }
+            if ((sideCurrent >= 0.0f) != (sideNext >= 0.0f)) {
+                const float t = sideCurrent / (sideCurrent - sideNext);
+                out.push_back(current + (next - current) * t);
+            }
+        }
+    }
+}
+
+Rect PixelBounds(const Affine2D& map, const Rect& rect)
+{
+    const Vector2 corners[4] = {map.Apply(rect.Min()), map.Apply({rect.XMax(), rect.YMin()}), map.Apply(rect.Max()),
+                                map.Apply({rect.XMin(), rect.YMax()})};
+    Vector2 low = corners[0];
+    Vector2 high = corners[0];
+    for (const Vector2 corner : corners) {
+        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y}; // top-left origin here
+}
+
+// A point on the square around the unit circle: corners at the 45-degree marks, so a sweep
+// looks even on a wide bar.
+Vector2 PointOnSquare(float degrees)
+{
+    const float radians = degrees * Mathf::kDeg2Rad;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float reach = 1.0f / std::max(std::fabs(c), std::fabs(s));
+    return {c * reach, s * reach};
+}
+
+void PushCorners(const Rect& r, std::vector<Vector2>& out)
+{
+    out.insert(out.end(), {r.Min(), {r.XMax(), r.YMin()}, r.Max(), {r.XMin(), r.YMax()}});
+}
+
+float ScreenDegrees(const Affine2D& map)
+{
+    // Canvas y runs up and the screen's down: an anticlockwise turn is a negative SDL angle.
+    const float degrees = -std::atan2(-map.b, map.a) * Mathf::kRad2Deg;
+    return std::fabs(degrees) < 0.01f ? 0.0f : degrees;
+}
+
+} // namespace
+
+void CanvasPainter::FillPolygon(const Rect& rect, FillMethod method, int origin, bool clockwise, float amount,
+                                std::vector<Vector2>& out)
+{
+    out.clear();
+    amount = Mathf::Clamp01(amount);
+    if (amount <= 0.0f) {
+        return;
+    }
+    switch (method) {
+    case FillMethod::Horizontal: {
+        const float width = rect.width * amount;
+        const float left = origin == Image::kOriginRight ? rect.XMax() - width : rect.XMin();
+        PushCorners({left, rect.y, width, rect.height}, out);
+        return;
+    }
+    case FillMethod::Vertical: {
+        const float height = rect.height * amount;
+        const float bottom = origin == Image::kOriginTop ? rect.YMax() - height : rect.YMin();
+        PushCorners({rect.x, bottom, rect.width, height}, out);
+        return;
+    }
+    case FillMethod::Radial360:
+        break;
+    }
+    if (amount >= 1.0f) {
+        PushCorners(rect, out);
+        return;
+    }
+    static constexpr float kStartAngle[4] = {-90.0f, 0.0f, 90.0f, 180.0f}; // bottom, right, top, left
+    const float start = kStartAngle[std::clamp(origin, 0, 3)];
+    const float direction = clockwise ? -1.0f : 1.0f;
+    const float sweep = amount * 360.0f;
+    const Vector2 centre = rect.Center();
+    const Vector2 half = rect.Size() * 0.5f;
+    const auto toRect = [&](Vector2 unit) { return Vector2{centre.x + unit.x * half.x, centre.y + unit.y * half.y}; };
+    out.push_back(centre);
+    out.push_back(toRect(PointOnSquare(start)));
+    float passed[4];
+    int count = 0;
+    for (const float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
+        const float along = std::fmod(direction * (corner - start) + 720.0f, 360.0f);
+        if (along > 0.0f && along < sweep) {
+            passed[count++] = along;
+        }
+    }
+    for (int i = 1; i < count; ++i) { // at most four: an insertion sort
+        for (int j = i; j > 0 && passed[j] < passed[j - 1]; --j) {
+            std::swap(passed[j], passed[j - 1]);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        out.push_back(toRect(PointOnSquare(start + direction * passed[i])));
+    }
+    out.push_back(toRect(PointOnSquare(start + direction * sweep)));
+}
+
+CanvasPainter::CanvasPainter(Renderer& renderer) : m_renderer(renderer) {}
+
+bool CanvasPainter::IsCanvasRoot(const GameObject& object) { return object.GetComponent<Canvas>() != nullptr; }
+
+void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox& area)
+{
+    m_sorted.clear();
+    for (GameObject* root : roots) {
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        if (canvas != nullptr && canvas->Enabled()) {
+            m_sorted.push_back(root);
+        }
+    }
+    // Creation order makes every key unique, so a plain sort is stable enough (and needs no buffer).
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const GameObject* a, const GameObject* b) {
+        const int orderA = a->GetComponent<Canvas>()->sortingOrder;
+        const int orderB = b->GetComponent<Canvas>()->sortingOrder;
+        return orderA != orderB ? orderA < orderB : a->CreationOrder() < b->CreationOrder();
+    });
+
+    const Rect pixels = area.ViewportPixels();
+    m_areaClip = SDL_Rect{static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)),
+                          static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height))};
+    for (GameObject* root : m_sorted) {
+        const Vector2 size = root->GetComponent<Canvas>()->Size();
+        // A canvas of another size than the game area is letterboxed inside it.
+        const Letterbox fit = Letterbox::Fit({pixels.width, pixels.height}, size);
+        m_scale = fit.scale;
+        const Vector2 origin{pixels.x + fit.offset.x, pixels.y + fit.offset.y};
+        m_canvasToPixels = Affine2D{m_scale, 0.0f, 0.0f, -m_scale, origin.x, origin.y + size.y * m_scale};
+        m_clipValid = false;
+        PaintTree(*root, std::nullopt);
+    }
+    m_renderer.SetClip(&m_areaClip);
+}
+
+bool CanvasPainter::ApplyClip(const std::optional<Rect>& clip)
+{
+    if (m_clipValid && m_appliedClip == clip) {
+        return !clip || (clip->width > 0.0f && clip->height > 0.0f);
+    }
+    m_clipValid = true;
+    m_appliedClip = clip;
+    if (!clip) {
+        m_renderer.SetClip(&m_areaClip);
+        return true;
+    }
+    const Vector2 topLeft = m_canvasToPixels.Apply({clip->XMin(), clip->YMax()});
+    const Vector2 bottomRight = m_canvasToPixels.Apply({clip->XMax(), clip->YMin()});
+    const int left = std::max(m_areaClip.x, static_cast<int>(std::lround(topLeft.x)));
+    const int top = std::max(m_areaClip.y, static_cast<int>(std::lround(topLeft.y)));
+    const int right = std::min(m_areaClip.x + m_areaClip.w, static_cast<int>(std::lround(bottomRight.x)));
+    const int bottom = std::min(m_areaClip.y + m_areaClip.h, static_cast<int>(std::lround(bottomRight.y)));
+    if (right <= left || bottom <= top) {
+        // SDL reads an empty clip as "no clipping": draw nothing instead.
+        return false;
+    }
+    const SDL_Rect rect{left, top, right - left, bottom - top};
+    m_renderer.SetClip(&rect);
+    return true;
+}
+
+void CanvasPainter::PaintTree(const GameObject& object, const std::optional<Rect>& clip)
+{
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            if (ApplyClip(clip)) {
+                PaintImage(*image);
+            }
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            if (ApplyClip(clip)) {
+                PaintText(*text);
+            }
+        }
+    }
+    std::optional<Rect> childClip = clip;
+    if (const auto* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->Enabled()) {
+        childClip = clip ? Rect::Intersect(*clip, mask->ClipRect()) : mask->ClipRect();
+    }
+    for (const auto& child : object.Children()) {
+        if (child->ActiveInHierarchy()) {
+            PaintTree(*child, childClip);
+        }
+    }
+}
+
+void CanvasPainter::PaintImage(const Image& image)
+{
+    const Color color = image.DrawColor();
+    if (color.a <= 0.0f) {
+        return; // an invisible blocker: takes the pointer, shows nothing
+    }
+    const ui_layout::Node node = ui_layout::Compute(image.gameObject());
+    const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
+    Rect rect = node.localRect;
+    if (image.preserveAspect && !image.sprite.empty()) {
+        const float side = std::min(rect.width, rect.height);
+        rect = {rect.Center().x - side * 0.5f, rect.Center().y - side * 0.5f, side, side};
+    }
+    m_renderer.CountUiElement();
+
+    const bool filled = image.type == ImageType::Filled && image.FillAmount() < 1.0f;
+    if (filled && image.FillAmount() <= 0.0f) {
+        return;
+    }
+    // Plain rectangles stay crisp: no soft fringe on the edges of panels and bars.
+    if (image.sprite.empty()) {
+        if (filled) {
+            FillPolygon(rect, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), m_polygon);
+        } else {
+            m_polygon.clear();
+            PushCorners(rect, m_polygon);
+        }
+        m_fill.clear();
+        for (const Vector2 point : m_polygon) {
+            m_fill.push_back(map.Apply(point));
+        }
+        m_renderer.Batch().FillFan(m_fill, Renderer::ToSdl(color));
+        return;
+    }
+    if (image.sprite == "gradient" && !filled && map.b == 0.0f && map.c == 0.0f) {
+        const Rect box = PixelBounds(map, rect);
+        const SDL_Color top = Renderer::ToSdl(Color::Lerp(color, Color{1, 1, 1, color.a}, 0.12f));
+        const SDL_Color bottom = Renderer::ToSdl(Color{color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, color.a});
+        const SDL_Color corners[4] = {top, top, bottom, bottom};
+        m_renderer.Batch().GradientRect(box.x, box.y, box.width, box.height, corners);
+        return;
+    }
+
+    bool pressed = false;
+    if (const auto* button = image.GetComponent<Button>()) {
+        pressed = button->IsPressed() && button->IsInteractable();
+    }
+    m_shapes.Clear();
+    if (!SpriteLibrary::Build(image.sprite, rect, color, pressed, m_shapes)) {
+        if (m_unknownSprites.insert(image.sprite).second) {
+            Debug::LogWarning("render: no sprite named \"" + image.sprite + "\" (" + image.gameObject().Name() +
+                              "); drawn as a plain rectangle");
+        }
+        SpriteLibrary::Build("", rect, color, false, m_shapes);
+    }
+    if (!filled) {
+        for (const Shape& shape : m_shapes.Shapes()) {
+            m_renderer.DrawShape(shape, map, 1.0f);
+        }
+        return;
+    }
+    // Cut every shape to the visible part: convex windows, the fill rectangle or the pie's slices.
+    FillPolygon(rect, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), m_polygon);
+    const std::vector<Vector2>& polygon = m_polygon;
+    m_windowCount = 0;
+    const auto window = [&]() -> std::vector<Vector2>& {
+        if (m_windowCount == m_windows.size()) {
+            m_windows.emplace_back();
+        }
+        std::vector<Vector2>& slot = m_windows[m_windowCount++];
+        slot.clear();
+        return slot;
+    };
+    if (image.fillMethod == FillMethod::Radial360) {
+        for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+            std::vector<Vector2>& slice = window();
+            slice.push_back(map.Apply(polygon[0]));
+            slice.push_back(map.Apply(polygon[i]));
+            slice.push_back(map.Apply(polygon[i + 1]));
+        }
+    } else {
+        std::vector<Vector2>& bar = window();
+        for (const Vector2 point : polygon) {
+            bar.push_back(map.Apply(point));
+        }
+    }
+    for (const Shape& shape : m_shapes.Shapes()) {
+        DrawClipped(shape, map);
+    }
+}
+
+void CanvasPainter::DrawClipped(const Shape& shape, const Affine2D& map)
+{
+    ShapeTessellator& tessellator = m_renderer.Tessellator();
+    GeometryBatch& batch = m_renderer.Batch();
+    const auto cutAndFill = [&](float inset, Color color) {
+        if (color.a <= 0.0f) {
+            return;
+        }
+        if (shape.kind == ShapeKind::Line) {
+            return; // strokes are not cut; filled images are made of areas
+        }
+        tessellator.Contour(shape, inset, map, m_contour);
+        for (std::size_t w = 0; w < m_windowCount; ++w) {
+            ClipPolygon(m_contour, m_windows[w], m_clipped, m_scratch);
+            if (m_clipped.size() >= 3) {
+                batch.Fill(m_clipped, Renderer::ToSdl(color), {}, false);
+            }
+        }
+    };
+    if (shape.outlineWidth > 0.0f) {
+        cutAndFill(0.0f, shape.outlineColor);
+        cutAndFill(shape.outlineWidth, shape.color);
+    } else {
+        cutAndFill(0.0f, shape.color);
+    }
+}
+
+void CanvasPainter::PaintText(const Text& text)
+{
+    if (text.text.empty()) {
+        return;
+    }
+    const Color color = text.DrawColor();
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const ui_layout::Node node = ui_layout::Compute(text.gameObject());
+    const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
+    const float stretchY = std::hypot(map.c, map.d);
+    const float stretchX = std::hypot(map.a, map.b);
+    // Canvas font sizes are line heights; SDL_ttf sizes are em sizes.
+    const float lineSkip = m_renderer.Text().LineSkipRatio();
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * stretchY / lineSkip)), 1, 512);
+    if (pixelSize < 2) {
+        return;
+    }
+    m_renderer.CountUiElement();
+    const Vector2 fraction = Text::AlignmentFraction(text.alignment);
+    TextKey key;
+    key.text = text.text;
+    key.pixelSize = pixelSize;
+    key.bold = text.bold;
+    key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * stretchX))) : 0;
+    key.lineAlign = fraction.x < 0.25f ? TextLineAlign::Left : fraction.x > 0.75f ? TextLineAlign::Right : TextLineAlign::Center;
+
+    TextCache& cache = m_renderer.Text();
+    const TextImage* fill = cache.Get(key);
+    if (fill == nullptr) {
+        return;
+    }
+    // Placed in the unrotated rectangle's pixel box; the texture turns about its own centre.
+    const Vector2 centre = map.Apply(node.localRect.Center());
+    const float boxWidth = node.localRect.width * stretchX;
+    const float boxHeight = node.localRect.height * stretchY;
+    const float left = centre.x - boxWidth * 0.5f + (boxWidth - static_cast<float>(fill->width)) * fraction.x;
+    const float top = centre.y - boxHeight * 0.5f + (boxHeight - static_cast<float>(fill->height)) * (1.0f - fraction.y);
+    const float degrees = ScreenDegrees(map);
+
+    if (text.shadow) {
+        Color shadow = text.shadowColor;
+        shadow.a *= color.a;
+        const Vector2 shift{text.shadowOffset.x * stretchX, -text.shadowOffset.y * stretchY};
+        m_renderer.DrawText(*fill, left + shift.x, top + shift.y, shadow, degrees);
+    }
+    if (text.outline && text.outlineWidth > 0.0f) {
+        const int outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretchY)));
+        key.outline = outline;
+        if (const TextImage* grown = cache.Get(key)) {
+            Color edge = text.outlineColor;
+            edge.a *= color.a;
+            m_renderer.DrawText(*grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, degrees);
+        }
+        key.outline = 0;
+        fill = cache.Get(key); // the grown texture may have pushed it out of a tiny cache
+        if (fill == nullptr) {
+            return;
+        }
+    }
+    m_renderer.DrawText(*fill, left, top, color, degrees);
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/render/Affine2D.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/Rect.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Image;
+class Renderer;
+class Text;
+
+/// Draws canvas trees (the UI) over the world. Each root canvas is letterboxed into the game
+/// area; its objects draw in hierarchy order (a parent under its children), clipped by the
+/// RectMask2Ds above them, exactly the order the event system hits them in reverse. Images draw
+/// as procedural sprites (`SpriteLibrary`), cut to their fill amount; texts go through the
+/// renderer's text cache.
+class CanvasPainter {
+public:
+    explicit CanvasPainter(Renderer& renderer);
+
+    /// True for an object that carries a Canvas: the world walk stops there and hands it here.
+    static bool IsCanvasRoot(const GameObject& object);
+    /// Draws the enabled canvases among `roots`, lowest sorting order first, into `area`.
+    void Paint(const std::vector<GameObject*>& roots, const Letterbox& area);
+
+    /// The visible part of a Filled image over `rect` (as `Image::FillPolygonFor` describes it),
+    /// into `out` without allocating once warm: a polygon star-shaped about its first point.
+    static void FillPolygon(const Rect& rect, FillMethod method, int origin, bool clockwise, float amount,
+                            std::vector<Vector2>& out);
+
+private:
+    void PaintTree(const GameObject& object, const std::optional<Rect>& clip);
+    bool ApplyClip(const std::optional<Rect>& clip); ///< false when nothing can show
+    void PaintImage(const Image& image);
+    void PaintText(const Text& text);
+    /// Draws `shape` cut to the convex windows in `m_windows` (output pixels).
+    void DrawClipped(const Shape& shape, const Affine2D& map);
+
+    Renderer& m_renderer;
+    ShapeList m_shapes;
+    std::vector<GameObject*> m_sorted;
+    std::vector<Vector2> m_fill;
+    std::vector<Vector2> m_polygon;
+    std::vector<std::vector<Vector2>> m_windows;
+    std::size_t m_windowCount = 0;
+    std::vector<Vector2> m_contour;
+    std::vector<Vector2> m_clipped;
+    std::vector<Vector2> m_scratch;
+    Affine2D m_canvasToPixels;
+    float m_scale = 1.0f; ///< output pixels per canvas unit
+    SDL_Rect m_areaClip{0, 0, 0, 0};
+    std::optional<Rect> m_appliedClip;
+    bool m_clipValid = false;
+    std::set<std::string, std::less<>> m_unknownSprites;
+};
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <SDL.h>
+
+#include <span>
+#include <vector>
+
+namespace engine {
+
+/// Coloured triangles and rectangles waiting to be drawn, in append order (the painter's order).
+/// Shapes are appended in output pixels. Edges that face outwards can get a one-pixel fringe that
+/// fades to transparent: cheap anti-aliasing (off on the software renderer, where it is not cheap).
+/// On SDL's software renderer opaque runs are written without blending, translucent runs go
+/// through a white 1x1 texture (SDL blends those straight into the target instead of through a
+/// scratch surface per triangle), and rectangles become rectangle fills.
+/// Buffers are kept between frames, so a warm batch does not allocate.
+class GeometryBatch {
+public:
+    GeometryBatch() = default;
+    ~GeometryBatch();
+    GeometryBatch(const GeometryBatch&) = delete;
+    GeometryBatch& operator=(const GeometryBatch&) = delete;
+
+    /// The renderer batches are drawn into; call again when it changes.
+    void Bind(SDL_Renderer* renderer);
+    bool IsSoftware() const { return m_software; }
+    /// Whether fringes are drawn (default: not on the software renderer).
+    void SetAntialiasing(bool on) { m_antialias = on; }
+    bool Antialiasing() const { return m_antialias; }
+
+    void Clear();
+    bool Empty() const { return m_indices.empty() && m_rects.empty(); }
+    std::size_t VertexCount() const { return m_vertices.size(); }
+
+    /// A filled polygon. `triangles` holds index triples into `contour`; empty means the contour is
+    /// convex and is drawn as a fan from its middle.
+    void Fill(std::span<const Vector2> contour, SDL_Color color, std::span<const int> triangles, bool feather);
+    /// A polygon that is star-shaped about its first point (a pie), drawn as a fan from it.
+    void FillFan(std::span<const Vector2> contour, SDL_Color color);
+    /// The band between `outer` and `inner` (same number of points, matching one to one): an outline.
+    void Ring(std::span<const Vector2> outer, std::span<const Vector2> inner, SDL_Color color, bool feather);
+    /// A polyline `width` pixels thick with mitred joins; thinner than a pixel fades instead.
+    void Stroke(std::span<const Vector2> points, float width, SDL_Color color, bool closed, bool feather);
+    /// An axis-aligned rectangle in output pixels, no fringe; its edges snap to whole pixels.
+    void Rect(float x, float y, float width, float height, SDL_Color color);
+    /// A rectangle whose four corners have their own colours (top left, top right, bottom right,
+    /// bottom left): gradients for panels and bars.
+    void GradientRect(float x, float y, float width, float height, const SDL_Color (&corners)[4]);
+
+    /// Draws what was appended into the bound renderer and empties the batch. False when SDL
+    /// refused something.
+    bool Flush();
+
+    /// Triangles and rectangles drawn since the counter was last reset (for statistics).
+    std::size_t TrianglesDrawn() const { return m_trianglesDrawn; }
+    std::size_t RectsDrawn() const { return m_rectsDrawn; }
+    void ResetCounters() { m_trianglesDrawn = 0; m_rectsDrawn = 0; }
+
+    static constexpr float kFringePixels = 1.0f;
+
+private:
+    int AddVertex(Vector2 position, SDL_Color color);
+    void AddTriangle(int a, int b, int c);
+    void AddQuad(int a, int b, int c, int d);
+    /// Fades outwards from the contour whose points start at vertex `first`.
+    void Fringe(std::span<const Vector2> contour, int first, SDL_Color color);
+
+    bool DrawTriangles(std::size_t begin, std::size_t end);
+    bool Opaque(std::size_t triangle) const;
+
+    struct RectCommand {
+        std::size_t atIndex = 0; ///< drawn before the triangle that starts at this index
+        SDL_Rect rect{};
+        SDL_Color color{};
+    };
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_white = nullptr;
+    bool m_software = false;
+    bool m_antialias = true;
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+    std::vector<RectCommand> m_rects;
+    std::vector<Vector2> m_normals;
+    std::size_t m_trianglesDrawn = 0;
+    std::size_t m_rectsDrawn = 0;
+};
+
+/// Orientation-independent helpers on closed outlines.
+float SignedArea(std::span<const Vector2> contour);
+bool IsConvex(std::span<const Vector2> contour);
+
+} // namespace engine

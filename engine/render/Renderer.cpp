@@ -1,0 +1,658 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/CanvasPainter.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/render/WorldText.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr Color kColliderColor = Color{0.2f, 1.0f, 0.4f, 1.0f};
+constexpr float kColliderFillAlpha = 0.18f;
+
+// Collects a collider's local geometry for the debug view.
+class ColliderOutline final : public ShapeSink {
+public:
+    struct Piece {
+        enum class Kind { Polygon, Circle, Edge } kind;
+        std::size_t first = 0;
+        std::size_t count = 0;
+        float radius = 0.0f;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Vector2> points;
+
+    void Clear()
+    {
+        pieces.clear();
+        points.clear();
+    }
+    void Polygon(std::span<const Vector2> polygon) override
+    {
+        pieces.push_back({Piece::Kind::Polygon, points.size(), polygon.size(), 0.0f});
+        points.insert(points.end(), polygon.begin(), polygon.end());
+    }
+    void Circle(Vector2 center, float radius) override
+    {
+        pieces.push_back({Piece::Kind::Circle, points.size(), 1, radius});
+        points.push_back(center);
+    }
+    void Edge(Vector2 a, Vector2 b) override
+    {
+        pieces.push_back({Piece::Kind::Edge, points.size(), 2, 0.0f});
+        points.push_back(a);
+        points.push_back(b);
+    }
+};
+
+ColliderOutline& ColliderScratch()
+{
+    static ColliderOutline scratch;
+    return scratch;
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions options)
+    : m_renderer(renderer), m_surface(surface), m_options(std::move(options))
+{
+    m_text = std::make_unique<TextCache>(m_renderer, m_options.fonts, m_options.textCacheEntries);
+    m_canvasPainter = std::make_unique<CanvasPainter>(*this);
+    m_batch.Bind(m_renderer);
+    if (m_options.antialiasing) {
+        m_batch.SetAntialiasing(*m_options.antialiasing);
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_area = GameArea();
+}
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Renderer* target, RendererOptions options)
+{
+    if (target == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(target, nullptr, std::move(options)));
+}
+
+std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height, RendererOptions options)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        Debug::LogError(std::string("render: cannot make an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        Debug::LogError(std::string("render: cannot make a software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, surface, std::move(options)));
+}
+
+Renderer::~Renderer()
+{
+    // Textures belong to the SDL renderer: release them before it goes.
+    m_canvasPainter.reset();
+    m_text.reset();
+    m_batch.Bind(nullptr);
+    if (m_surface != nullptr) {
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_surface);
+    }
+}
+
+int Renderer::OutputWidth() const
+{
+    if (m_surface != nullptr) {
+        return m_surface->w;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    return width;
+}
+
+int Renderer::OutputHeight() const
+{
+    if (m_surface != nullptr) {
+        return m_surface->h;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    return height;
+}
+
+Letterbox Renderer::GameArea() const
+{
+    return Letterbox::Fit({static_cast<float>(OutputWidth()), static_cast<float>(OutputHeight())}, m_options.reference);
+}
+
+bool Renderer::ResizeOffscreen(int width, int height)
+{
+    if (m_surface == nullptr) {
+        return false;
+    }
+    if (m_surface->w == width && m_surface->h == height) {
+        return true;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    m_canvasPainter.reset();
+    m_text.reset();
+    m_batch.Bind(nullptr);
+    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_surface);
+    m_renderer = renderer;
+    m_surface = surface;
+    m_text = std::make_unique<TextCache>(m_renderer, m_options.fonts, m_options.textCacheEntries);
+    m_canvasPainter = std::make_unique<CanvasPainter>(*this);
+    m_batch.Bind(m_renderer);
+    if (m_options.antialiasing) {
+        m_batch.SetAntialiasing(*m_options.antialiasing);
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+SDL_Color Renderer::ToSdl(Color color, float alpha)
+{
+    const auto channel = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+    return SDL_Color{channel(color.r), channel(color.g), channel(color.b), channel(color.a * alpha)};
+}
+
+void Renderer::SetClip(const SDL_Rect* rect)
+{
+    if (!m_batch.Empty()) {
+        m_batch.Flush();
+        ++m_stats.geometryFlushes;
+    }
+    SDL_RenderSetClipRect(m_renderer, rect);
+}
+
+void Renderer::DrawText(const TextImage& image, float x, float y, Color color, float degrees)
+{
+    if (image.texture == nullptr || color.a <= 0.0f) {
+        return;
+    }
+    if (!m_batch.Empty()) {
+        m_batch.Flush();
+        ++m_stats.geometryFlushes;
+    }
+    const SDL_Color tint = ToSdl(color);
+    SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(image.texture, tint.a);
+    const SDL_FRect destination{x, y, static_cast<float>(image.width), static_cast<float>(image.height)};
+    if (degrees == 0.0f) {
+        SDL_RenderCopyF(m_renderer, image.texture, nullptr, &destination);
+    } else {
+        SDL_RenderCopyExF(m_renderer, image.texture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
+    }
+    ++m_stats.textDraws;
+}
+
+void Renderer::DrawShape(const Shape& shape, const Affine2D& toPixels, float alpha)
+{
+    const float fillAlpha = shape.color.a * alpha;
+    const float outlineAlpha = shape.outlineWidth > 0.0f ? shape.outlineColor.a * alpha : 0.0f;
+    if (fillAlpha <= 0.0f && outlineAlpha <= 0.0f) {
+        return;
+    }
+    if (shape.kind == ShapeKind::Line) {
+        const Affine2D map = toPixels * Affine2D::TRS(shape.offset, shape.rotation, {1.0f, 1.0f});
+        const float width = shape.lineWidth * std::sqrt(std::fabs(map.Determinant()));
+        m_tessellator.LinePoints(shape, toPixels, m_outer);
+        m_batch.Stroke(m_outer, width, ToSdl(shape.color, alpha), shape.closed, true);
+        return;
+    }
+    if (m_batch.IsSoftware() && DrawUprightBox(shape, toPixels, alpha)) {
+        return;
+    }
+    m_tessellator.Contour(shape, 0.0f, toPixels, m_outer);
+    if (m_outer.size() < 3) {
+        return;
+    }
+    if (outlineAlpha > 0.0f) {
+        m_tessellator.Contour(shape, shape.outlineWidth, toPixels, m_inner);
+        const SDL_Color fill = ToSdl(shape.color, alpha);
+        const SDL_Color outline = ToSdl(shape.outlineColor, alpha);
+        if (fill.a == 255 && outline.a == 255) {
+            // Opaque: the outline's colour over the whole shape, the fill over its inside. Fewer
+            // triangles than a ring, which is what costs on the software renderer.
+            if (shape.kind == ShapeKind::Polygon) {
+                m_tessellator.Triangulate(m_outer, m_triangles);
+            } else {
+                m_triangles.clear();
+            }
+            m_batch.Fill(m_outer, outline, m_triangles, true);
+            if (shape.kind == ShapeKind::Polygon) {
+                m_tessellator.Triangulate(m_inner, m_triangles);
+            }
+            m_batch.Fill(m_inner, fill, m_triangles, false);
+            return;
+        }
+        if (shape.kind == ShapeKind::Polygon) {
+            m_tessellator.Triangulate(m_inner, m_triangles);
+        } else {
+            m_triangles.clear();
+        }
+        m_batch.Fill(m_inner, fill, m_triangles, false);
+        m_batch.Ring(m_outer, m_inner, outline, true);
+        return;
+    }
+    if (shape.kind == ShapeKind::Polygon) {
+        m_tessellator.Triangulate(m_outer, m_triangles);
+    } else {
+        m_triangles.clear();
+    }
+    m_batch.Fill(m_outer, ToSdl(shape.color, alpha), m_triangles, true);
+}
+
+bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha)
+{
+    if ((shape.kind != ShapeKind::Box && shape.kind != ShapeKind::RoundedBox) || std::fmod(shape.rotation, 180.0f) != 0.0f ||
+        toPixels.b != 0.0f || toPixels.c != 0.0f) {
+        return false;
+    }
+    const SDL_Color fill = ToSdl(shape.color, alpha);
+    const SDL_Color outline = ToSdl(shape.outlineColor, alpha);
+    const bool outlined = shape.outlineWidth > 0.0f && outline.a > 0;
+    if (outlined && (fill.a != 255 || outline.a != 255) && fill.a != 0) {
+        return false; // a translucent outline needs a ring, not two boxes drawn over each other
+    }
+    // Whole pixels everywhere, so the rectangles and the corner fans meet without seams or overlaps.
+    const Vector2 centre = toPixels.Apply(shape.offset);
+    const float scaleX = std::fabs(toPixels.a);
+    const float scaleY = std::fabs(toPixels.d);
+    const float halfWidth = std::fabs(shape.size.x) * scaleX * 0.5f;
+    const float halfHeight = std::fabs(shape.size.y) * scaleY * 0.5f;
+    // Small boxes are cheaper as a handful of triangles than as several separate fills.
+    constexpr float kMinimumArea = 2500.0f; // pixels
+    if (4.0f * halfWidth * halfHeight < kMinimumArea) {
+        return false;
+    }
+    const float corner = shape.kind == ShapeKind::RoundedBox
+                             ? std::clamp(shape.cornerRadius * std::min(scaleX, scaleY), 0.0f, std::min(halfWidth, halfHeight))
+                             : 0.0f;
+    const auto box = [&](float inset, SDL_Color color) {
+        const float left = std::round(centre.x - halfWidth + inset);
+        const float right = std::round(centre.x + halfWidth - inset);
+        const float top = std::round(centre.y - halfHeight + inset);
+        const float bottom = std::round(centre.y + halfHeight - inset);
+        if (right <= left || bottom <= top || color.a == 0) {
+            return;
+        }
+        const float radius = std::min(std::round(std::max(0.0f, corner - inset)), std::floor(std::min(right - left, bottom - top) * 0.5f));
+        if (radius < 1.0f) {
+            m_batch.Rect(left, top, right - left, bottom - top, color);
+            return;
+        }
+        m_batch.Rect(left, top + radius, right - left, bottom - top - 2.0f * radius, color);
+        m_batch.Rect(left + radius, top, right - left - 2.0f * radius, radius, color);
+        m_batch.Rect(left + radius, bottom - radius, right - left - 2.0f * radius, radius, color);
+        const int segments = std::max(2, ShapeTessellator::CircleSegments(radius) / 4);
+        const Vector2 corners[4] = {{right - radius, top + radius}, {left + radius, top + radius},
+                                    {left + radius, bottom - radius}, {right - radius, bottom - radius}};
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            m_outer.clear();
+            m_outer.push_back(corners[quarter]);
+            for (int i = 0; i <= segments; ++i) {
+                // Screen y runs down: quarter 0 is the top-right corner, from 0 to -90 degrees.
+                const float angle = -(90.0f * static_cast<float>(quarter) + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) *
+                                    Mathf::kDeg2Rad;
+                m_outer.push_back(corners[quarter] + Vector2{std::cos(angle), std::sin(angle)} * radius);
+            }
+            m_batch.FillFan(m_outer, color);
+        }
+    };
+    if (outlined) {
+        box(0.0f, outline);
+        box(shape.outlineWidth * std::min(scaleX, scaleY), fill);
+    } else {
+        box(0.0f, fill);
+    }
+    return true;
+}
+
+void Renderer::Collect(GameObject& object, const Affine2D& parent, float parentZ)
+{
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (CanvasPainter::IsCanvasRoot(object)) {
+        m_canvasRoots.push_back(&object);
+        return;
+    }
+    const Transform& transform = object.transform();
+    const Affine2D world = parent * Affine2D::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    const float z = parentZ + transform.LocalZ();
+    const std::uint32_t order = m_walkOrder++;
+    bool hasShape = false;
+    Collider2D* collider = nullptr;
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled()) {
+            continue;
+        }
+        if (auto* shape = dynamic_cast<ShapeRenderer*>(component.get())) {
+            hasShape = true;
+            m_items.push_back(DrawItem{shape->sortingLayer, shape->sortingOrder, z, order, shape, world,
+                                       shape->LocalBoundingRadius() * world.MaxScale(), object.Layer(), DrawItem::Kind::Shape});
+        } else if (auto* text = dynamic_cast<WorldText*>(component.get())) {
+            // A generous radius: texts are short, and culling one too late costs nothing.
+            const float radius = text->fontSize * (2.0f + 0.6f * static_cast<float>(text->text.size()));
+            m_items.push_back(DrawItem{text->sortingLayer, text->sortingOrder, z, order, text, world,
+                                       radius * world.MaxScale(), object.Layer(), DrawItem::Kind::Text});
+        } else if (m_options.drawColliders && collider == nullptr) {
+            collider = dynamic_cast<Collider2D*>(component.get());
+        }
+    }
+    if (collider != nullptr && !hasShape) {
+        m_items.push_back(DrawItem{1000, 0, z, order, collider, world, 1e9f, object.Layer(), DrawItem::Kind::Collider});
+    }
+    for (const auto& child : object.Children()) {
+        Collect(*child, world, z);
+    }
+}
+
+void Renderer::DrawFrame()
+{
+    m_stats = RenderStats{};
+    m_batch.ResetCounters();
+    m_area = GameArea();
+
+    // Walk the scenes once; every camera draws from the same sorted list.
+    m_items.clear();
+    m_canvasRoots.clear();
+    m_walkOrder = 0;
+    if (Engine::HasCurrent()) {
+        Engine::Current().CollectRoots(m_roots);
+        for (GameObject* root : m_roots) {
+            Collect(*root, Affine2D{}, 0.0f);
+        }
+    }
+    std::sort(m_items.begin(), m_items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.sortingLayer != b.sortingLayer) {
+            return a.sortingLayer < b.sortingLayer;
+        }
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        if (a.z != b.z) {
+            return a.z > b.z; // farther first
+        }
+        return a.order < b.order;
+    });
+
+    m_cameras.assign(Camera2D::AllCameras().begin(), Camera2D::AllCameras().end());
+    VirtualCamera::UpdateBrains(m_cameras);
+    // Insertion sort: stable like the enable order among equal depths, and no scratch buffer.
+    for (std::size_t i = 1; i < m_cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && m_cameras[j]->depth < m_cameras[j - 1]->depth; --j) {
+            std::swap(m_cameras[j], m_cameras[j - 1]);
+        }
+    }
+
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const SDL_Color bars = ToSdl(m_options.barColor);
+    SDL_SetRenderDrawColor(m_renderer, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(m_renderer);
+    const Rect area = m_area.ViewportPixels();
+    if (m_cameras.empty()) {
+        m_batch.Rect(area.x, area.y, area.width, area.height, ToSdl(m_options.emptyColor));
+    }
+    for (Camera2D* camera : m_cameras) {
+        DrawCamera(*camera, m_area);
+    }
+    SetClip(nullptr);
+
+    const SDL_Rect areaClip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                            static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+    SetClip(&areaClip);
+    m_canvasPainter->Paint(m_canvasRoots, m_area);
+    SetClip(nullptr);
+    if (!m_batch.Empty()) {
+        m_batch.Flush();
+        ++m_stats.geometryFlushes;
+    }
+    m_stats.triangles = static_cast<int>(m_batch.TrianglesDrawn());
+    m_stats.rects = static_cast<int>(m_batch.RectsDrawn());
+}
+
+void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
+{
+    const Rect area = letterbox.ViewportPixels();
+    const ViewportRect& viewport = camera.viewport;
+    const float x = area.x + std::clamp(viewport.x, 0.0f, 1.0f) * area.width;
+    const float width = std::clamp(viewport.width, 0.0f, 1.0f - std::clamp(viewport.x, 0.0f, 1.0f)) * area.width;
+    const float height = std::clamp(viewport.height, 0.0f, 1.0f - std::clamp(viewport.y, 0.0f, 1.0f)) * area.height;
+    const float y = area.y + (1.0f - std::clamp(viewport.y, 0.0f, 1.0f)) * area.height - height;
+    camera.SetPixelRect(x, y, width, height, static_cast<float>(OutputHeight()));
+    if (width < 1.0f || height < 1.0f) {
+        return;
+    }
+    ++m_stats.cameras;
+    const SDL_Rect clip{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(width)),
+                        static_cast<int>(std::lround(height))};
+    SetClip(&clip);
+    if (camera.clearFlags == CameraClear::SolidColor) {
+        m_batch.Rect(x, y, width, height, ToSdl(camera.backgroundColor, 1.0f));
+    }
+
+    const Vector2 centre = camera.transform().Position();
+    const float halfHeight = std::max(1e-4f, camera.orthographicSize);
+    const float pixelsPerUnit = height / (2.0f * halfHeight);
+    const float halfWidth = width / pixelsPerUnit * 0.5f;
+    const Affine2D toPixels{pixelsPerUnit, 0.0f, 0.0f, -pixelsPerUnit, x + width * 0.5f - centre.x * pixelsPerUnit,
+                            y + height * 0.5f + centre.y * pixelsPerUnit};
+    const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+
+    for (const DrawItem& item : m_items) {
+        if ((mask & (1u << static_cast<unsigned>(item.layer & 31))) == 0) {
+            continue;
+        }
+        const Vector2 origin = item.world.Origin();
+        if (origin.x + item.radius < centre.x - halfWidth || origin.x - item.radius > centre.x + halfWidth ||
+            origin.y + item.radius < centre.y - halfHeight || origin.y - item.radius > centre.y + halfHeight) {
+            ++m_stats.culled;
+            continue;
+        }
+        ++m_stats.worldItems;
+        const Affine2D map = toPixels * item.world;
+        switch (item.kind) {
+        case DrawItem::Kind::Shape: {
+            const auto& renderer = static_cast<const ShapeRenderer&>(*item.component);
+            for (const Shape& detail : renderer.details) {
+                if (detail.behind) {
+                    DrawShape(detail, map, renderer.alpha);
+                }
+            }
+            if (renderer.drawMain) {
+                DrawShape(renderer, map, renderer.alpha);
+            }
+            for (const Shape& detail : renderer.details) {
+                if (!detail.behind) {
+                    DrawShape(detail, map, renderer.alpha);
+                }
+            }
+            break;
+        }
+        case DrawItem::Kind::Text:
+            DrawWorldText(static_cast<const WorldText&>(*item.component), map, pixelsPerUnit);
+            break;
+        case DrawItem::Kind::Collider:
+            DrawColliderOutline(item, map);
+            break;
+        }
+    }
+
+    if (camera.borderWidth > 0.0f) {
+        const Vector2 frame[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+        SetClip(nullptr);
+        m_batch.Stroke(frame, camera.borderWidth, ToSdl(camera.borderColor), true, false);
+    }
+    SetClip(nullptr);
+}
+
+void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels, float /*pixelsPerUnit*/)
+{
+    if (text.text.empty() || text.alpha <= 0.0f) {
+        return;
+    }
+    // Size from the vertical stretch of the object's map, so scaled pop-ups grow their text.
+    const float stretch = std::hypot(toPixels.c, toPixels.d);
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(text.fontSize * stretch / m_text->LineSkipRatio())), 1, 512);
+    if (pixelSize < 3) {
+        return;
+    }
+    const int outline = text.outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretch))) : 0;
+    TextKey key;
+    key.text = text.text;
+    key.pixelSize = pixelSize;
+    key.bold = text.bold;
+    const TextImage* fill = m_text->Get(key);
+    if (fill == nullptr) {
+        return;
+    }
+    const int column = static_cast<int>(text.anchor) % 3;
+    const int row = static_cast<int>(text.anchor) / 3;
+    const Vector2 origin = toPixels.Origin();
+    const float left = origin.x - static_cast<float>(fill->width) * 0.5f * static_cast<float>(column);
+    const float top = origin.y - static_cast<float>(fill->height) * 0.5f * static_cast<float>(row);
+    // Screen y runs down, so an anticlockwise world turn is a negative SDL angle.
+    const float degrees = -std::atan2(-toPixels.b, toPixels.a) * Mathf::kRad2Deg;
+    const float screenDegrees = std::fabs(degrees) < 0.01f ? 0.0f : degrees;
+
+    if (text.shadowOffset.SqrMagnitude() > 0.0f) {
+        const Vector2 shift = toPixels.ApplyVector(text.shadowOffset);
+        Color shadow = text.shadowColor;
+        shadow.a *= text.alpha;
+        DrawText(*fill, left + shift.x, top + shift.y, shadow, screenDegrees);
+    }
+    if (outline > 0) {
+        key.outline = outline;
+        // The outline texture is built after `fill`; fetch `fill` again in case it was evicted.
+        if (const TextImage* grown = m_text->Get(key)) {
+            Color edge = text.outlineColor;
+            edge.a *= text.alpha;
+            DrawText(*grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, screenDegrees);
+        }
+        key.outline = 0;
+        fill = m_text->Get(key);
+        if (fill == nullptr) {
+            return;
+        }
+    }
+    Color body = text.color;
+    body.a *= text.alpha;
+    DrawText(*fill, left, top, body, screenDegrees);
+}
+
+void Renderer::DrawColliderOutline(const DrawItem& item, const Affine2D& toPixels)
+{
+    auto& collider = static_cast<const Collider2D&>(*item.component);
+    ColliderOutline& outline = ColliderScratch();
+    outline.Clear();
+    collider.BuildShapes(outline);
+    const SDL_Color fill = ToSdl(kColliderColor, kColliderFillAlpha);
+    const SDL_Color edge = ToSdl(kColliderColor, 0.9f);
+    for (const ColliderOutline::Piece& piece : outline.pieces) {
+        m_outer.clear();
+        switch (piece.kind) {
+        case ColliderOutline::Piece::Kind::Polygon:
+            for (std::size_t i = 0; i < piece.count; ++i) {
+                m_outer.push_back(toPixels.Apply(outline.points[piece.first + i]));
+            }
+            m_triangles.clear();
+            m_batch.Fill(m_outer, fill, m_triangles, false);
+            m_batch.Stroke(m_outer, 1.5f, edge, true, false);
+            break;
+        case ColliderOutline::Piece::Kind::Circle: {
+            const Vector2 centre = outline.points[piece.first];
+            const int segments = ShapeTessellator::CircleSegments(piece.radius * toPixels.MaxScale());
+            for (int i = 0; i < segments; ++i) {
+                const float angle = 2.0f * Mathf::kPi * static_cast<float>(i) / static_cast<float>(segments);
+                m_outer.push_back(toPixels.Apply(centre + Vector2{std::cos(angle), std::sin(angle)} * piece.radius));
+            }
+            m_triangles.clear();
+            m_batch.Fill(m_outer, fill, m_triangles, false);
+            m_outer.push_back(m_outer.front());
+            m_outer.push_back(toPixels.Apply(centre));
+            m_batch.Stroke(m_outer, 1.5f, edge, false, false);
+            break;
+        }
+        case ColliderOutline::Piece::Kind::Edge:
+            m_outer.push_back(toPixels.Apply(outline.points[piece.first]));
+            m_outer.push_back(toPixels.Apply(outline.points[piece.first + 1]));
+            m_batch.Stroke(m_outer, 2.0f, edge, false, false);
+            break;
+        }
+    }
+}
+
+SDL_Surface* Renderer::ReadFrame()
+{
+    const int width = OutputWidth();
+    const int height = OutputHeight();
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame->pixels, frame->pitch) != 0) {
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return frame;
+}
+
+Color Renderer::ReadPixel(int x, int y)
+{
+    Uint8 rgba[4] = {0, 0, 0, 0};
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) {
+        return Color::Clear();
+    }
+    return Color{rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
+}
+
+bool Renderer::Screenshot(const std::filesystem::path& file, std::string* error)
+{
+    DrawFrame();
+    SDL_Surface* frame = ReadFrame();
+    if (frame == nullptr) {
+        if (error != nullptr) {
+            *error = std::string("cannot read the frame: ") + SDL_GetError();
+        }
+        return false;
+    }
+    std::error_code ignored;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
+    const bool saved = IMG_SavePNG(frame, file.string().c_str()) == 0;
+    SDL_FreeSurface(frame);
+    if (!saved && error != nullptr) {
+        *error = "cannot write " + file.string() + ": " + IMG_GetError();
+    }
+    return saved;
+}
+
+} // namespace engine

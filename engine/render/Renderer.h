@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/ShapeTessellator.h"
+#include "engine/render/TextCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Letterbox.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera2D;
+class CanvasPainter;
+class Component;
+class GameObject;
+class ShapeRenderer;
+class WorldText;
+struct Shape;
+
+/// How a renderer draws.
+struct RendererOptions {
+    Vector2 reference = Canvas::kDefaultSize; ///< aspect and units of the game area (the canvas)
+    Color barColor = Color::Black();          ///< outside the letterboxed game area
+    Color emptyColor = Color::Hex(0x20242C);  ///< the game area when no camera draws
+    bool drawColliders = false;               ///< debug: outlines of colliders on objects without a ShapeRenderer
+    FontFiles fonts;
+    std::size_t textCacheEntries = 512;
+    /// Soft one-pixel edges on shapes; unset: on, except on SDL's software renderer.
+    std::optional<bool> antialiasing;
+};
+
+/// Counts of the last frame drawn, for tests and the benchmark.
+struct RenderStats {
+    int cameras = 0;
+    int worldItems = 0;   ///< shapes and texts drawn (after culling), over all cameras
+    int culled = 0;
+    int canvases = 0;
+    int uiElements = 0;
+    int textDraws = 0;
+    int geometryFlushes = 0;
+    int triangles = 0;
+    int rects = 0;
+};
+
+/// Draws the scenes into an SDL renderer: the window's, or a software renderer on an own
+/// off-screen surface that needs no video device (headless screenshots). A frame is the game
+/// area letterboxed into the output, every active camera by depth into its viewport, then every
+/// canvas over the whole game area. Main thread only.
+class Renderer {
+public:
+    /// Draws into `target`, which the window owns and presents.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Renderer* target, RendererOptions options = {});
+    /// Draws into an own surface of `width` x `height` pixels. Nullptr (logged) when SDL cannot
+    /// make one.
+    static std::unique_ptr<Renderer> Offscreen(int width, int height, RendererOptions options = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws the current state of the loaded scenes. Does not present.
+    void DrawFrame();
+    /// Draws a fresh frame and writes it to `file` as PNG (folders are made as needed). False,
+    /// with `error` set, when the file cannot be written.
+    bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    /// The last drawn frame as a new RGBA surface (caller frees with SDL_FreeSurface), or nullptr.
+    SDL_Surface* ReadFrame();
+    /// One pixel of the last drawn frame (output pixels, origin top left).
+    Color ReadPixel(int x, int y);
+
+    /// Off-screen only: a new surface size (the window's output follows the window).
+    bool ResizeOffscreen(int width, int height);
+    int OutputWidth() const;
+    int OutputHeight() const;
+    bool IsOffscreen() const { return m_surface != nullptr; }
+    /// Where the game area (the reference canvas) sits in the output now.
+    Letterbox GameArea() const;
+
+    bool DrawColliders() const { return m_options.drawColliders; }
+    void SetDrawColliders(bool draw) { m_options.drawColliders = draw; }
+    const RendererOptions& Options() const { return m_options; }
+
+    SDL_Renderer* Sdl() const { return m_renderer; }
+    TextCache& Text() { return *m_text; }
+    GeometryBatch& Batch() { return m_batch; }
+    ShapeTessellator& Tessellator() { return m_tessellator; }
+    const RenderStats& Stats() const { return m_stats; }
+    void CountUiElement() { ++m_stats.uiElements; }
+
+    /// Flushes pending geometry and draws `image` tinted by `color` at `x, y` (top left, pixels),
+    /// turned by `degrees` clockwise on screen about its centre.
+    void DrawText(const TextImage& image, float x, float y, Color color, float degrees = 0.0f);
+    /// Converts a colour with an extra alpha factor.
+    static SDL_Color ToSdl(Color color, float alpha = 1.0f);
+    /// Appends `shape` through `toPixels` (fill, outline, fringe) to the batch.
+    void DrawShape(const Shape& shape, const Affine2D& toPixels, float alpha);
+    /// Sets (or, with nullptr, clears) the clip rectangle; geometry pending is drawn first.
+    void SetClip(const SDL_Rect* rect);
+
+private:
+    struct DrawItem {
+        int sortingLayer = 0;
+        int sortingOrder = 0;
+        float z = 0.0f;
+        std::uint32_t order = 0;   ///< hierarchy order of the walk
+        Component* component = nullptr;
+        Affine2D world;            ///< local to world
+        float radius = 0.0f;       ///< culling radius, world units
+        int layer = 0;
+        enum class Kind { Shape, Text, Collider } kind = Kind::Shape;
+    };
+
+    Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions options);
+    void Collect(GameObject& object, const Affine2D& parent, float parentZ);
+    void DrawCamera(Camera2D& camera, const Letterbox& area);
+    void DrawWorldText(const WorldText& text, const Affine2D& toPixels, float pixelsPerUnit);
+    /// Software renderer: an unturned box or rounded box as rectangle fills and corner fans,
+    /// far cheaper there than triangles over its whole area. False when the shape does not qualify.
+    bool DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha);
+    void DrawColliderOutline(const DrawItem& item, const Affine2D& toPixels);
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr; ///< off-screen target, owned
+    RendererOptions m_options;
+    std::unique_ptr<TextCache> m_text;
+    std::unique_ptr<CanvasPainter> m_canvasPainter;
+    GeometryBatch m_batch;
+    ShapeTessellator m_tessellator;
+    std::vector<DrawItem> m_items;
+    std::vector<Camera2D*> m_cameras;
+    std::vector<Vector2> m_outer;
+    std::vector<Vector2> m_inner;
+    std::vector<int> m_triangles;
+    std::vector<GameObject*> m_canvasRoots;
+    std::vector<GameObject*> m_roots;
+    std::uint32_t m_walkOrder = 0;
+    Letterbox m_area;
+    RenderStats m_stats;
+};
+
+} // namespace engine

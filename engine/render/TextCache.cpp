@@ -1,0 +1,213 @@
+#include "engine/render/TextCache.h"
+
+#include "engine/log/Log.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+// Fonts stay open per size; past this many, the whole set is closed and reopened on demand.
+constexpr std::size_t kMaxOpenFonts = 48;
+constexpr int kMaxPixelSize = 512;
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (value >> (8 * i)) & 0xFF;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+} // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t capacity, std::size_t byteBudget)
+    : m_renderer(renderer), m_fonts(std::move(fonts)), m_capacity(std::max<std::size_t>(1, capacity)),
+      m_byteBudget(byteBudget)
+{
+    if (TTF_Init() == 0) {
+        m_ttfStarted = true;
+    } else {
+        Debug::LogError(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
+    }
+}
+
+TextCache::~TextCache()
+{
+    Clear();
+    for (auto& [key, font] : m_openFonts) {
+        TTF_CloseFont(font);
+    }
+    m_openFonts.clear();
+    if (m_ttfStarted) {
+        TTF_Quit();
+    }
+}
+
+void TextCache::Clear()
+{
+    for (Entry& entry : m_entries) {
+        SDL_DestroyTexture(entry.image.texture);
+    }
+    m_entries.clear();
+    m_index.clear();
+    m_bytes = 0;
+}
+
+std::uint64_t TextCache::Hash(const TextKey& key)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const char c : key.text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    hash = Mix(hash, static_cast<std::uint64_t>(key.pixelSize));
+    hash = Mix(hash, static_cast<std::uint64_t>(key.outline) * 2 + (key.bold ? 1 : 0));
+    hash = Mix(hash, static_cast<std::uint64_t>(key.wrapWidth) * 4 + static_cast<std::uint64_t>(key.lineAlign));
+    return hash;
+}
+
+bool TextCache::Matches(const Entry& entry, const TextKey& key)
+{
+    return entry.pixelSize == key.pixelSize && entry.bold == key.bold && entry.outline == key.outline &&
+           entry.wrapWidth == key.wrapWidth && entry.lineAlign == key.lineAlign && entry.text == key.text;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold)
+{
+    if (!m_ttfStarted) {
+        return nullptr;
+    }
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const auto key = std::make_pair(pixelSize, bold);
+    if (const auto found = m_openFonts.find(key); found != m_openFonts.end()) {
+        return found->second;
+    }
+    if (m_openFonts.size() >= kMaxOpenFonts) {
+        for (auto& [size, font] : m_openFonts) {
+            TTF_CloseFont(font);
+        }
+        m_openFonts.clear();
+    }
+    const std::string& file = bold ? m_fonts.bold : m_fonts.regular;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (font == nullptr && bold) {
+        font = TTF_OpenFont(m_fonts.regular.c_str(), pixelSize);
+    }
+    if (font == nullptr) {
+        if (!m_fontFailureLogged) {
+            m_fontFailureLogged = true;
+            Debug::LogError("text: cannot open the font " + file + " (" + TTF_GetError() +
+                            "); install fonts-dejavu-core. Texts are not drawn");
+        }
+        return nullptr;
+    }
+    m_openFonts.emplace(key, font);
+    return font;
+}
+
+int TextCache::LineHeight(int pixelSize, bool bold)
+{
+    TTF_Font* font = Font(pixelSize, bold);
+    return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
+}
+
+float TextCache::LineSkipRatio()
+{
+    if (m_lineSkipRatio <= 0.0f) {
+        constexpr int kProbeSize = 100;
+        TTF_Font* font = Font(kProbeSize, false);
+        // Without a font nothing is drawn anyway; DejaVu Sans's own ratio keeps sizes sensible.
+        m_lineSkipRatio = font != nullptr ? static_cast<float>(TTF_FontLineSkip(font)) / kProbeSize : 1.164f;
+    }
+    return m_lineSkipRatio;
+}
+
+std::pair<int, int> TextCache::Measure(const TextKey& key)
+{
+    // Measured by building: what is measured is nearly always drawn next, and a hit is free.
+    const TextImage* image = Get(key);
+    return image != nullptr ? std::make_pair(image->width, image->height) : std::make_pair(0, 0);
+}
+
+const TextImage* TextCache::Get(const TextKey& key)
+{
+    if (key.text.empty() || m_renderer == nullptr) {
+        return nullptr;
+    }
+    const std::uint64_t hash = Hash(key);
+    if (const auto found = m_index.find(hash); found != m_index.end()) {
+        if (Matches(*found->second, key)) {
+            ++m_hits;
+            m_entries.splice(m_entries.begin(), m_entries, found->second);
+            return &found->second->image;
+        }
+        // A hash collision: the newer text takes the slot.
+        SDL_DestroyTexture(found->second->image.texture);
+        m_bytes -= found->second->bytes;
+        m_entries.erase(found->second);
+        m_index.erase(found);
+    }
+
+    TTF_Font* font = Font(key.pixelSize, key.bold);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    const std::string text(key.text);
+    TTF_SetFontOutline(font, std::max(0, key.outline));
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (key.wrapWidth > 0 || text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(font, key.lineAlign == TextLineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                      : key.lineAlign == TextLineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                              : TTF_WRAPPED_ALIGN_LEFT);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    TTF_SetFontOutline(font, 0);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    const int width = surface->w;
+    const int height = surface->h;
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++m_builds;
+
+    Entry entry;
+    entry.hash = hash;
+    entry.text = text;
+    entry.pixelSize = key.pixelSize;
+    entry.bold = key.bold;
+    entry.outline = key.outline;
+    entry.wrapWidth = key.wrapWidth;
+    entry.lineAlign = key.lineAlign;
+    entry.image = TextImage{texture, width, height};
+    entry.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    m_bytes += entry.bytes;
+    m_entries.push_front(std::move(entry));
+    m_index[hash] = m_entries.begin();
+    EvictToFit();
+    return &m_entries.front().image;
+}
+
+void TextCache::EvictToFit()
+{
+    // The newest entry always stays, even when it alone is over the budget.
+    while (m_entries.size() > 1 && (m_entries.size() > m_capacity || m_bytes > m_byteBudget)) {
+        Entry& oldest = m_entries.back();
+        SDL_DestroyTexture(oldest.image.texture);
+        m_bytes -= oldest.bytes;
+        m_index.erase(oldest.hash);
+        m_entries.pop_back();
+        ++m_evictions;
+    }
+}
+
+} // namespace engine

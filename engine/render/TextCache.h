@@ -1,0 +1,107 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// Horizontal placement of the lines of a wrapped text.
+enum class TextLineAlign { Left, Center, Right };
+
+/// What a text texture is made from. Colour is not part of it: glyphs are white and tinted when
+/// drawn, so fades and colour changes never rebuild a texture.
+struct TextKey {
+    std::string_view text;
+    int pixelSize = 16;       ///< font size in output pixels
+    bool bold = false;
+    int outline = 0;          ///< glyphs grown by this many pixels (the outline pass of a text)
+    int wrapWidth = 0;        ///< lines break to fit this many pixels; 0: no wrapping
+    TextLineAlign lineAlign = TextLineAlign::Left;
+};
+
+/// A built text texture.
+struct TextImage {
+    SDL_Texture* texture = nullptr;
+    int width = 0;  ///< pixels
+    int height = 0; ///< pixels
+};
+
+/// The fonts (DejaVu Sans and Sans Bold from fonts-dejavu-core unless told otherwise).
+struct FontFiles {
+    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+/// Text textures for one SDL renderer, built with SDL2_ttf on first use and kept, least recently
+/// used first out, within `capacity` entries and `byteBudget` bytes of pixels. A hit costs a
+/// hash of the text and no allocation; nothing is rebuilt per frame.
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, FontFiles fonts = {}, std::size_t capacity = 512,
+              std::size_t byteBudget = 64u << 20);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The texture for `key`, built on a miss; nullptr for empty text or when no font opens
+    /// (logged once).
+    const TextImage* Get(const TextKey& key);
+    /// Size of the texture for `key`, in pixels (built and cached, as it is about to be drawn).
+    std::pair<int, int> Measure(const TextKey& key);
+    /// Line height in pixels of the font at `pixelSize`.
+    int LineHeight(int pixelSize, bool bold);
+    /// Line height over font size: the font size that gives a wanted line height is that height
+    /// over this ratio (UI and world text sizes are line heights).
+    float LineSkipRatio();
+
+    std::size_t Size() const { return m_entries.size(); }
+    std::size_t Bytes() const { return m_bytes; }
+    std::uint64_t Hits() const { return m_hits; }
+    std::uint64_t Builds() const { return m_builds; }
+    std::uint64_t Evictions() const { return m_evictions; }
+    void Clear();
+
+private:
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        int outline = 0;
+        int wrapWidth = 0;
+        TextLineAlign lineAlign = TextLineAlign::Left;
+        TextImage image;
+        std::size_t bytes = 0;
+    };
+
+    static std::uint64_t Hash(const TextKey& key);
+    static bool Matches(const Entry& entry, const TextKey& key);
+    TTF_Font* Font(int pixelSize, bool bold);
+    void EvictToFit();
+
+    SDL_Renderer* m_renderer;
+    FontFiles m_fonts;
+    std::size_t m_capacity;
+    std::size_t m_byteBudget;
+    std::list<Entry> m_entries; ///< most recently used first
+    std::unordered_map<std::uint64_t, std::list<Entry>::iterator> m_index;
+    std::map<std::pair<int, bool>, TTF_Font*> m_openFonts;
+    std::size_t m_bytes = 0;
+    std::uint64_t m_hits = 0;
+    std::uint64_t m_builds = 0;
+    std::uint64_t m_evictions = 0;
+    bool m_fontFailureLogged = false;
+    float m_lineSkipRatio = 0.0f;
+    bool m_ttfStarted = false;
+};
+
+} // namespace engine

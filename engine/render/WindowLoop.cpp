@@ -1,0 +1,165 @@
+#include "engine/render/WindowLoop.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+
+namespace engine {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Taken while the program starts (static initialisation), for the start-up figure in the log.
+const Clock::time_point g_processStart = Clock::now();
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+double FrameSeconds()
+{
+    const int rate = Application::TargetFrameRate();
+    return 1.0 / static_cast<double>(rate > 0 ? rate : 60);
+}
+} // namespace
+
+WindowLoop::WindowLoop(Engine& engine, Window& window, WindowLoopOptions options)
+    : m_engine(engine), m_window(window), m_options(std::move(options))
+{
+    auto renderer = Renderer::ForWindow(window.SdlRenderer());
+    if (RenderSystem* system = engine.GetSystem<RenderSystem>()) {
+        system->SetRenderer(std::move(renderer), true);
+    } else {
+        engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer), true));
+    }
+    m_lastFrameStart = Clock::now();
+}
+
+WindowLoop::~WindowLoop()
+{
+    if (RenderSystem* system = m_engine.GetSystem<RenderSystem>()) {
+        system->SetRenderer(Renderer::Offscreen(kDefaultFrameWidth, kDefaultFrameHeight), false);
+    }
+}
+
+void WindowLoop::SetPaused(bool paused)
+{
+    if (paused == m_paused) {
+        return;
+    }
+    m_paused = paused;
+    // Going away, focus goes first; coming back, the app resumes before it regains focus.
+    if (paused) {
+        Application::SetFocused(false);
+        m_engine.SendApplicationFocus(false);
+        m_engine.SendApplicationPause(true);
+    } else {
+        m_engine.SendApplicationPause(false);
+        Application::SetFocused(true);
+        m_engine.SendApplicationFocus(true);
+        m_clampNextDelta = true;
+    }
+    if (m_options.onPause) {
+        m_options.onPause(paused);
+    }
+}
+
+void WindowLoop::Redraw()
+{
+    RenderSystem* system = m_engine.GetSystem<RenderSystem>();
+    if (system != nullptr && system->GetRenderer() != nullptr) {
+        system->GetRenderer()->DrawFrame();
+        m_window.Present();
+    }
+}
+
+void WindowLoop::PumpEvents()
+{
+    m_input.SetGeometry(m_window.WindowSize(), m_window.OutputSize(), Canvas::kDefaultSize);
+    WindowRequests requests;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        m_input.Handle(event, requests);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            m_input.SetGeometry(m_window.WindowSize(), m_window.OutputSize(), Canvas::kDefaultSize);
+        }
+    }
+    if (requests.toggleFullscreen) {
+        m_window.ToggleFullscreen();
+    }
+    if (requests.toggleColliders) {
+        if (RenderSystem* system = m_engine.GetSystem<RenderSystem>(); system != nullptr && system->GetRenderer() != nullptr) {
+            Renderer& renderer = *system->GetRenderer();
+            renderer.SetDrawColliders(!renderer.DrawColliders());
+        }
+    }
+    if (requests.focusGained) {
+        m_everFocused = true;
+        m_focusLost = false;
+    }
+    // Some X servers without a window manager report focus loss without ever giving focus.
+    if (requests.focusLost && m_everFocused && m_options.pauseOnFocusLoss) {
+        m_focusLost = true;
+    }
+    if (requests.minimized) {
+        m_minimized = true;
+    }
+    if (requests.restored) {
+        m_minimized = false;
+    }
+    SetPaused(m_minimized || m_focusLost);
+    if (m_paused && requests.redraw) {
+        Redraw();
+    }
+}
+
+bool WindowLoop::Step()
+{
+    PumpEvents();
+    while (m_paused && !Application::QuitRequested()) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        PumpEvents();
+    }
+    if (Application::QuitRequested()) {
+        return false;
+    }
+
+    const Clock::time_point start = Clock::now();
+    const double frame = FrameSeconds();
+    double delta = Seconds(start - m_lastFrameStart);
+    if (m_clampNextDelta) {
+        delta = frame;
+        m_clampNextDelta = false;
+    }
+    m_lastFrameStart = start;
+
+    m_engine.Frame(delta);
+    const Clock::time_point rendered = Clock::now();
+    m_window.Present();
+    const Clock::time_point presented = Clock::now();
+    m_last = FrameTiming{Seconds(rendered - start), Seconds(presented - rendered), delta};
+    if (++m_frames == 1) {
+        Debug::Log("window: first frame presented " + std::to_string(std::lround(Seconds(presented - g_processStart) * 1000.0)) +
+                   " ms after start (" + m_window.RendererName() + " renderer)");
+    }
+
+    // The cap: vsync may already have waited; sleep whatever is left of the frame.
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
+    if (Clock::now() < deadline) {
+        std::this_thread::sleep_until(deadline);
+    }
+    return !Application::QuitRequested();
+}
+
+int WindowLoop::Run()
+{
+    while (Step()) {
+    }
+    return 0;
+}
+
+} // namespace engine

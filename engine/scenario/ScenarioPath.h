@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+/// Finds objects by scenario path: names separated by '/'. The first name matches any object of
+/// the loaded scenes (the objects that survive scene loads included), depth first, siblings and
+/// roots in creation order; each next name matches a descendant of the previous match at any
+/// depth. When an earlier name matches several objects, the first one under which the rest of
+/// the path is found wins. Inactive objects match too. Needs a current engine.
+class ScenarioPath {
+public:
+    /// The object at `path`, or nullptr when nothing matches (or the path is empty or has an
+    /// empty name, as "a//b").
+    static GameObject* Find(std::string_view path);
+
+    /// Every object of the loaded scenes in search order (depth first, creation order).
+    static std::vector<GameObject*> SearchOrder();
+    /// `root`'s descendants in search order, `root` itself excluded.
+    static std::vector<GameObject*> Descendants(const GameObject& root);
+    /// `parent`'s direct children in creation order.
+    static std::vector<GameObject*> Children(const GameObject& parent);
+};
+
+} // namespace engine

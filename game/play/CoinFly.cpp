@@ -1,0 +1,16 @@
+#include "game/play/CoinFly.h"
+
+#include "game/shell/GameData.h"
+
+#include <string>
+#include <utility>
+
+void CoinFly::Start()
+{
+    if (txt) {
+        // Appended rather than concatenated: GCC 12 warns falsely on "+" + std::string at -O2.
+        std::string label = "+";
+        label += std::to_string(GameData::CoinUp() + 1);
+        txt->text = std::move(label);
+    }
+}

@@ -1,0 +1,441 @@
+#include "game/scenes/AssetCheck.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Template.h"
+#include "game/play/IHealth_Player.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+using engine::Asset;
+using engine::Component;
+using engine::GameObject;
+using engine::Template;
+using engine::Vector2;
+
+namespace {
+
+/// The authored values of one component, by field name, as its `Fields` declaration reports
+/// them. Lists keep their element names ("character[0]").
+class FieldProbe final : public engine::FieldVisitor {
+public:
+    struct ReferenceValue {
+        std::string name;
+        GameObject* object = nullptr;
+    };
+    struct AssetValue {
+        std::string name;
+        Asset* asset = nullptr;
+        bool isTemplate = false;
+    };
+
+    std::map<std::string, double> numbers;
+    std::map<std::string, Vector2> vectors;
+    std::vector<ReferenceValue> references;
+    std::vector<AssetValue> assets;
+    std::map<std::string, std::size_t> listSizes;
+
+    const ReferenceValue* FindReference(const std::string& name) const
+    {
+        for (const ReferenceValue& value : references) {
+            if (value.name == name) {
+                return &value;
+            }
+        }
+        return nullptr;
+    }
+    const AssetValue* FindAsset(const std::string& name) const
+    {
+        for (const AssetValue& value : assets) {
+            if (value.name == name) {
+                return &value;
+            }
+        }
+        return nullptr;
+    }
+
+    void Value(std::string_view name, int& value) override { numbers[Key(name)] = value; }
+    void Value(std::string_view name, float& value) override { numbers[Key(name)] = value; }
+    void Value(std::string_view, bool&) override {}
+    void Value(std::string_view, std::string&) override {}
+    void Value(std::string_view name, Vector2& value) override { vectors[Key(name)] = value; }
+    void Value(std::string_view, engine::Color&) override {}
+    void Enumeration(std::string_view, int&, std::span<const char* const>) override {}
+    void Reference(std::string_view name, const engine::ReferenceSlot& slot) override
+    {
+        references.push_back({Key(name), slot.current()});
+    }
+    void AssetReference(std::string_view name, const engine::AssetSlot& slot) override
+    {
+        assets.push_back({Key(name), slot.current(), *slot.type == typeid(Template)});
+    }
+    bool BeginList(std::string_view name, std::size_t& size) override
+    {
+        listSizes[Key(name)] = size;
+        return true;
+    }
+    void EndList() override {}
+    bool BeginRecord(std::string_view name) override
+    {
+        m_records.push_back(Key(name) + ".");
+        return true;
+    }
+    void EndRecord() override { m_records.pop_back(); }
+
+private:
+    std::string Key(std::string_view name) const
+    {
+        return (m_records.empty() ? std::string() : m_records.back()) + std::string(name);
+    }
+    std::vector<std::string> m_records;
+};
+
+/// What a hazard cannot work without. Force and radius fields must be above zero; the
+/// templates are what it spawns; the references are parts of its own object tree.
+struct HazardRule {
+    const char* type;
+    std::vector<const char*> positive;
+    std::vector<const char*> templates;
+    std::vector<const char*> references;
+};
+
+const std::vector<HazardRule>& HazardRules()
+{
+    static const std::vector<HazardRule> rules = {
+        {"ObsTNT", {"force", "fieldofInpact"}, {"effect"}, {}},
+        {"ObsMine", {"force", "fieldofInpact"}, {"effect"}, {}},
+        {"ObsBoom", {"force", "fieldofInpact"}, {"effect"}, {}},
+        {"ObsSaw", {"force", "fieldofInpact"}, {"effect"}, {}},
+        {"ObsBoxPush", {"force"}, {"effect"}, {}},
+        {"SpawnRocket", {}, {"bulletGame"}, {"bulletSpawnPoint"}},
+        {"SpawnCrossbow", {"bulletSpeed"}, {"bulletGame"}, {"bulletSpawnPoint"}},
+        {"ObsRocket", {"force", "speed"}, {"effect"}, {}},
+        {"ObsCrossbow", {"force"}, {}, {"box"}},
+    };
+    return rules;
+}
+
+constexpr const char* kPlayerTag = "BodyPlayer";
+
+/// Checks of one built object tree: the rules that need the whole tree, not one field.
+class TreeCheck {
+public:
+    TreeCheck(std::string file, std::vector<std::string>& problems) : m_file(std::move(file)), m_problems(problems) {}
+
+    void Run(GameObject& root, bool isLayout)
+    {
+        Visit(root);
+        for (const auto& [skin, owner] : m_skins) {
+            CheckSkin(*skin, owner);
+        }
+        if (isLayout) {
+            if (m_levelManagers != 1) {
+                Problem(root, "a level layout needs exactly one LevelManager, found " + std::to_string(m_levelManagers));
+            }
+            if (m_skins.empty()) {
+                const int parts = CountPlayerParts(root);
+                if (parts != 1) {
+                    Problem(root, std::to_string(parts) + " \"BodyPlayer\" parts (a layout needs exactly one)");
+                }
+            }
+        }
+    }
+
+private:
+    struct SkinOwner {
+        const GameObject* levelManager = nullptr; ///< the layout listing it, if any
+        std::string field;                       ///< its entry there ("character[2]")
+    };
+
+    std::string PathOf(const GameObject& object) const
+    {
+        std::string path = object.Name();
+        for (const GameObject* node = object.ParentObject(); node != nullptr; node = node->ParentObject()) {
+            path = node->Name() + "/" + path;
+        }
+        return path;
+    }
+    void Problem(const GameObject& object, const std::string& text)
+    {
+        m_problems.push_back(m_file + ": " + PathOf(object) + ": " + text);
+    }
+    void FieldProblem(const GameObject& object, const Component& component, const std::string& field,
+                      const std::string& text)
+    {
+        // A value that did not load is already reported; its default says nothing more.
+        const std::string key = object.Name() + ": " + component.TypeName_() + "." + field + ":";
+        for (const std::string& line : m_problems) {
+            if (line.find(key) != std::string::npos) {
+                return;
+            }
+        }
+        Problem(object, std::string(component.TypeName_()) + "." + field + ": " + text);
+    }
+
+    void Visit(GameObject& object)
+    {
+        if (object.CompareTag(kPlayerTag) && object.GetComponent<IHealth_Player>() == nullptr) {
+            Problem(object, "tagged \"BodyPlayer\" but not a ragdoll part (no BodyCollision)");
+        }
+        for (const auto& component : object.Components()) {
+            CheckComponent(object, *component);
+        }
+        for (const auto& child : object.Children()) {
+            Visit(*child);
+        }
+    }
+
+    void CheckComponent(GameObject& object, Component& component)
+    {
+        FieldProbe probe;
+        component.Fields(probe);
+        const std::string type = component.TypeName_();
+
+        for (const HazardRule& rule : HazardRules()) {
+            if (type != rule.type) {
+                continue;
+            }
+            for (const char* field : rule.positive) {
+                const auto found = probe.numbers.find(field);
+                if (found != probe.numbers.end() && !(found->second > 0.0)) {
+                    FieldProblem(object, component, field, "must be above zero, found " + Number(found->second));
+                }
+            }
+            for (const char* field : rule.templates) {
+                const FieldProbe::AssetValue* value = probe.FindAsset(field);
+                if (value != nullptr && value->asset == nullptr) {
+                    FieldProblem(object, component, field, "missing template");
+                }
+            }
+            for (const char* field : rule.references) {
+                const FieldProbe::ReferenceValue* value = probe.FindReference(field);
+                if (value != nullptr && value->object == nullptr) {
+                    FieldProblem(object, component, field, "not set");
+                }
+            }
+        }
+
+        if (type.ends_with("Collider2D")) {
+            if (const auto radius = probe.numbers.find("radius"); radius != probe.numbers.end() && !(radius->second > 0.0)) {
+                FieldProblem(object, component, "radius", "must be above zero, found " + Number(radius->second));
+            }
+            if (const auto size = probe.vectors.find("size"); size != probe.vectors.end() && !(size->second.x > 0.0f && size->second.y > 0.0f)) {
+                FieldProblem(object, component, "size",
+                             "must be above zero, found [" + Number(size->second.x) + ", " + Number(size->second.y) + "]");
+            }
+        }
+
+        if (type == "LevelManager") {
+            ++m_levelManagers;
+            int skins = 0;
+            for (const FieldProbe::ReferenceValue& value : probe.references) {
+                if (!value.name.starts_with("character[")) {
+                    continue;
+                }
+                ++skins;
+                if (value.object == nullptr) {
+                    FieldProblem(object, component, value.name, "skin not set");
+                } else {
+                    m_skins[value.object] = SkinOwner{&object, value.name};
+                }
+            }
+            if (skins == 0) {
+                FieldProblem(object, component, "character", "no skins");
+            }
+        } else if (type == "CharacterController") {
+            m_skins.try_emplace(&object, SkinOwner{});
+        }
+    }
+
+    void CheckSkin(const GameObject& skin, const SkinOwner& owner)
+    {
+        const auto report = [&](const std::string& text) {
+            if (owner.levelManager != nullptr) {
+                Problem(*owner.levelManager, "LevelManager." + owner.field + ": skin " + skin.Name() + " " + text);
+            } else {
+                Problem(skin, "skin " + text);
+            }
+        };
+        if (skin.Children().size() < 2) {
+            report("has no follow child (the camera follows its second child)");
+        }
+        const int parts = CountPlayerParts(skin);
+        if (parts != 1) {
+            report("has " + std::to_string(parts) + " \"BodyPlayer\" parts (expected exactly one)");
+        }
+    }
+
+    static int CountPlayerParts(const GameObject& object)
+    {
+        int count = object.CompareTag(kPlayerTag) ? 1 : 0;
+        for (const auto& child : object.Children()) {
+            count += CountPlayerParts(*child);
+        }
+        return count;
+    }
+
+    static std::string Number(double value)
+    {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    }
+
+    std::string m_file;
+    std::vector<std::string>& m_problems;
+    int m_levelManagers = 0;
+    std::map<const GameObject*, SkinOwner> m_skins;
+};
+
+/// Files that are plain settings, read by their own code rather than as templates.
+const std::set<std::string>& PlainJsonAssets()
+{
+    static const std::set<std::string> names = {"settings"};
+    return names;
+}
+
+/// Path under the assets folder without the loader's extension ("ragdoll/pusher_push").
+std::string AssetNameOf(const std::filesystem::path& dir, const std::filesystem::path& file, std::size_t extensionLength)
+{
+    std::string relative = std::filesystem::relative(file, dir).generic_string();
+    relative.resize(relative.size() - std::min(extensionLength, relative.size()));
+    return relative;
+}
+
+} // namespace
+
+AssetCheck::AssetCheck(std::filesystem::path dir) : m_dir(std::move(dir)) {}
+
+std::vector<std::string> AssetCheck::Run()
+{
+    std::vector<std::string> problems;
+    m_filesChecked = 0;
+    std::error_code error;
+    if (!std::filesystem::is_directory(m_dir, error)) {
+        return {m_dir.string() + ": not a folder of assets"};
+    }
+
+    std::unique_ptr<engine::Engine> ownEngine;
+    if (!engine::Engine::HasCurrent()) {
+        ownEngine = std::make_unique<engine::Engine>();
+    }
+    engine::AssetDatabase& database = engine::AssetDatabase::Instance();
+    const std::filesystem::path previousRoot = database.Root();
+    database.SetRoot(m_dir);
+    database.Clear();
+    Template::RegisterLoader();
+    engine::AudioClip::RegisterLoader();
+
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file()) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    // Data assets first: the level table says which templates are layouts.
+    std::vector<std::filesystem::path> templates;
+    std::set<std::string> layouts;
+    for (const std::filesystem::path& file : files) {
+        const auto [type, extension] = database.TypeOfFile(file.filename().string());
+        if (type == nullptr) {
+            continue; // not something the asset database loads (a names list, a readme)
+        }
+        const std::string name = AssetNameOf(m_dir, file, extension.size());
+        if (*type != typeid(Template)) {
+            ++m_filesChecked;
+            database.LoadAny(*type, name, &problems);
+            continue;
+        }
+        ++m_filesChecked;
+        nlohmann::json json;
+        try {
+            std::ifstream in(file);
+            if (!in) {
+                problems.push_back(file.string() + ": cannot be read");
+                continue;
+            }
+            json = nlohmann::json::parse(in, nullptr, true, true);
+        } catch (const nlohmann::json::parse_error& parseError) {
+            problems.push_back(file.string() + ": not valid JSON (" + parseError.what() + ")");
+            continue;
+        }
+        if (!json.is_object()) {
+            problems.push_back(file.string() + ": expected a JSON object");
+            continue;
+        }
+        if (PlainJsonAssets().contains(name)) {
+            continue;
+        }
+        if (!json.contains("type")) {
+            templates.push_back(file);
+            continue;
+        }
+        auto* data = dynamic_cast<engine::DataAsset*>(database.LoadAny(typeid(engine::DataAsset), name, &problems));
+        if (data == nullptr) {
+            continue;
+        }
+        FieldProbe probe;
+        data->Fields(probe);
+        for (const FieldProbe::AssetValue& value : probe.assets) {
+            if (!value.isTemplate) {
+                continue;
+            }
+            if (value.asset == nullptr) {
+                problems.push_back(file.string() + ": " + data->TypeName_() + "." + value.name + ": missing template");
+            } else if (std::string(data->TypeName_()) == "DataLevel") {
+                layouts.insert(value.asset->AssetName());
+            }
+        }
+    }
+
+    for (const std::filesystem::path& file : templates) {
+        const std::string name = AssetNameOf(m_dir, file, std::string_view(".json").size());
+        auto* source = dynamic_cast<Template*>(database.LoadAny(typeid(Template), name, &problems));
+        if (source == nullptr) {
+            continue;
+        }
+        std::unique_ptr<GameObject> root = engine::BuildTemplate(*source, problems, true);
+        if (root) {
+            TreeCheck(file.string(), problems).Run(*root, layouts.contains(name));
+        }
+    }
+
+    database.Clear();
+    database.SetRoot(previousRoot);
+
+    // A nested template reports its own problems again inside every template that uses it.
+    std::vector<std::string> unique;
+    std::set<std::string> seen;
+    for (std::string& line : problems) {
+        if (seen.insert(line).second) {
+            unique.push_back(std::move(line));
+        }
+    }
+    return unique;
+}
+
+int CheckAssets(const std::filesystem::path& dir, std::ostream& out)
+{
+    AssetCheck check(dir);
+    const std::vector<std::string> problems = check.Run();
+    for (const std::string& line : problems) {
+        out << line << '\n';
+    }
+    if (problems.empty()) {
+        out << "assets OK: " << check.FilesChecked() << " files in " << dir.string() << '\n';
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace engine {
+class Animation;
+class Text;
+} // namespace engine
+
+class DataCoinMoney;
+class DataCoinPower;
+class DataForce;
+class UIController;
+
+/// The home screen, up between levels in front of the freshly spawned level: the coin balance,
+/// the two upgrades (push power and coin income), the settings and the three shops, and the push
+/// button with its swinging power meter. Holding the button winds the pusher up; releasing it
+/// launches the ragdoll and switches to the play HUD. Space does the same as the button.
+class PaneHome : public engine::Component {
+    TD_COMPONENT(PaneHome)
+public:
+    std::vector<engine::Ref<engine::GameObject>> objOff; ///< hidden while the push button is held
+    engine::Ref<engine::Text> txtCoinPower;              ///< price of the next power level, or "MAX"
+    engine::Ref<engine::Text> txtCoinMoney;              ///< price of the next income level
+    DataCoinPower* dataCoinPower = nullptr;
+    DataCoinMoney* dataCoinMoney = nullptr;
+    DataForce* dataForce = nullptr;
+    engine::Ref<engine::GameObject> effectPower;         ///< celebration of a power purchase
+    engine::Ref<engine::GameObject> effectPrize;         ///< celebration of an income purchase
+    engine::Ref<engine::Animation> animPush;             ///< plays the meter clip "Rotation"
+    engine::Ref<engine::GameObject> Push;                ///< the power meter
+
+    /// Text of the power price at the top level: there is no level left to buy.
+    static constexpr const char* kMaxText = "MAX";
+    /// Seconds a purchase's celebration stays up.
+    static constexpr float kEffectSeconds = 1.2f;
+
+    void Fields(engine::FieldVisitor& visitor) override;
+    void OnEnable() override;
+    void Update() override;
+
+    void BtnSetting();
+    void BtnShopCoin();
+    void BtnShopMap();
+    void BtnShopSkins();
+    void BtnUpdatePower();
+    void BtnUpdateCoin();
+    void OffPower();
+    void OffPrize();
+    void BtnPushDown();
+    void BtnPushUp();
+
+    /// The panel hub.
+    UIController* UI() const;
+
+private:
+    void ShowPowerPrice(int level);
+    void ShowMoneyPrice(int level);
+    /// Clears the level and swaps the home screen for `panel` (a shop).
+    void OpenShop(engine::Ref<engine::GameObject> UIController::*panel);
+    void ShowMeter();
+
+    /// True when another panel of the hub is up over the home screen (settings, rating, ...), so
+    /// the keyboard must not push through it.
+    bool Covered() const;
+
+    bool m_spaceHeld = false; ///< Space went down while this screen was up
+};

@@ -1,0 +1,205 @@
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/DataForce.h"
+#include "game/play/CheckFocre.h"
+#include "game/play/GameManager.h"
+#include "game/screens/DataCoinMoney.h"
+#include "game/screens/DataCoinPower.h"
+#include "game/screens/LoopLook.h"
+#include "game/screens/PaneHome.h"
+#include "game/screens/ScreenLayouts.h"
+#include "game/screens/ScreenWiring.h"
+#include "game/shell/UIController.h"
+
+#include <array>
+
+using engine::Color;
+using engine::UiFactory;
+using engine::UiLayout;
+using engine::Vector2;
+
+// The home screen over the freshly spawned level: the coin balance and settings at the top, the
+// title, the shops down the left edge, the power meter and the push button in the middle of the
+// lower half, and the two upgrade cards at the bottom.
+namespace {
+
+struct MeterZone {
+    float from;  ///< needle angle where the zone starts, degrees (positive: left of upright)
+    float to;
+    Color color;
+    const char* label;
+};
+
+// Left to right: the needle swings from the weakest bonus to the strongest and back.
+constexpr std::array<MeterZone, 4> kZones{{
+    {75.0f, 35.0f, LoopLook::kRed, "+400"},
+    {35.0f, 0.0f, LoopLook::kOrange, "+500"},
+    {0.0f, -40.0f, LoopLook::kGold, "+1500"},
+    {-40.0f, -75.0f, LoopLook::kGreen, "+1600"},
+}};
+constexpr float kSwingSeconds = 1.2f; ///< one way across the meter
+constexpr float kMeterRadius = 300.0f;
+
+/// The time into the swing at which the needle reaches `angle` going right, and coming back.
+float RightwardTime(float angle) { return (kZones.front().from - angle) / (kZones.front().from - kZones.back().to) * kSwingSeconds; }
+float LeftwardTime(float angle) { return 2.0f * kSwingSeconds - RightwardTime(angle); }
+
+/// A pie slice of the meter from angle `from` to `to`, as a radial fill of a circle.
+engine::Image* Slice(engine::GameObject& parent, std::string_view name, float from, float to, float diameter, Color color)
+{
+    engine::Image* slice = UiFactory::CreateFilledImage(parent, name, "circle", UiLayout::Center({diameter, diameter}),
+                                                        engine::FillMethod::Radial360, (from - to) / 360.0f, color);
+    slice->fillOrigin = engine::Image::kRadialTop;
+    slice->fillClockwise = true;
+    slice->raycastTarget = false;
+    slice->transform().SetLocalRotation(from);
+    return slice;
+}
+
+/// The power meter: four coloured zones on a dial, and a needle that the clip "Rotation" swings
+/// across them; entering a zone calls its `CheckFocre` bonus.
+engine::GameObject* BuildMeter(engine::GameObject& parent)
+{
+    engine::GameObject* meter = UiFactory::CreateGroup(parent, "Push", UiLayout::At({0.5f, 0.0f}, {2 * kMeterRadius + 40, kMeterRadius + 60}, {0.0f, 730.0f}));
+    // Everything turns about the hub, at the middle of the meter's lower edge.
+    engine::GameObject* hub = UiFactory::CreateGroup(meter, "Dial", UiLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}));
+    Slice(*hub, "Rim", 88.0f, -88.0f, 2 * kMeterRadius + 36, LoopLook::kInk);
+    for (std::size_t i = 0; i < kZones.size(); ++i) {
+        const MeterZone& zone = kZones[i];
+        Slice(*hub, "Zone" + std::to_string(i), zone.from, zone.to, 2 * kMeterRadius, zone.color);
+        const float middle = (zone.from + zone.to) * 0.5f;
+        const Vector2 at = Vector2::Rotate({0.0f, kMeterRadius * 0.78f}, middle);
+        engine::Text* label = LoopLook::Caption(hub, "Label" + std::to_string(i), zone.label, 34, UiLayout::Center({160, 50}, at));
+        label->transform().SetLocalRotation(middle);
+    }
+    Slice(*hub, "Inner", 88.0f, -88.0f, kMeterRadius * 1.05f, LoopLook::kCardDark);
+
+    engine::Image* needle = UiFactory::CreateImage(hub, "Needle", "pill", UiLayout::Center({26.0f, kMeterRadius * 0.98f}), Color::White());
+    needle->raycastTarget = false;
+    auto* needleRect = needle->GetComponent<engine::RectTransform>();
+    needleRect->pivot = {0.5f, 0.04f};
+    needle->transform().SetLocalRotation(kZones.front().from);
+    LoopLook::Icon(hub, "Knob", "circle", UiLayout::Center({74, 74}), Color::White());
+    LoopLook::Icon(hub, "KnobDot", "circle", UiLayout::Center({34, 34}), LoopLook::kInk);
+
+    meter->AddComponent<CheckFocre>();
+    auto clip = engine::AnimationClip::Create("Rotation", 2.0f * kSwingSeconds, engine::WrapMode::Loop);
+    clip->AddCurve("Dial/Needle", engine::AnimatedProperty::LocalRotation,
+                   engine::AnimationCurve({{0.0f, kZones.front().from},
+                                           {kSwingSeconds, kZones.back().to},
+                                           {2.0f * kSwingSeconds, kZones.front().from}}));
+    // Rightwards each zone counts from its left edge; on the way back from its right edge.
+    clip->AddEvent(0.0f, &CheckFocre::FocerSmal2)
+        .AddEvent(RightwardTime(kZones[1].from), &CheckFocre::FocerSmal1)
+        .AddEvent(RightwardTime(kZones[2].from), &CheckFocre::FocerBig2)
+        .AddEvent(RightwardTime(kZones[3].from), &CheckFocre::FocerBig1)
+        .AddEvent(LeftwardTime(kZones[2].to), &CheckFocre::FocerBig2)
+        .AddEvent(LeftwardTime(kZones[1].to), &CheckFocre::FocerSmal1)
+        .AddEvent(LeftwardTime(kZones[0].to), &CheckFocre::FocerSmal2);
+    auto* animation = meter->AddComponent<engine::Animation>();
+    animation->AddClip(std::move(clip));
+    animation->defaultClip = "Rotation";
+    return meter;
+}
+
+/// A card of the bottom row: an icon, the upgrade's name and its price with a coin.
+engine::Button* UpgradeCard(engine::GameObject& parent, std::string_view name, std::string_view title, std::string_view icon,
+                            std::string_view priceName, Color color, Color iconColor, float x, engine::Text*& price)
+{
+    engine::Button* card = LoopLook::ColourButton(parent, name, "", UiLayout::At({0.5f, 0.0f}, {470, 220}, {x, 170}), color);
+    LoopLook::Icon(card, "Icon", icon, UiLayout::At({0.0f, 0.5f}, {120, 120}, {28, 14}), iconColor);
+    LoopLook::Caption(card, "Title", title, 52, UiLayout::At({0.0f, 1.0f}, {300, 70}, {160, -34}), engine::TextAnchor::MiddleLeft);
+    engine::Image* pricePill = UiFactory::CreateImage(card, "Price", "pill", UiLayout::At({0.0f, 0.0f}, {270, 74}, {160, 44}),
+                                                      Color{0.0f, 0.0f, 0.0f, 0.28f});
+    pricePill->raycastTarget = false;
+    LoopLook::Icon(pricePill, "CoinIcon", "icon_coin", UiLayout::At({0.0f, 0.5f}, {60, 60}, {8, 0}), LoopLook::kGold);
+    price = LoopLook::Caption(pricePill, priceName, "0", 46, UiLayout::Stretch(76, 0, 12, 0), engine::TextAnchor::MiddleLeft);
+    return card;
+}
+
+/// The celebration over a card after a purchase: a star burst and a caption; hidden until then.
+engine::GameObject* Celebration(engine::GameObject& parent, std::string_view name, std::string_view caption, float x, Color color)
+{
+    engine::GameObject* effect = UiFactory::CreateGroup(parent, name, UiLayout::At({0.5f, 0.0f}, {470, 200}, {x, 400}));
+    LoopLook::Icon(effect, "Burst", "icon_star", UiLayout::Center({200, 200}), color);
+    LoopLook::Caption(effect, "Caption", caption, 64, UiLayout::Center({470, 90}, {0, 10}), engine::TextAnchor::MiddleCenter,
+                      Color::White());
+    effect->SetActive(false);
+    return effect;
+}
+
+/// A square shop button of the left column with its label under the icon.
+engine::Button* ShopButton(engine::GameObject& column, std::string_view name, std::string_view label, std::string_view icon,
+                           Color color, float y)
+{
+    engine::Button* button = LoopLook::ColourButton(column, name, "", UiLayout::At({0.0f, 1.0f}, {180, 180}, {0, y}), color, icon);
+    auto* iconRect = button->transform().Find("Icon")->gameObject().GetComponent<engine::RectTransform>();
+    iconRect->anchoredPosition = {0.0f, 22.0f};
+    LoopLook::Caption(button, "Text", label, 38, UiLayout::At({0.5f, 0.0f}, {180, 50}, {0, 22}));
+    return button;
+}
+
+} // namespace
+
+engine::GameObject* BuildPaneHome(MainSceneParts& scene)
+{
+    engine::GameObject* root = CreatePanelRoot(scene, "PaneHome");
+    scene.ui.panelHome = root;
+    UiFactory::SetLayout(*root, UiLayout::Stretch());
+    auto* home = root->AddComponent<PaneHome>();
+
+    engine::GameObject* top = UiFactory::CreateGroup(root, "TopBar", UiLayout::Row(200, 1.0f));
+    engine::Text* coins = LoopLook::CoinBadge(top, "CoinBadge", "txtCoin[0]", UiLayout::At({0.0f, 1.0f}, {340, 100}, {36, -48}));
+    engine::Button* settings = LoopLook::ColourButton(top, "BtnSetting", "", UiLayout::At({1.0f, 1.0f}, {128, 128}, {-36, -34}),
+                                                      LoopLook::kBlue, "icon_settings");
+    LoopLook::OnClick(*settings, *home, &PaneHome::BtnSetting);
+
+    engine::GameObject* title = UiFactory::CreateGroup(root, "Title", UiLayout::Row(260, 1.0f, -200));
+    LoopLook::Caption(title, "Name", "TUMBLEDOWN", 128, UiLayout::Stretch(0, 70, 0, 0), engine::TextAnchor::MiddleCenter,
+                      LoopLook::kGold);
+    LoopLook::Caption(title, "Tagline", "hold, release, tumble!", 48, UiLayout::Row(60, 0.0f, 20));
+
+    engine::GameObject* shops = UiFactory::CreateGroup(root, "Shops", UiLayout::At({0.0f, 0.5f}, {180, 640}, {36, 40}));
+    LoopLook::OnClick(*ShopButton(*shops, "BtnShopMap", "MAPS", "icon_map", LoopLook::kPurple, 0), *home, &PaneHome::BtnShopMap);
+    LoopLook::OnClick(*ShopButton(*shops, "BtnShopSkins", "SKINS", "icon_shirt", LoopLook::kTeal, -220), *home,
+                      &PaneHome::BtnShopSkins);
+    LoopLook::OnClick(*ShopButton(*shops, "BtnShopCoin", "COINS", "icon_shop", LoopLook::kGold, -440), *home,
+                      &PaneHome::BtnShopCoin);
+
+    engine::GameObject* upgrades = UiFactory::CreateGroup(root, "Upgrades", UiLayout::Stretch());
+    engine::Text* powerPrice = nullptr;
+    engine::Text* moneyPrice = nullptr;
+    LoopLook::OnClick(*UpgradeCard(*upgrades, "BtnUpdatePower", "POWER", "icon_hand", "txtCoinPower", LoopLook::kOrange, Color::White(), -250,
+                                   powerPrice),
+                      *home, &PaneHome::BtnUpdatePower);
+    LoopLook::OnClick(*UpgradeCard(*upgrades, "BtnUpdateCoin", "INCOME", "icon_coin", "txtCoinMoney", LoopLook::kGreen, LoopLook::kGold, 250,
+                                   moneyPrice),
+                      *home, &PaneHome::BtnUpdateCoin);
+
+    home->effectPower = Celebration(*root, "effectPower", "POWER UP!", -250, LoopLook::kGold);
+    home->effectPrize = Celebration(*root, "effectPrize", "INCOME UP!", 250, LoopLook::kGold);
+
+    engine::GameObject* meter = BuildMeter(*root);
+    engine::Button* push = LoopLook::ColourButton(root, "BtnPush", "HOLD TO PUSH", UiLayout::At({0.5f, 0.0f}, {600, 200}, {0, 470}),
+                                                  LoopLook::kRed, "icon_hand", 60);
+    LoopLook::OnHold(*push, *home, &PaneHome::BtnPushDown, &PaneHome::BtnPushUp);
+
+    home->objOff = {top, title, shops, upgrades};
+    home->txtCoinPower = powerPrice;
+    home->txtCoinMoney = moneyPrice;
+    auto& assets = engine::AssetDatabase::Instance();
+    home->dataCoinPower = assets.Load<DataCoinPower>("data/DataCoinPower");
+    home->dataCoinMoney = assets.Load<DataCoinMoney>("data/DataCoinMoney");
+    home->dataForce = assets.Load<DataForce>("data/force");
+    home->animPush = meter->GetComponent<engine::Animation>();
+    home->Push = meter;
+
+    if (GameManager* game = ScreenWiring::GameManagerOf(scene, "PaneHome")) {
+        ScreenWiring::SetCoinLabel(*game, 0, coins);
+    }
+    return root;
+}

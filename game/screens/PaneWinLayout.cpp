@@ -1,0 +1,147 @@
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/play/GameManager.h"
+#include "game/screens/DamageDiagram.h"
+#include "game/screens/LoopLook.h"
+#include "game/screens/PaneWin.h"
+#include "game/screens/ScreenLayouts.h"
+#include "game/screens/ScreenWiring.h"
+#include "game/shell/UIController.h"
+
+#include <array>
+
+using engine::Color;
+using engine::UiFactory;
+using engine::UiLayout;
+
+// The win screen: a card over the dimmed level with the damage diagram and the zone tallies, the
+// progress bar, the multiplier bar with its swinging needle, the coins on offer, the collect
+// button, and "No, thanks" under it once two seconds have passed.
+namespace {
+
+constexpr float kCardWidth = 960.0f;
+constexpr float kBarWidth = 840.0f;
+
+struct Band {
+    float from; ///< needle value where the band starts
+    float to;
+    Color color;
+    const char* label;
+};
+
+// The needle's bands as the win screen pays them, left to right.
+constexpr std::array<Band, 5> kBands{{
+    {0.0f, 0.07f, LoopLook::kRed, "x6"},
+    {0.07f, 0.25f, LoopLook::kOrange, "x5"},
+    {0.25f, 0.47f, LoopLook::kGold, "x4"},
+    {0.47f, 0.74f, LoopLook::kGreen, "x3"},
+    {0.74f, 1.0f, LoopLook::kBlue, "x2"},
+}};
+constexpr float kNeedleSweepSeconds = 1.1f; ///< one way across the multiplier bar
+
+engine::Text* TallyRow(engine::GameObject& parent, std::string_view title, std::string_view field, float y)
+{
+    engine::Image* row = UiFactory::CreateImage(parent, std::string(title), "rounded", UiLayout::Row(84, 1.0f, y), Color{1, 1, 1, 0.12f});
+    row->raycastTarget = false;
+    LoopLook::Caption(row, "Title", title, 46, UiLayout::Stretch(28, 0, 150, 0), engine::TextAnchor::MiddleLeft);
+    return LoopLook::Caption(row, field, "0", 54, UiLayout::Stretch(300, 0, 32, 0), engine::TextAnchor::MiddleRight, LoopLook::kGold);
+}
+
+/// A slider that only shows its handle, `handleSize` big (its height counted over the slider's):
+/// the bars under it draw the rest.
+engine::Slider* MarkerSlider(engine::UiParent parent, std::string_view name, const UiLayout& layout, float sliderHeight,
+                             std::string_view sprite, engine::Vector2 handleSize, Color color)
+{
+    engine::Slider* slider = UiFactory::CreateSlider(parent, name, layout, 0.0f, 1.0f, 0.0f, true);
+    slider->interactable = false;
+    for (const char* part : {"Background", "Fill Area/Fill"}) {
+        if (engine::Transform* piece = slider->transform().Find(part)) {
+            piece->gameObject().SetActive(false);
+        }
+    }
+    if (slider->handleRect) {
+        auto* handle = slider->handleRect->GetComponent<engine::Image>();
+        handle->sprite = sprite;
+        handle->color = color;
+        handle->raycastTarget = false;
+        // The handle spans the slider's height; the difference makes it taller or shorter.
+        slider->handleRect->sizeDelta = {handleSize.x, handleSize.y - sliderHeight};
+    }
+    return slider;
+}
+
+} // namespace
+
+engine::GameObject* BuildPaneWin(MainSceneParts& scene)
+{
+    engine::GameObject* root = CreatePanelRoot(scene, "PaneWin");
+    scene.ui.panelWin = root;
+    auto* win = root->AddComponent<PaneWin>();
+    GameManager* game = ScreenWiring::GameManagerOf(scene, "PaneWin");
+    engine::GameObject* card = LoopLook::ModalCard(*root, UiLayout::Center({kCardWidth, 1640}, {0, 40}), LoopLook::kCardDark);
+
+    LoopLook::Caption(card, "Title", "LEVEL CLEAR!", 104, UiLayout::Row(140, 1.0f, -40), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
+
+    // Damage: the diagram on the left, the zone tallies on the right.
+    DamageDiagram::Build(card, UiLayout::At({0.0f, 1.0f}, {300, 460}, {48, -200}), "_1", game);
+    engine::GameObject* tallies = UiFactory::CreateGroup(card, "Tallies", UiLayout::At({1.0f, 1.0f}, {540, 460}, {-48, -200}));
+    LoopLook::Caption(tallies, "Heading", "ZONES HIT", 44, UiLayout::Row(70, 1.0f, 0), engine::TextAnchor::MiddleLeft);
+    win->txtHead = TallyRow(*tallies, "HEAD", "txtHead", -86);
+    win->txtBody = TallyRow(*tallies, "BODY", "txtBody", -180);
+    win->txtHand = TallyRow(*tallies, "HANDS", "txtHand", -274);
+    win->txtLeg = TallyRow(*tallies, "LEGS", "txtLeg", -368);
+
+    // Progress: a tenth per win.
+    engine::GameObject* progress = UiFactory::CreateGroup(card, "Progress", UiLayout::At({0.5f, 1.0f}, {kBarWidth, 150}, {0, -700}));
+    LoopLook::Caption(progress, "Caption", "PROGRESS", 40, UiLayout::Row(56, 1.0f), engine::TextAnchor::MiddleLeft);
+    engine::Image* track = UiFactory::CreateImage(progress, "Track", "pill", UiLayout::Row(56, 0.0f, 14), Color{0, 0, 0, 0.45f});
+    track->raycastTarget = false;
+    engine::Image* fill = UiFactory::CreateFilledImage(track, "fillMask", "pill", UiLayout::Stretch(6, 6, 6, 6),
+                                                       engine::FillMethod::Horizontal, 0.0f, LoopLook::kGold);
+    fill->raycastTarget = false;
+    LoopLook::Icon(track, "Gift", "icon_gift", UiLayout::At({1.0f, 0.5f}, {96, 96}, {30, 6}), LoopLook::kPurple);
+    win->fillMask = fill;
+    win->sliderMask = MarkerSlider(track, "sliderMask", UiLayout::Stretch(), 56, "icon_star", {84, 84}, Color::White());
+
+    // The multiplier bar and its needle.
+    engine::GameObject* multiplier = UiFactory::CreateGroup(card, "Multiplier", UiLayout::At({0.5f, 1.0f}, {kBarWidth, 200}, {0, -900}));
+    engine::GameObject* bands = UiFactory::CreateGroup(multiplier, "Bands", UiLayout::Row(100, 0.0f, 20));
+    for (const Band& band : kBands) {
+        UiLayout at;
+        at.anchorMin = {band.from, 0.0f};
+        at.anchorMax = {band.to, 1.0f};
+        at.size = {-4.0f, 0.0f};
+        engine::Image* segment = UiFactory::CreateImage(bands, band.label, "rounded", at, band.color);
+        segment->raycastTarget = false;
+        LoopLook::Caption(segment, "Text", band.label, band.to - band.from < 0.1f ? 28 : 50, UiLayout::Stretch());
+    }
+    engine::Slider* needle = MarkerSlider(multiplier, "sliderCoin", UiLayout::Row(140, 0.0f, 0), 140, "pill", {24, 140}, Color::White());
+    auto clip = engine::AnimationClip::Create("Needle", kNeedleSweepSeconds, engine::WrapMode::PingPong);
+    clip->AddCurve("", engine::AnimatedProperty::SliderValue, engine::AnimationCurve::Line(0.0f, 0.0f, kNeedleSweepSeconds, 1.0f));
+    auto* needleAnimation = needle->gameObject().AddComponent<engine::Animation>();
+    needleAnimation->AddClip(std::move(clip));
+    win->sliderCoin = needle;
+
+    // The offer and the two ways out.
+    engine::GameObject* offer = UiFactory::CreateGroup(card, "Offer", UiLayout::At({0.5f, 1.0f}, {600, 130}, {0, -1120}));
+    LoopLook::Icon(offer, "CoinIcon", "icon_coin", UiLayout::At({0.0f, 0.5f}, {120, 120}, {40, 0}), LoopLook::kGold);
+    win->txtCoin = LoopLook::Caption(offer, "txtCoin", "0", 110, UiLayout::Stretch(190, 0, 0, 0), engine::TextAnchor::MiddleLeft,
+                                     LoopLook::kGold);
+
+    engine::Button* collect = LoopLook::ColourButton(card, "BtnCollect", "COLLECT", UiLayout::At({0.5f, 0.0f}, {640, 180}, {0, 170}),
+                                                     LoopLook::kGreen, "icon_video", 64);
+    LoopLook::OnClick(*collect, *win, &PaneWin::BtnCollect);
+
+    engine::GameObject* enought = UiFactory::CreateGroup(card, "enought", UiLayout::At({0.5f, 0.0f}, {520, 110}, {0, 40}));
+    engine::Button* decline = UiFactory::CreateButton(enought, "BtnNext", "", UiLayout::Stretch(), 48, Color::Clear());
+    win->txtEnought = LoopLook::Caption(decline, "txtEnought", "", 52, UiLayout::Stretch(), engine::TextAnchor::MiddleCenter,
+                                        Color{1, 1, 1, 0.85f});
+    LoopLook::OnClick(*decline, *win, &PaneWin::BtnNext);
+    enought->SetActive(false);
+    win->enought = enought;
+    return root;
+}

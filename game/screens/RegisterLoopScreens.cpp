@@ -1,0 +1,24 @@
+#include "game/screens/RegisterLoopScreens.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/screens/DataCoinMoney.h"
+#include "game/screens/DataCoinPower.h"
+#include "game/screens/Item_Cus2.h"
+#include "game/screens/PaneHome.h"
+#include "game/screens/PaneLeaderBoard.h"
+#include "game/screens/PaneWin.h"
+#include "game/screens/PanelGamePlay.h"
+#include "game/screens/Popup_cus2.h"
+
+void RegisterLoopScreensComponents()
+{
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<PaneHome>();
+    ComponentRegistry::Register<PanelGamePlay>();
+    ComponentRegistry::Register<PaneWin>();
+    ComponentRegistry::Register<PaneLeaderBoard>();
+    ComponentRegistry::Register<Popup_cus2>();
+    ComponentRegistry::Register<Item_Cus2>();
+    ComponentRegistry::RegisterData<DataCoinPower>();
+    ComponentRegistry::RegisterData<DataCoinMoney>();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+#include <string_view>
+
+class AudioManager;
+class UIController;
+
+/// The objects of the main scene that every panel layout hangs from or refers to. The main scene
+/// makes them first, then calls one layout function per panel; everything is built before any of
+/// it wakes, so a layout can set fields and references freely.
+struct MainSceneParts {
+    engine::GameObject& camera;      ///< "MainCamera"
+    engine::GameObject& canvas;      ///< "Canvas": the parent of every panel
+    UIController& ui;                ///< the panel hub; each layout stores its root in its field
+    AudioManager& audio;             ///< "AudioManager"
+    engine::GameObject& gameManager; ///< "GameManager"
+};
+
+/// Makes a panel's root object named `name` under the canvas: it fills the canvas and blocks the
+/// pointer, with a transparent background. Layouts start with this.
+engine::GameObject* CreatePanelRoot(MainSceneParts& scene, std::string_view name);
+
+// One layout per panel, each in a file of its own (game/screens/<Panel>Layout.cpp): builds the
+// panel's object tree under the canvas, stores the root in its hub field and returns it. The main
+// scene decides which panels are visible at start.
+engine::GameObject* BuildPaneHome(MainSceneParts& scene);
+engine::GameObject* BuildPanelGamePlay(MainSceneParts& scene);
+engine::GameObject* BuildPaneWin(MainSceneParts& scene);
+engine::GameObject* BuildPaneLeaderBoard(MainSceneParts& scene);
+engine::GameObject* BuildPanelShopMap(MainSceneParts& scene);
+engine::GameObject* BuildPanelUnlockMap(MainSceneParts& scene);
+engine::GameObject* BuildPanelShopPlayer(MainSceneParts& scene);
+engine::GameObject* BuildPanelShopCoin(MainSceneParts& scene);
+engine::GameObject* BuildPanelSetting(MainSceneParts& scene);
+engine::GameObject* BuildPanelRate(MainSceneParts& scene);
+engine::GameObject* BuildPanelNoInternet(MainSceneParts& scene);

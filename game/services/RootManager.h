@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "game/shell/Singleton.h"
+
+#include <optional>
+#include <string_view>
+
+/// The global ad switches shared by both ad networks, and the capping timers that space
+/// interstitials. Long-lived: the first instance survives every scene load; a later one
+/// destroys its own object. Reached through `Singleton<RootManager>::Instance`.
+class RootManager : public Singleton<RootManager> {
+    TD_COMPONENT(RootManager)
+public:
+    bool isShowAds = true;       ///< master switch of the banner, interstitial and rewarded requests
+    bool isCapInter = true;      ///< an interstitial may be shown now; only the capping timer writes it
+    bool isShowAoA = true;       ///< the direct network may show an app-open ad
+    bool isCapCollap = false;    ///< raised by the second capping timer; no ad decision reads it
+    bool isTestNotifile = false; ///< schedule a test notification at start
+    int numberIOS = 0;           ///< "OnAoaIos" after `LoadDataIOS`
+    bool InNewVersion = false;   ///< the persistent flag "KEY_NEWVERSION"
+    int yData = 0;               ///< scratch value of the "OnAoaIos" parse
+
+    void Fields(engine::FieldVisitor& visitor) override;
+
+    /// Registers the first instance and keeps its object across scene loads; `--no-ads` turns
+    /// `isShowAds` off here.
+    void Awake() override;
+    void Start() override;
+
+    /// Starts the interstitial capping timer (a running one starts over). Called when an
+    /// interstitial of either network has been dismissed.
+    void CappingInter();
+    /// Starts the second capping timer, on `isCapCollap` and `GameData::TimeCollap()`.
+    void CappingCollap();
+    /// Reads the remote setting "OnAoaIos" into `numberIOS` when it is a whole 32-bit number.
+    void LoadDataIOS();
+
+    /// `isCapInter` := false, then once a second counts from `start` towards
+    /// `GameData::TimeInterAds()`; the flag rises (and an interstitial load is requested) when the
+    /// count reaches it, so 28 s after the start for 30, at once for 2, never for 1 or less.
+    engine::Routine TimerCapInter(float start);
+    engine::Routine TimerCapInter2(float start);
+
+    /// A 32-bit signed decimal integer with optional sign and surrounding white space, as the
+    /// remote settings are written; nothing for anything else (empty, "4.5", "abc", out of range).
+    static std::optional<int> ParseRemoteInt(std::string_view text);
+
+private:
+    engine::RoutineHandle m_capInter;
+    engine::RoutineHandle m_capCollap;
+};

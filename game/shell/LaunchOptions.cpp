@@ -1,0 +1,7 @@
+#include "game/shell/LaunchOptions.h"
+
+LaunchOptions& LaunchOptions::Current()
+{
+    static LaunchOptions options;
+    return options;
+}

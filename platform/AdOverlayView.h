@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
+
+namespace platform {
+
+/// Keeps the ad overlay's countdown label in step with the ad on screen.
+class AdOverlayView final : public engine::Component {
+    TD_COMPONENT(AdOverlayView)
+public:
+    engine::Ref<engine::Text> countdown;
+    void Update() override { Refresh(); }
+    void Refresh();
+};
+
+/// The simulated networks' own screens, built with the engine's UI widgets on canvases above
+/// the game's, surviving scene loads. Each returns the screen's root object.
+class ServiceScreens {
+public:
+    static constexpr int kBannerOrder = 900;
+    static constexpr int kAdOrder = 1000;
+    static constexpr int kConsentOrder = 1100;
+
+    /// `AdOverlay`: a dark full-screen page with the caption, a countdown and the close control
+    /// `AdClose`, which runs `onClose`.
+    static engine::GameObject* BuildAdOverlay(std::string_view title, std::function<void()> onClose);
+    /// `AdBanner`: a strip along the bottom edge.
+    static engine::GameObject* BuildBanner(std::string_view caption);
+    /// `ConsentForm`: a modal with `ConsentAccept` and `ConsentDecline`.
+    static engine::GameObject* BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline);
+    /// Hides `screen` at once (a script sees it gone in the same frame) and destroys it.
+    static void Remove(engine::GameObject* screen);
+};
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/MainThreadQueue.h"
+#include "platform/NotificationService.h"
+#include "platform/RecordFile.h"
+
+#include <filesystem>
+
+namespace platform {
+
+/// The local notification stand-in. The pending plan, with due times, is kept in
+/// `notifications.json`; while the game runs, a notification that falls due is logged and, when
+/// the desktop runs a notification service and `desktop` is set, shown there. Notifications
+/// that fell due while the game was not running are logged as delivered at the next start.
+class LocalNotificationService final : public NotificationService {
+public:
+    /// `folder` empty: memory only.
+    LocalNotificationService(const std::filesystem::path& folder, bool desktop);
+    ~LocalNotificationService() override;
+
+    void SendNotification(const NotificationRequest& request) override;
+    void CancelAll() override;
+    void Cancel(int id) override;
+    std::vector<PendingNotification> Pending() const override { return m_pending; }
+
+    /// Shows every pending notification that is due by the wall clock (also run by itself once a
+    /// second of pump time while anything is pending).
+    void DeliverDue();
+    /// Notifications shown so far in this run (tests).
+    const std::vector<NotificationRequest>& Delivered() const { return m_delivered; }
+
+private:
+    void Save();
+    void Load();
+    void ArmCheck();
+    void Show(const NotificationRequest& request, bool whileAway);
+
+    RecordFile m_file;
+    bool m_desktop = false;
+    MainThreadQueue::Owner m_owner;
+    bool m_checkArmed = false;
+    std::vector<PendingNotification> m_pending;
+    std::vector<NotificationRequest> m_delivered;
+};
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#include "app/lib/App.h"
+#include "app/lib/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppCliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("td-app-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    int Run(std::vector<std::string> args, const std::string& script = "")
+    {
+        std::istringstream in(script);
+        out.str("");
+        err.str("");
+        return app::RunApp(args, in, out, err);
+    }
+
+    fs::path folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(AppCliTest, UnwritableDataFolderExitsWithTwoAndSaysWhy)
+{
+    // A file where the folder should be: no user, root included, can create the folder.
+    const fs::path blocker = folder / "blocker";
+    std::ofstream(blocker) << "in the way";
+    const fs::path dataDir = blocker / "data";
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", dataDir.string()}), 2);
+    EXPECT_NE(err.str().find("the data folder " + dataDir.string() + " cannot be written"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--data-dir"), std::string::npos) << "the message names the way out";
+}
+
+TEST_F(AppCliTest, CorruptStoreIsMovedAsideAndTheGameStarts)
+{
+    std::ofstream(folder / "store.db", std::ios::binary) << std::string(4096, 'x');
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"},
+                  "wait-until visible PaneHome timeout 5\nexpect pref Coin = 100\n"),
+              0)
+        << err.str();
+    bool movedAside = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        movedAside = movedAside || entry.path().filename().string().starts_with("store.db.corrupt-");
+    }
+    EXPECT_TRUE(movedAside);
+    EXPECT_TRUE(fs::exists(folder / "game.log"));
+}
+
+TEST_F(AppCliTest, ScriptFailureNamesTheLineAndExitsWithOne)
+{
+    const std::string script = "wait 0.1\n"
+                               "expect pref Coin = 99\n"
+                               "print pref Coin\n";
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, script), 1);
+    EXPECT_EQ(err.str(), "FAIL line 2: expected pref Coin = 99, got 100\n");
+    EXPECT_EQ(out.str(), "");
+
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-", "--keep-going"}, script), 1);
+    EXPECT_EQ(err.str(), "FAIL line 2: expected pref Coin = 99, got 100\n");
+    EXPECT_EQ(out.str(), "pref Coin = 100\n");
+}
+
+TEST_F(AppCliTest, ScriptFromAFileRunsToItsEnd)
+{
+    const fs::path script = folder / "check.scn";
+    std::ofstream(script) << "# a fresh install\nprint pref Coin\nprint pref Music\nprint store Mok.player.rank\n";
+    EXPECT_EQ(Run({"--headless", "--data-dir", (folder / "data").string(), "--script", script.string()}), 0) << err.str();
+    EXPECT_EQ(out.str(), "pref Coin = 100\npref Music = true\nstore Mok.player.rank = <absent>\n");
+}
+
+TEST_F(AppCliTest, ScreenshotWritesAPng)
+{
+    const fs::path shot = folder / "shots" / "home.png";
+    ASSERT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"},
+                  "wait-until visible PaneHome timeout 5\nscreenshot \"" + shot.string() + "\"\n"),
+              0)
+        << err.str();
+    std::ifstream file(shot, std::ios::binary);
+    std::string signature(8, '\0');
+    file.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(AppCliTest, StartUpProblemsExitWithTwo)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--headless", "--bogus"}, "--bogus"},
+        {{"--headless", "--seed"}, "--seed"},
+        {{"--headless", "--autoplay", "0"}, "--autoplay"},
+        {{"--headless", "--frames", "many"}, "--frames"},
+        {{"--headless", "--data-dir", "DATA", "--scene", "Nowhere"}, "there is no scene named Nowhere"},
+        {{"--headless", "--data-dir", "DATA", "--script", "DATA/missing.scn"}, "the script DATA/missing.scn cannot be read"},
+    };
+    const auto inFolder = [this](std::string text) {
+        if (const auto at = text.find("DATA"); at != std::string::npos) {
+            text.replace(at, 4, folder.string());
+        }
+        return text;
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) {
+            args.push_back(inFolder(arg));
+        }
+        const std::string message = inFolder(c.message);
+        EXPECT_EQ(Run(args), 2) << message;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(AppCliTest, HelpExitsWithZero)
+{
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("--check-assets"), std::string::npos);
+}
+
+TEST(AppCommandLine, ReadsEveryOption)
+{
+    app::AppOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", "/tmp/d", "--seed", "7",
+                                           "--no-ads", "--offline", "--keep-going", "--scene", "MainGame",
+                                           "--autoplay", "3", "--frames", "12", "--check-assets"};
+    ASSERT_EQ(app::ParseCommandLine(args, options, out, err), std::nullopt) << err.str();
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.script, "-");
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_TRUE(options.noAds);
+    EXPECT_TRUE(options.offline);
+    EXPECT_TRUE(options.keepGoing);
+    EXPECT_EQ(options.scene, "MainGame");
+    EXPECT_EQ(options.autoplay, 3);
+    EXPECT_EQ(options.frames, 12);
+    EXPECT_EQ(options.checkAssets, std::optional<std::string>(""));
+
+    app::AppOptions defaults;
+    ASSERT_EQ(app::ParseCommandLine({"--check-assets", "levels"}, defaults, out, err), std::nullopt);
+    EXPECT_EQ(defaults.checkAssets, std::optional<std::string>("levels"));
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.seed, 1u);
+    EXPECT_EQ(defaults.frames, 300);
+}
+
+} // namespace

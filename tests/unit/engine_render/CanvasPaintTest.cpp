@@ -1,0 +1,187 @@
+#include "RenderTestScene.h"
+
+#include "engine/render/CanvasPainter.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Color;
+using engine::UiFactory;
+using engine::UiLayout;
+using engine::Vector2;
+using namespace render_test;
+
+const Color kBack = Color::Hex(0x000000);
+const Color kRed = Color::Hex(0xFF0000);
+const Color kBlue = Color::Hex(0x0000FF);
+
+// The 1080 x 1920 canvas in a 540 x 960 output: half a pixel per canvas unit.
+Vector2 CanvasPixel(Vector2 canvas) { return {canvas.x * 0.5f, (1920.0f - canvas.y) * 0.5f}; }
+
+struct UiScene {
+    testing_support::TestWorld world;
+    engine::Canvas* canvas = nullptr;
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+
+    UiScene()
+    {
+        MakeCamera(kBack);
+        canvas = UiFactory::CreateCanvas("Canvas");
+    }
+    Color At(Vector2 canvasPoint) { return PixelAt(*renderer, CanvasPixel(canvasPoint)); }
+};
+
+TEST(CanvasPaint, ImagesDrawInTheirRectanglesInHierarchyOrder)
+{
+    UiScene scene;
+    auto* back = UiFactory::CreateImage(scene.canvas, "Back", "", UiLayout::Center({400, 400}), kRed);
+    UiFactory::CreateImage(back, "Front", "", UiLayout::Center({100, 100}), kBlue);
+    scene.renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(scene.At({540, 960}), kBlue)) << "the child over its parent";
+    EXPECT_TRUE(ColorNear(scene.At({540 + 150, 960}), kRed));
+    EXPECT_TRUE(ColorNear(scene.At({540 + 250, 960}), kBack));
+    EXPECT_EQ(scene.renderer->Stats().uiElements, 2);
+}
+
+TEST(CanvasPaint, HigherCanvasDrawsOverAndInactiveObjectsDoNot)
+{
+    UiScene scene;
+    auto* overlay = UiFactory::CreateCanvas("Overlay", 10);
+    UiFactory::CreateImage(overlay, "Top", "", UiLayout::Center({200, 200}), kBlue);
+    UiFactory::CreateImage(scene.canvas, "Under", "", UiLayout::Center({200, 200}), kRed); // made later, lower canvas
+    scene.renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(scene.At({540, 960}), kBlue));
+
+    overlay->gameObject().SetActive(false);
+    scene.renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(scene.At({540, 960}), kRed));
+}
+
+TEST(CanvasPaint, MaskClipsWhatLiesOutsideIt)
+{
+    UiScene scene;
+    auto* viewport = UiFactory::CreateGroup(scene.canvas, "Viewport", UiLayout::Center({200, 200}));
+    viewport->AddComponent<engine::RectMask2D>();
+    UiFactory::CreateImage(viewport, "Row", "", UiLayout::Center({800, 100}), kRed);
+    scene.renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(scene.At({540, 960}), kRed));
+    EXPECT_TRUE(ColorNear(scene.At({540 + 300, 960}), kBack)) << "outside the mask";
+}
+
+TEST(CanvasPaint, FillAmountsCutTheImage)
+{
+    struct Case {
+        const char* name;
+        const char* sprite;
+        engine::FillMethod method;
+        int origin;
+        float amount;
+        Vector2 shown;
+        Vector2 hidden;
+    };
+    // A 400 x 400 image at the centre (540, 960); offsets from the centre.
+    const Case cases[] = {
+        {"horizontal from the left", "", engine::FillMethod::Horizontal, engine::Image::kOriginLeft, 0.25f, {-150, 0}, {-20, 0}},
+        {"horizontal from the right", "", engine::FillMethod::Horizontal, engine::Image::kOriginRight, 0.25f, {150, 0}, {20, 0}},
+        {"vertical from the bottom", "rounded", engine::FillMethod::Vertical, engine::Image::kOriginBottom, 0.5f, {0, -100}, {0, 100}},
+        {"radial half from the bottom, clockwise", "circle", engine::FillMethod::Radial360, engine::Image::kRadialBottom, 0.5f, {-100, 0}, {100, 0}},
+        {"radial quarter from the top, clockwise", "", engine::FillMethod::Radial360, engine::Image::kRadialTop, 0.25f, {100, 100}, {-100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene scene;
+        auto* image = UiFactory::CreateFilledImage(scene.canvas, "Meter", c.sprite, UiLayout::Center({400, 400}), c.method, c.amount, kRed);
+        image->fillOrigin = c.origin;
+        scene.renderer->DrawFrame();
+        EXPECT_TRUE(ColorNear(scene.At(Vector2{540, 960} + c.shown), kRed));
+        EXPECT_TRUE(ColorNear(scene.At(Vector2{540, 960} + c.hidden), kBack));
+    }
+}
+
+TEST(CanvasPaint, TextShowsAndIsCachedAcrossFrames)
+{
+    UiScene scene;
+    auto* label = UiFactory::CreateText(scene.canvas, "txtCoin", "MMMM", 120, UiLayout::Center({800, 200}), engine::TextAnchor::MiddleCenter);
+    label->color = Color::White();
+    label->outline = true;
+    scene.renderer->DrawFrame();
+    EXPECT_EQ(scene.renderer->Text().Builds(), 2u);
+
+    SDL_Surface* frame = scene.renderer->ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    int bright = 0;
+    for (int y = 430; y < 530; ++y) {
+        const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        for (int x = 100; x < 440; ++x) {
+            bright += row[x * 4] > 200 ? 1 : 0;
+        }
+    }
+    SDL_FreeSurface(frame);
+    EXPECT_GT(bright, 500) << "glyph pixels in the label's box";
+
+    for (int i = 0; i < 3; ++i) {
+        scene.renderer->DrawFrame();
+    }
+    EXPECT_EQ(scene.renderer->Text().Builds(), 2u) << "nothing rebuilt per frame";
+    label->text = "MMMN";
+    scene.renderer->DrawFrame();
+    EXPECT_EQ(scene.renderer->Text().Builds(), 4u);
+}
+
+TEST(CanvasPaint, EverySpriteNameDraws)
+{
+    UiScene scene;
+    std::vector<std::string_view> names(engine::SpriteLibrary::ShapeNames().begin(), engine::SpriteLibrary::ShapeNames().end());
+    names.insert(names.end(), engine::SpriteLibrary::IconNames().begin(), engine::SpriteLibrary::IconNames().end());
+    for (std::string_view name : names) {
+        SCOPED_TRACE(std::string(name));
+        engine::ShapeList shapes;
+        EXPECT_TRUE(engine::SpriteLibrary::Build(name, {-50, -50, 100, 100}, kRed, false, shapes));
+        EXPECT_FALSE(shapes.Shapes().empty());
+    }
+    engine::ShapeList none;
+    EXPECT_FALSE(engine::SpriteLibrary::Build("no_such_sprite", {0, 0, 10, 10}, kRed, false, none));
+
+    // An unknown name still draws, as a plain rectangle, and says so once.
+    UiFactory::CreateImage(scene.canvas, "Odd", "no_such_sprite", UiLayout::Center({200, 200}), kRed);
+    scene.renderer->DrawFrame();
+    scene.renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(scene.At({540, 960}), kRed));
+}
+
+} // namespace
+
+namespace {
+
+// The painter computes fills without allocating; they must stay the shapes the UI describes.
+TEST(CanvasPaint, FillPolygonsMatchTheImageDescription)
+{
+    const engine::Rect rect{-100.0f, -50.0f, 200.0f, 100.0f};
+    std::vector<Vector2> mine;
+    for (const engine::FillMethod method : {engine::FillMethod::Horizontal, engine::FillMethod::Vertical, engine::FillMethod::Radial360}) {
+        for (int origin = 0; origin < 4; ++origin) {
+            for (const bool clockwise : {true, false}) {
+                for (const float amount : {0.0f, 0.1f, 0.3f, 0.5f, 0.77f, 0.999f, 1.0f}) {
+                    SCOPED_TRACE(::testing::Message() << static_cast<int>(method) << " origin " << origin << " cw " << clockwise << " " << amount);
+                    engine::CanvasPainter::FillPolygon(rect, method, origin, clockwise, amount, mine);
+                    const std::vector<Vector2> theirs =
+                        engine::Image::FillPolygonFor(rect, engine::ImageType::Filled, method, origin, clockwise, amount);
+                    ASSERT_EQ(mine.size(), theirs.size());
+                    for (std::size_t i = 0; i < mine.size(); ++i) {
+                        EXPECT_NEAR(mine[i].x, theirs[i].x, 1e-3f);
+                        EXPECT_NEAR(mine[i].y, theirs[i].y, 1e-3f);
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace

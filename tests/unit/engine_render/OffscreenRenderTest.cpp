@@ -1,0 +1,288 @@
+#include "RenderTestScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/WorldText.h"
+
+#include "tests/support/TestWorld.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using namespace render_test;
+
+const Color kNavy = Color::Hex(0x000080);
+const Color kRed = Color::Hex(0xFF0000);
+const Color kGreen = Color::Hex(0x00FF00);
+const Color kBlue = Color::Hex(0x0000FF);
+
+TEST(OffscreenRender, DrawsABoxWhereTheCameraPutsIt)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kNavy);
+    MakeBox("Crate", {2.0f, 1.0f}, {1.0f, 1.0f}, kRed);
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    ASSERT_NE(renderer, nullptr);
+    renderer->DrawFrame();
+
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({2.0f, 1.0f})), kRed));
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({2.4f, 1.4f})), kRed)) << "inside the box, near its corner";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({2.6f, 1.0f})), kNavy)) << "just right of the box";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({-2.0f, 1.0f})), kNavy)) << "mirrored side: y and x not swapped";
+    EXPECT_EQ(renderer->Stats().worldItems, 1);
+}
+
+TEST(OffscreenRender, TurnsAndScalesWithTheTransform)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kNavy);
+    auto* bar = MakeBox("Bar", {0.0f, 0.0f}, {4.0f, 0.5f}, kGreen);
+    bar->transform().SetRotation(90.0f); // now 0.5 wide and 4 tall
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.0f, 1.8f})), kGreen));
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({1.5f, 0.0f})), kNavy));
+
+    bar->transform().SetLocalScale({1.0f, 4.0f}); // the local y axis (now world x) grows to 2 units
+    renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.8f, 0.0f})), kGreen));
+}
+
+TEST(OffscreenRender, DrawOrderFollowsSortingOrderThenDepthThenHierarchy)
+{
+    struct Case {
+        const char* name;
+        int orderFirst;
+        int orderSecond;
+        float zFirst;
+        float zSecond;
+        bool firstOnTop;
+    };
+    const Case cases[] = {
+        {"later in the hierarchy wins a tie", 0, 0, 0.0f, 0.0f, false},
+        {"higher sorting order wins over hierarchy", 5, 0, 0.0f, 0.0f, true},
+        {"lower sorting order loses even when later", 0, -1, 0.0f, 0.0f, true},
+        {"nearer (smaller z) wins in the same order", 0, 0, -1.0f, 0.0f, true},
+        {"farther loses even when later", 0, 0, 0.0f, 2.0f, true},
+        {"sorting order beats depth", 1, 0, 5.0f, -5.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld world;
+        MakeCamera(kNavy);
+        auto* first = MakeBox("First", {0.0f, 0.0f}, {2.0f, 2.0f}, kRed, c.orderFirst);
+        auto* second = MakeBox("Second", {0.0f, 0.0f}, {2.0f, 2.0f}, kBlue, c.orderSecond);
+        first->transform().SetLocalZ(c.zFirst);
+        second->transform().SetLocalZ(c.zSecond);
+        auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+        renderer->DrawFrame();
+        EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.0f, 0.0f})), c.firstOnTop ? kRed : kBlue));
+    }
+}
+
+TEST(OffscreenRender, SortingLayerComesBeforeOrderInLayer)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kNavy);
+    auto* ground = MakeBox("Ground", {0.0f, 0.0f}, {2.0f, 2.0f}, kGreen, 100);
+    auto* body = MakeBox("Body", {0.0f, 0.0f}, {2.0f, 2.0f}, kRed, 0);
+    body->sortingLayer = 1;
+    ground->sortingLayer = 0;
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.0f, 0.0f})), kRed));
+}
+
+TEST(OffscreenRender, PictureInPictureCameraDrawsInItsViewportWithItsMask)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kNavy)->cullingMask = ~(1 << 8);
+    auto* mini = engine::GameObject::Create("Mini Camera")->AddComponent<engine::Camera2D>();
+    mini->viewport = {0.5f, 0.75f, 0.5f, 0.25f}; // top-right quarter strip: 270 x 240 pixels
+    mini->depth = 1.0f;
+    mini->orthographicSize = 1.0f;
+    mini->backgroundColor = kGreen;
+    mini->transform().SetPosition({50.0f, 0.0f});
+    auto* marker = MakeBox("Marker", {50.0f, 0.0f}, {0.5f, 0.5f}, kRed);
+    marker->gameObject().SetLayer(8); // only the mini camera shows layer 8
+    auto* crate = MakeBox("Crate", {0.0f, 0.0f}, {1.0f, 1.0f}, kBlue);
+    (void)crate;
+
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    renderer->DrawFrame();
+    const Vector2 miniCentre{270.0f + 135.0f, 120.0f};
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, miniCentre), kRed)) << "the marker, in the middle of the small view";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, miniCentre + Vector2{100.0f, 0.0f}), kGreen)) << "the small view's background";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.0f, 0.0f})), kBlue)) << "the main view under it";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, {100.0f, 120.0f}), kNavy)) << "left of the small view";
+    EXPECT_EQ(mini->PixelWidth(), 270);
+    EXPECT_EQ(mini->PixelHeight(), 240);
+}
+
+TEST(OffscreenRender, LetterboxesTheGameAreaWithBars)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kNavy);
+    engine::RendererOptions options;
+    options.barColor = Color::Black();
+    auto renderer = engine::Renderer::Offscreen(1000, 960, options); // wider than 9:16: bars left and right
+    renderer->DrawFrame();
+    const engine::Rect area = renderer->GameArea().ViewportPixels();
+    EXPECT_FLOAT_EQ(area.width, 540.0f);
+    EXPECT_FLOAT_EQ(area.x, 230.0f);
+    EXPECT_TRUE(ColorNear(renderer->ReadPixel(100, 480), Color::Black()));
+    EXPECT_TRUE(ColorNear(renderer->ReadPixel(500, 480), kNavy));
+    EXPECT_TRUE(ColorNear(renderer->ReadPixel(900, 480), Color::Black()));
+}
+
+TEST(OffscreenRender, ShapeKindsFillTheirOutline)
+{
+    struct Case {
+        const char* name;
+        engine::ShapeKind kind;
+        Vector2 inside;
+        Vector2 outside;
+    };
+    // Each shape 2 x 1 at the origin.
+    const Case cases[] = {
+        {"circle (an ellipse)", engine::ShapeKind::Circle, {0.9f, 0.0f}, {0.9f, 0.4f}},
+        {"capsule with round ends", engine::ShapeKind::Capsule, {0.9f, 0.0f}, {0.95f, 0.45f}},
+        {"rounded box", engine::ShapeKind::RoundedBox, {0.0f, 0.45f}, {0.98f, 0.48f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld world;
+        MakeCamera(kNavy);
+        auto* shape = MakeBox("Shape", {0.0f, 0.0f}, {2.0f, 1.0f}, kRed);
+        shape->kind = c.kind;
+        shape->cornerRadius = 0.4f;
+        auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+        renderer->DrawFrame();
+        EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf(c.inside)), kRed));
+        EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf(c.outside)), kNavy));
+    }
+}
+
+TEST(OffscreenRender, ConcavePolygonsAndDetailsAndAlpha)
+{
+    testing_support::TestWorld world;
+    MakeCamera(Color::Black());
+    auto* saw = MakeBox("Saw", {0.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+    saw->kind = engine::ShapeKind::Polygon;
+    saw->points = engine::Shape::StarPoints(4, 2.0f, 0.5f); // a four-pointed star: deep notches
+    engine::Shape eye;
+    eye.kind = engine::ShapeKind::Circle;
+    eye.size = {0.4f, 0.4f};
+    eye.color = kBlue;
+    saw->details.push_back(eye);
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({1.6f, 0.0f})), kRed)) << "a tip";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({1.0f, 1.0f})), Color::Black())) << "a notch stays empty";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.0f, 0.0f})), kBlue)) << "the detail drawn over the body";
+
+    saw->alpha = 0.5f;
+    renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({1.6f, 0.0f})), Color{0.5f, 0.0f, 0.0f, 1.0f}, 0.03f));
+}
+
+TEST(OffscreenRender, ScreenshotWritesAReadablePng)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kNavy);
+    MakeBox("Crate", {0.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("td_render_" + std::to_string(getpid()));
+    const std::filesystem::path file = folder / "shots" / "frame.png";
+    std::string error;
+    ASSERT_TRUE(renderer->Screenshot(file, &error)) << error;
+
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, kWidth);
+    EXPECT_EQ(loaded->h, kHeight);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto* pixel = static_cast<const Uint8*>(rgba->pixels) + 480 * rgba->pitch + 270 * 4;
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_FALSE(renderer->Screenshot("/proc/no/such/place.png", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(OffscreenRender, HeadlessRenderSystemDrawsOnlyWhenAsked)
+{
+    testing_support::TestWorld world;
+    engine::RenderSystem* system = engine::AddOffscreenRendering(world.Engine());
+    ASSERT_NE(system->GetRenderer(), nullptr);
+    MakeCamera(kNavy);
+    world.Frames(3);
+    EXPECT_EQ(system->GetRenderer()->Stats().cameras, 0) << "no frame was drawn";
+    system->GetRenderer()->DrawFrame();
+    EXPECT_EQ(system->GetRenderer()->Stats().cameras, 1);
+}
+
+TEST(OffscreenRender, WorldTextDrawsThroughTheCache)
+{
+    testing_support::TestWorld world;
+    MakeCamera(Color::Black());
+    auto* object = engine::GameObject::Create("Popup");
+    auto* text = object->AddComponent<engine::WorldText>();
+    text->text = "+25";
+    text->fontSize = 1.0f;
+    text->color = kGreen;
+    text->outlineWidth = 0.05f;
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    renderer->DrawFrame();
+    const std::uint64_t built = renderer->Text().Builds();
+    EXPECT_EQ(built, 2u) << "the glyphs and their outline";
+    EXPECT_EQ(renderer->Stats().textDraws, 2);
+
+    text->color = kRed; // a colour change (a fade) tints; it builds nothing
+    object->transform().SetPosition({1.0f, 1.0f});
+    renderer->DrawFrame();
+    EXPECT_EQ(renderer->Text().Builds(), built);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OffscreenRender, CollidersWithoutShapesShowOnlyInTheDebugView)
+{
+    testing_support::TestWorld world;
+    engine::AddPhysics(world.Engine());
+    MakeCamera(kNavy);
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->transform().SetPosition({-1.0f, 0.0f});
+    wall->AddComponent<engine::BoxCollider2D>()->SetSize({1.0f, 2.0f});
+    auto* drawn = MakeBox("Drawn", {1.5f, 0.0f}, {1.0f, 1.0f}, kRed);
+    drawn->gameObject().AddComponent<engine::CircleCollider2D>();
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+
+    renderer->DrawFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({-1.0f, 0.0f})), kNavy));
+    EXPECT_EQ(renderer->Stats().worldItems, 1);
+
+    renderer->SetDrawColliders(true);
+    renderer->DrawFrame();
+    EXPECT_FALSE(ColorNear(PixelAt(*renderer, PixelOf({-1.0f, 0.0f})), kNavy)) << "the wall's outline fill shows";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({1.5f, 0.3f})), kRed)) << "a shape hides its own collider";
+    EXPECT_EQ(renderer->Stats().worldItems, 2);
+}
+
+} // namespace

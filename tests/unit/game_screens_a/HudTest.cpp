@@ -1,0 +1,71 @@
+#include "LoopScreensFixture.h"
+
+#include "game/screens/PanelGamePlay.h"
+#include "game/shell/GameData.h"
+
+namespace {
+
+TEST(HudCaption, NamesTheMapByItsNumber)
+{
+    EXPECT_EQ(PanelGamePlay::MapCaption(0), "MAP 1");
+    EXPECT_EQ(PanelGamePlay::MapCaption(6), "MAP 7");
+}
+
+class HudTest : public LoopScreensTest {
+protected:
+    void SetUp() override
+    {
+        BuildScreens();
+        world.Frames(1);
+    }
+    void OpenHud()
+    {
+        ui->Hide(&UIController::panelGamePlay);
+        ui->Show(&UIController::panelGamePlay);
+    }
+};
+
+TEST_F(HudTest, TheHintShowsForThreeSecondsOnTheFirstHudOnly)
+{
+    OpenHud();
+    EXPECT_EQ(GameData::Tutorial(), 1);
+    EXPECT_TRUE(Visible("PanelGamePlay/tapToMove"));
+    world.Step(2.9);
+    EXPECT_TRUE(Visible("PanelGamePlay/tapToMove"));
+    world.Step(0.2);
+    EXPECT_FALSE(Visible("PanelGamePlay/tapToMove"));
+    OpenHud();
+    EXPECT_FALSE(Visible("PanelGamePlay/tapToMove"));
+}
+
+TEST_F(HudTest, OpeningClearsTheTalliesAndShowsTheMap)
+{
+    GameData::HighestQuiz(4);
+    game->coinInGame = 55;
+    game->aLeg = 3;
+    OpenHud();
+    EXPECT_EQ(TextAt("PanelGamePlay/txtMap"), "MAP 5");
+    EXPECT_EQ(game->coinInGame, 0);
+    EXPECT_EQ(game->aLeg, 0);
+    EXPECT_EQ(TextAt("PanelGamePlay/txtCoinInGame"), "0");
+    EXPECT_EQ(TextAt("PanelGamePlay/txtPercent"), "0%");
+    EXPECT_TRUE(Visible("PanelGamePlay/bot"));
+    ui->Hide(&UIController::panelGamePlay);
+    EXPECT_FALSE(Find("PanelGamePlay/bot")->ActiveSelf());
+}
+
+TEST_F(HudTest, SkipClearsTheLevelAndGoesStraightToTheLeaderboard)
+{
+    engine::GameObject* level = engine::GameObject::Create("Layout");
+    game->listLevelObject.emplace_back(level);
+    OpenHud();
+    engine::Time::SetTimeScale(0.2f);
+    Find("PanelGamePlay/BtnSkip")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(Visible("PanelGamePlay"));
+    EXPECT_TRUE(Visible("PaneLeaderBoard"));
+    world.Frames(1);
+    EXPECT_TRUE(game->listLevelObject.empty());
+}
+
+} // namespace

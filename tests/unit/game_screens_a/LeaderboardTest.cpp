@@ -1,0 +1,175 @@
+#include "LoopScreensFixture.h"
+
+#include "engine/core/Random.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/screens/Item_Cus2.h"
+#include "game/screens/Popup_cus2.h"
+#include "game/shell/GameData.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+TEST(LeaderboardNames, ARankWithoutALineOfItsOwnWrapsRoundTheList)
+{
+    struct Case {
+        int rank;
+        std::size_t count;
+        std::size_t line;
+    };
+    const Case cases[] = {{0, 1500, 0},     {5, 1500, 5},        {1499, 1500, 1499}, {1500, 1500, 0}, {1503, 1500, 3},
+                          {-1, 1500, 1499}, {-1501, 1500, 1499}, {-3, 2, 1},         {INT_MIN, 7, 5}, {INT_MAX, 7, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Item_Cus2::NameLine(c.rank, c.count), c.line) << "rank " << c.rank << " of " << c.count;
+    }
+}
+
+TEST(LeaderboardNames, NamesAreSplitAtLineFeedsWithoutATrailingEmptyName)
+{
+    EXPECT_EQ(Item_Cus2::SplitNames("Ana\nBo"), (std::vector<std::string>{"Ana", "Bo"}));
+    EXPECT_EQ(Item_Cus2::SplitNames("Ana\nBo\n"), (std::vector<std::string>{"Ana", "Bo"}));
+    EXPECT_EQ(Item_Cus2::SplitNames("Ana\n\nBo"), (std::vector<std::string>{"Ana", "", "Bo"}));
+    EXPECT_TRUE(Item_Cus2::SplitNames("").empty());
+}
+
+class LeaderboardTest : public LoopScreensTest {
+protected:
+    void SetUp() override
+    {
+        BuildScreens();
+        world.Frames(1);
+        popup = Find("PaneLeaderBoard")->GetComponent<Popup_cus2>();
+        names = Item_Cus2::SplitNames(engine::AssetDatabase::Instance().Load<engine::TextAsset>("names")->text());
+        ASSERT_GE(names.size(), 1000u);
+    }
+    /// The climb the next showing will draw, without using it up.
+    static int NextClimb(std::uint32_t seed)
+    {
+        engine::Random::InitState(seed);
+        const int climb = engine::Random::Range(2, 5);
+        engine::Random::InitState(seed);
+        return climb;
+    }
+    void Show() { ui->Show(&UIController::panelLeader); }
+    std::string Row(int row, const char* field) const
+    {
+        return TextAt("PaneLeaderBoard/items[" + std::to_string(row) + "]/" + field);
+    }
+    std::string NameOf(int rank) const { return names[Item_Cus2::NameLine(rank, names.size())]; }
+    int Rows() const { return static_cast<int>(popup->items.size()); }
+
+    Popup_cus2* popup = nullptr;
+    std::vector<std::string> names;
+};
+
+TEST_F(LeaderboardTest, AFreshInstallClimbsFromNineHundredAndSettlesThePlayerFourth)
+{
+    ASSERT_GE(Rows(), 8);
+    const int climb = NextClimb(7);
+    game->scorce = 5;
+    Show();
+    const int shown = 900 - climb;
+    EXPECT_EQ(popup->valueRank, shown);
+    EXPECT_EQ(GameData::Rank(), shown - 3);
+    EXPECT_EQ(GameData::NumberBone(), 5);
+    EXPECT_TRUE(Visible("PaneLeaderBoard/playerItemContainer"));
+    EXPECT_EQ(TextAt("PaneLeaderBoard/playerItemContainer/username"), "YOU");
+    EXPECT_EQ(TextAt("PaneLeaderBoard/playerItemContainer/rankname"), std::to_string(shown));
+
+    world.Step(1.1);
+    EXPECT_FALSE(Visible("PaneLeaderBoard/playerItemContainer"));
+    EXPECT_FLOAT_EQ(popup->scrollView->VerticalNormalizedPosition(), 1.0f);
+    EXPECT_FALSE(popup->scrollView->Enabled());
+    const int last = Rows() - 1;
+    for (int row = 0; row < Rows(); ++row) {
+        int rank = 0;
+        int value = 0;
+        if (row == last) { // untouched by the final layout
+            rank = shown - 3 + row;
+            value = 5 - 3 + row;
+        } else {
+            rank = shown + row - 3;
+            value = std::max(0, 5 - (row - 3));
+        }
+        if (row == 3) {
+            EXPECT_EQ(Row(row, "username"), "YOU");
+        } else {
+            EXPECT_EQ(Row(row, "username"), NameOf(rank)) << "row " << row;
+        }
+        EXPECT_EQ(Row(row, "rankname"), std::to_string(rank)) << "row " << row;
+        EXPECT_EQ(Row(row, "valuename"), std::to_string(value)) << "row " << row;
+    }
+}
+
+TEST_F(LeaderboardTest, TheListScrollsFromTheMiddleToTheTopInOneSecond)
+{
+    Show();
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(popup->scrollView->VerticalNormalizedPosition(), 0.5f);
+    world.Step(0.5);
+    EXPECT_NEAR(popup->scrollView->VerticalNormalizedPosition(), 0.75f, 0.02f);
+    EXPECT_TRUE(Visible("PaneLeaderBoard/playerItemContainer"));
+    world.Step(0.55);
+    EXPECT_FALSE(Visible("PaneLeaderBoard/playerItemContainer"));
+}
+
+TEST_F(LeaderboardTest, WithNoImpactsTheRowsShowZeroInsteadOfNegativeValues)
+{
+    game->scorce = 0;
+    Show();
+    world.Frames(1);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Row(row, "valuename"), "0") << "first layout, row " << row;
+    }
+    world.Step(1.1);
+    for (int row = 4; row < Rows() - 1; ++row) {
+        EXPECT_EQ(Row(row, "valuename"), "0") << "final layout, row " << row;
+    }
+}
+
+TEST_F(LeaderboardTest, LandingOnRankOneShowsTheTopTableWithoutScrolling)
+{
+    game->scorce = 20;
+    GameData::Rank(1 + NextClimb(3));
+    Show();
+    EXPECT_TRUE(popup->isTop);
+    EXPECT_EQ(GameData::Rank(), 1);
+    EXPECT_FALSE(Visible("PaneLeaderBoard/playerItemContainer"));
+    world.Step(1.1);
+    EXPECT_EQ(Row(0, "username"), "YOU");
+    EXPECT_EQ(Row(0, "rankname"), "1");
+    for (int row = 1; row < Rows(); ++row) {
+        EXPECT_EQ(Row(row, "rankname"), std::to_string(row + 1));
+        EXPECT_EQ(Row(row, "valuename"), std::to_string(20 - row));
+        EXPECT_EQ(Row(row, "username"), NameOf(row + 1));
+    }
+    EXPECT_FLOAT_EQ(popup->scrollView->VerticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(LeaderboardTest, RanksAboveTheTopShowRankOneAndAWrappedName)
+{
+    // Shown rank 2: row 0 is ranked -1 in both layouts.
+    GameData::Rank(2 + NextClimb(11));
+    Show();
+    world.Step(1.1);
+    EXPECT_EQ(popup->valueRank, 2);
+    EXPECT_EQ(Row(0, "rankname"), "1");
+    EXPECT_EQ(Row(0, "username"), names.back());
+    EXPECT_EQ(Row(1, "rankname"), "1");
+    EXPECT_EQ(Row(1, "username"), names.front());
+}
+
+TEST_F(LeaderboardTest, NextShowsAfterOneSecondAndOpensTheWinScreen)
+{
+    Show();
+    world.Step(0.9);
+    EXPECT_FALSE(Visible("PaneLeaderBoard/btnNext"));
+    world.Step(0.2);
+    ASSERT_TRUE(Visible("PaneLeaderBoard/btnNext"));
+    Find("PaneLeaderBoard/btnNext")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(Visible("PaneLeaderBoard"));
+    EXPECT_TRUE(Visible("PaneWin"));
+}
+
+} // namespace

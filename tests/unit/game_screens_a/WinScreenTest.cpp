@@ -1,0 +1,171 @@
+#include "LoopScreensFixture.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/screens/PaneWin.h"
+#include "game/shell/GameData.h"
+
+#include <optional>
+
+namespace {
+
+struct BandCase {
+    float needle;
+    std::optional<int> multiplier;
+};
+
+TEST(NeedleBands, EachBandPaysItsMultiplierAndEdgesPayNothing)
+{
+    const BandCase cases[] = {
+        {-0.1f, std::nullopt}, {0.0f, std::nullopt}, {0.01f, 6},  {0.069f, 6},         {0.07f, std::nullopt},
+        {0.071f, 5},           {0.2f, 5},           {0.25f, std::nullopt}, {0.3f, 4},   {0.47f, std::nullopt},
+        {0.5f, 3},             {0.739f, 3},         {0.74f, std::nullopt}, {0.9f, 2},   {0.999f, 2},
+        {1.0f, std::nullopt},  {1.5f, std::nullopt},
+    };
+    for (const BandCase& c : cases) {
+        EXPECT_EQ(PaneWin::Multiplier(c.needle), c.multiplier) << "needle " << c.needle;
+    }
+}
+
+class WinScreenTest : public LoopScreensTest {
+protected:
+    void SetUp() override
+    {
+        BuildScreens();
+        world.Frames(1);
+        win = Find("PaneWin")->GetComponent<PaneWin>();
+        // The test moves the needle itself.
+        Find("PaneWin/sliderCoin")->GetComponent<engine::Animation>()->SetEnabled(false);
+    }
+    void Open() { ui->Show(&UIController::panelWin); }
+    void Close() { ui->Hide(&UIController::panelWin); }
+    float Fill() const { return win->fillMask->FillAmount(); }
+    void SetNeedle(float value)
+    {
+        win->sliderCoin->SetValue(value);
+        world.Frames(1);
+    }
+
+    PaneWin* win = nullptr;
+};
+
+TEST_F(WinScreenTest, BarStepsATenthPerWinAndEmptiesAfterTheTenthFills)
+{
+    float expected = 0.0f;
+    for (int screen = 1; screen <= 10; ++screen) {
+        Open();
+        world.Step(1.1);
+        expected += 0.1f;
+        EXPECT_FLOAT_EQ(GameData::ValueFar(), expected) << "screen " << screen;
+        EXPECT_NEAR(Fill(), std::min(expected, 1.0f), 1e-6f) << "screen " << screen;
+        EXPECT_FLOAT_EQ(win->sliderMask->Value(), Fill());
+        Close();
+    }
+    // The tenth target lies just above 1: the bar showed full, and leaving it empties it.
+    EXPECT_GT(expected, 1.0f);
+    EXPECT_EQ(GameData::ValueFar(), 0.0f);
+    EXPECT_EQ(Fill(), 0.0f);
+
+    Open();
+    world.Step(1.1);
+    EXPECT_FLOAT_EQ(GameData::ValueFar(), 0.1f);
+    EXPECT_NEAR(Fill(), 0.1f, 1e-6f);
+}
+
+TEST_F(WinScreenTest, LeavingTheTenthEarlyOpensTheNextFullAndDrainsIt)
+{
+    for (int screen = 1; screen <= 10; ++screen) {
+        Open();
+        world.Step(screen < 10 ? 1.1 : 0.5);
+        Close();
+    }
+    EXPECT_GT(GameData::ValueFar(), 1.0f);
+    EXPECT_LT(Fill(), 1.0f);
+
+    Open();
+    EXPECT_EQ(Fill(), 1.0f);
+    EXPECT_EQ(GameData::ValueFar(), 0.0f);
+    world.Step(1.1);
+    EXPECT_EQ(Fill(), 0.0f);
+}
+
+TEST_F(WinScreenTest, TheOfferFollowsTheNeedleAndEdgesKeepThePreviousOffer)
+{
+    game->coinInGame = 12;
+    Open();
+    world.Frames(1);
+    // At 0 (where the needle starts) no band holds: the scene's text stays.
+    EXPECT_EQ(TextAt("PaneWin/txtCoin"), "0");
+    struct Step {
+        float needle;
+        const char* offer;
+    };
+    const Step steps[] = {{0.03f, "72"}, {0.07f, "72"}, {0.1f, "60"}, {0.47f, "60"}, {0.6f, "36"}, {0.8f, "24"}, {1.0f, "24"}};
+    for (const Step& step : steps) {
+        SetNeedle(step.needle);
+        EXPECT_EQ(TextAt("PaneWin/txtCoin"), step.offer) << "needle " << step.needle;
+    }
+    EXPECT_EQ(win->value, 24);
+}
+
+TEST_F(WinScreenTest, DeclineShowsAfterTwoSecondsAndPaysThePlainTally)
+{
+    GameData::Coin(100);
+    game->coinInGame = 37;
+    game->aHead = 1;
+    game->aHand = 3;
+    Open();
+    EXPECT_EQ(TextAt("PaneWin/txtHead"), "1");
+    EXPECT_EQ(TextAt("PaneWin/txtHand"), "3");
+    EXPECT_EQ(TextAt("PaneWin/txtLeg"), "0");
+    SetNeedle(0.5f);
+    world.Step(1.9);
+    EXPECT_FALSE(Visible("PaneWin/enought"));
+    world.Step(0.2);
+    EXPECT_TRUE(Visible("PaneWin/BtnNext"));
+    EXPECT_EQ(TextAt("PaneWin/txtEnought"), "No, thanks");
+
+    win->BtnNext();
+    EXPECT_EQ(GameData::Coin(), 137);
+    EXPECT_EQ(GameData::HighestQuiz(), 1);
+    EXPECT_FALSE(Visible("PaneWin"));
+    EXPECT_TRUE(Visible("PaneHome"));
+    EXPECT_EQ(TextAt("PaneHome/txtCoin[0]"), "137");
+}
+
+TEST_F(WinScreenTest, CollectWithoutAdsPaysTheOfferAtOnceAndStopsReadingTheNeedle)
+{
+    GameData::Coin(100);
+    game->coinInGame = 10;
+    Open();
+    SetNeedle(0.5f);
+    win->BtnCollect();
+    EXPECT_EQ(GameData::Coin(), 130);
+    EXPECT_TRUE(Visible("PaneHome"));
+    EXPECT_FALSE(Visible("PaneWin"));
+    EXPECT_FALSE(win->IsInvoking(&PaneWin::CheckSliderCoin));
+}
+
+struct AdvanceCase {
+    int from;
+    bool map4Owned;
+    int to;
+    bool unlockPanel;
+};
+
+TEST_F(WinScreenTest, LevelAdvanceWrapsAfterMapSevenAndStopsAtALockedMap)
+{
+    const AdvanceCase cases[] = {{0, false, 1, false}, {2, false, 3, true}, {2, true, 3, false}, {5, false, 6, true},
+                                 {6, false, 0, false}};
+    for (const AdvanceCase& c : cases) {
+        GameData::HighestQuiz(c.from);
+        GameData::Map_4(c.map4Owned ? 1 : 0);
+        ui->Hide(&UIController::panelUnlock);
+        Open();
+        win->BtnNext();
+        EXPECT_EQ(GameData::HighestQuiz(), c.to) << "from " << c.from;
+        EXPECT_EQ(ui->panelUnlock->ActiveSelf(), c.unlockPanel) << "from " << c.from;
+    }
+}
+
+} // namespace

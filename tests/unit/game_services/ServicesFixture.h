@@ -1,0 +1,78 @@
+#pragma once
+
+#include "FakeMediationSdk.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/services/AdsManager.h"
+#include "game/services/RootManager.h"
+#include "game/shell/LaunchOptions.h"
+#include "platform/Services.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace services_tests {
+
+/// A headless world with a fresh in-memory store, the services' event pump, the fake mediation
+/// SDK installed, and a root manager and an ad manager (with its loading overlay) when asked.
+class ServicesFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Services::Uninstall();
+        engine::Debug::SetConsoleEnabled(false);
+        engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::Application::SetHeadless(true);
+        LaunchOptions::Current() = LaunchOptions{};
+        store = engine::KeyValueStore::OpenInMemory();
+        engine::PlayerPrefs::Attach(store.get());
+        world = std::make_unique<testing_support::TestWorld>();
+        platform::Services::AddPump(world->Engine());
+        sdk = std::make_shared<FakeMediationSdk>();
+        platform::MediationSdk::SetInstance(sdk);
+    }
+
+    void TearDown() override
+    {
+        world.reset();
+        platform::Services::Uninstall();
+        engine::PlayerPrefs::Attach(nullptr);
+        engine::Debug::SetConsoleEnabled(true);
+    }
+
+    /// Builds `RootManager` and `AdsManager` as the launch scene does, and lets the SDK finish
+    /// initialising.
+    void BuildAds()
+    {
+        world->Engine().BuildDeferred([this] {
+            root = engine::GameObject::Create("RootManager")->AddComponent<RootManager>();
+            engine::GameObject* object = engine::GameObject::Create("AdsManager");
+            ads = object->AddComponent<AdsManager>();
+            engine::GameObject* loading = engine::GameObject::Create("_loadingAds", &object->transform());
+            closeButton = engine::GameObject::Create("btn_X_ads", &loading->transform())->AddComponent<engine::Button>();
+            loading->SetActive(false);
+            ads->_loadingAds = loading;
+            ads->btn_X_ads = closeButton;
+        });
+        sdk->FinishInitialization();
+    }
+
+    bool LoadingVisible() const { return ads->_loadingAds && ads->_loadingAds->ActiveInHierarchy(); }
+    void PressClose() { closeButton->onClick.Invoke(); }
+
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<testing_support::TestWorld> world;
+    std::shared_ptr<FakeMediationSdk> sdk;
+    RootManager* root = nullptr;
+    AdsManager* ads = nullptr;
+    engine::Button* closeButton = nullptr;
+};
+
+} // namespace services_tests
