@@ -1,7 +1,7 @@
 #include "platform/FullScreenAdPresenter.h"
 
 #include "engine/core/Engine.h"
-#include "platform/AdOverlayView.h"
+#include "platform/ServiceScreens.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "platform/AdOverlayView.h"
+#include "platform/ServiceScreens.h"
 #include "platform/Clock.h"
 #include "platform/MainThreadQueue.h"
 

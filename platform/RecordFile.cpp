@@ -80,7 +80,9 @@ std::optional<nlohmann::json> RecordFile::Read() const
 std::string ToIso8601Utc(std::chrono::system_clock::time_point time)
 {
     using namespace std::chrono;
-    const auto millis = duration_cast<milliseconds>(time.time_since_epoch()).count();
+    // Towards the past, as the seconds below are: truncating towards zero would put a moment before
+    // 1970 a millisecond late.
+    const auto millis = floor<milliseconds>(time.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
     const int fraction = static_cast<int>(millis - static_cast<long long>(seconds) * 1000);
     std::tm parts{};
@@ -109,16 +111,25 @@ std::optional<std::chrono::system_clock::time_point> ParseIso8601(const std::str
     if (!date.ok() || hour > 23 || minute > 59 || second > 60) {
         return std::nullopt;
     }
-    std::chrono::system_clock::time_point moment = std::chrono::sys_days{date};
-    moment += std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second);
+    // Whole seconds first: the clock counts nanoseconds and holds only the years 1678 to 2261, so a
+    // later or earlier moment (a damaged or hand-edited value) is refused instead of wrapping round.
+    std::chrono::sys_seconds whole = std::chrono::sys_days{date};
+    whole += std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second);
+    if (match[8].str() != "Z") {
+        const auto offset = std::chrono::hours(std::stoi(match[10])) + std::chrono::minutes(std::stoi(match[11]));
+        whole -= match[9].str() == "+" ? offset : -offset;
+    }
+    using Clock = std::chrono::system_clock;
+    const auto earliest = std::chrono::ceil<std::chrono::seconds>(Clock::time_point::min()) + std::chrono::seconds(1);
+    const auto latest = std::chrono::floor<std::chrono::seconds>(Clock::time_point::max()) - std::chrono::seconds(1);
+    if (whole < earliest || whole > latest) {
+        return std::nullopt;
+    }
+    Clock::time_point moment = whole;
     if (match[7].matched) {
         std::string digits = match[7].str();
         digits.resize(9, '0');
-        moment += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(std::stoll(digits)));
-    }
-    if (match[8].str() != "Z") {
-        const auto offset = std::chrono::hours(std::stoi(match[10])) + std::chrono::minutes(std::stoi(match[11]));
-        moment -= match[9].str() == "+" ? offset : -offset;
+        moment += std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(std::stoll(digits)));
     }
     return moment;
 }

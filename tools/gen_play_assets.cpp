@@ -328,8 +328,37 @@ int SortingOrder(Side side)
     return 20;
 }
 
-/// The part's skin piece: drawn at 10x scale (so a mirror of the figure is a scale of -10),
-/// shapes in tenths.
+/// Scales the lengths of a shape (sizes, offsets, outline points, corner and line widths).
+void ScaleShape(Json& shape, double factor)
+{
+    const auto scalePair = [factor](Json& pair) { pair = Pair(pair[0].get<double>() * factor, pair[1].get<double>() * factor); };
+    for (const char* key : {"size", "offset"}) {
+        if (shape.contains(key)) {
+            scalePair(shape[key]);
+        }
+    }
+    for (const char* key : {"cornerRadius", "outlineWidth", "lineWidth"}) {
+        if (shape.contains(key)) {
+            shape[key] = Round(shape[key].get<double>() * factor, 1e-4);
+        }
+    }
+    if (shape.contains("points")) {
+        for (Json& point : shape["points"]) {
+            scalePair(point);
+        }
+    }
+    if (shape.contains("details")) {
+        for (Json& detail : shape["details"]) {
+            ScaleShape(detail, factor);
+        }
+    }
+}
+
+/// The skin piece's scale: a mirror of the figure sets it to -10 (`CharacterController`).
+constexpr double kSkinScale = 10.0;
+
+/// The part's skin piece. Its looks are authored in hundredths of a unit (a 2.2-unit head is 22
+/// across) and drawn at `kSkinScale`.
 Json SkinPiece(const PartSpec& part, const SkinLook& look)
 {
     const double w = part.width * kUnits * 10.0;
@@ -357,9 +386,10 @@ Json SkinPiece(const PartSpec& part, const SkinLook& look)
     if (!details.empty()) {
         renderer["details"] = details;
     }
+    ScaleShape(renderer, 1.0 / (10.0 * kSkinScale));
     Json piece;
     piece["name"] = "skin";
-    piece["scale"] = Pair(10.0, 10.0);
+    piece["scale"] = Pair(kSkinScale, kSkinScale);
     piece["components"] = Json::array({renderer});
     return piece;
 }

@@ -1,8 +1,9 @@
 // play_feel: seeded pushes on one map, headless, with the feel targets of a push.
 //
-//   play_feel [--map N] [--runs N] [--seed S] [--force F] [--bare] [--quiet]
+//   play_feel [--map N] [--runs N] [--seed S] [--force F] [--bare] [--shots DIR] [--quiet]
 //
 // --bare takes the map's hazards out before each push: the terrain and the body alone.
+// --shots DIR draws the first default run off screen and writes a PNG every half second.
 // Defaults: map 1, 10 runs from seed 1, the default force 5000 (no meter bonus). Prints one line
 // per run (hard impacts, game seconds from the release to rest, top speed, where the hips came to
 // rest, whether a part left the level or went through the ground), then the targets:
@@ -14,6 +15,8 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/data/DataForce.h"
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/LevelRun.h"
@@ -34,6 +37,7 @@ struct Settings {
     int force = 5000;
     bool quiet = false;
     bool hazards = true;
+    std::string shots; ///< folder for screenshots of the first default run
 };
 
 struct Batch {
@@ -68,6 +72,19 @@ Batch RunBatch(LevelRun& run, const Settings& settings, int force, Nudge nudge, 
         options.seed = settings.seed + static_cast<unsigned>(i);
         options.nudge = nudge;
         options.hazards = settings.hazards;
+        if (!settings.shots.empty() && i == 0 && nudge == Nudge::None && force == settings.force) {
+            options.draw = true;
+            options.onFrame = [&settings, frame = 0](engine::Engine&) mutable {
+                if (++frame % 30 != 0) {
+                    return;
+                }
+                char name[32];
+                std::snprintf(name, sizeof name, "/push_%05.1fs.png", frame / 60.0);
+                if (auto* render = engine::RenderSystem::Current(); render != nullptr && render->GetRenderer() != nullptr) {
+                    render->GetRenderer()->Screenshot(settings.shots + name);
+                }
+            };
+        }
         const LevelRunResult result = run.Run(options);
         const bool impactsOk = result.hardImpacts >= 10 && result.hardImpacts <= 40;
         const bool restOk = result.secondsToRest >= 4.0f && result.secondsToRest <= 20.0f;
@@ -128,12 +145,14 @@ int main(int argc, char** argv)
             settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--force" && hasValue) {
             settings.force = std::atoi(argv[++i]);
+        } else if (arg == "--shots" && hasValue) {
+            settings.shots = argv[++i];
         } else if (arg == "--bare") {
             settings.hazards = false;
         } else if (arg == "--quiet") {
             settings.quiet = true;
         } else {
-            std::fprintf(stderr, "usage: play_feel [--map N] [--runs N] [--seed S] [--force F] [--bare] [--quiet]\n");
+            std::fprintf(stderr, "usage: play_feel [--map N] [--runs N] [--seed S] [--force F] [--bare] [--shots DIR] [--quiet]\n");
             return 2;
         }
     }

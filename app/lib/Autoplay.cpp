@@ -80,6 +80,7 @@ struct LevelReport {
     int damage = 0;       ///< percent
     double seconds = 0.0; ///< game time from the release to the leaderboard
     bool skipped = false;
+    std::string note;     ///< a map picked in the shop, unlocked or given up
 };
 
 /// Plays levels the way a player would: everything goes through the controls on screen, with
@@ -195,10 +196,11 @@ private:
         if (!WaitForControl("PaneHome/BtnPush")) {
             return false;
         }
-        if (!Shop()) {
+        if (!Shop(report)) {
             return false;
         }
         report.map = GameData::HighestQuiz() + 1;
+        m_played.insert(report.map);
         const int impactsBefore = GameData::ScorceData();
 
         // Hold the push for a while: the meter swings, and its zone at the release counts.
@@ -226,7 +228,7 @@ private:
         if (!WaitForControl("PaneLeaderBoard/btnNext") || !Wait(Between(0.2, 1.0)) || !Do("tap PaneLeaderBoard/btnNext")) {
             return false;
         }
-        return WinScreen(report) && AfterWin();
+        return WinScreen(report) && AfterWin(report);
     }
 
     /// Collects the multiplier about half the time (sitting through the video), else declines.
@@ -256,14 +258,16 @@ private:
         return true;
     }
 
-    /// A locked map came up: watch its videos when they come, else give it up for map 1.
-    bool AfterWin()
+    /// A locked map came up: watch its videos (trying again when one does not come), else give it
+    /// up for map 1.
+    bool AfterWin(LevelReport& report)
     {
         if (Until([] { return Visible("PaneHome") || Visible("PanelUnlockMap"); }, 2.0) == Outcome::Failed) {
             return false;
         }
         static const char* const kVideoButtons[] = {"item4/BtnCoin", "item5/BtnCoin5", "item6/BtnCoin6", "item7/BtnCoin7"};
-        for (int attempt = 0; attempt < 6 && Visible("PanelUnlockMap"); ++attempt) {
+        const int lockedBefore = LockedMaps();
+        for (int attempt = 0; attempt < 8 && Visible("PanelUnlockMap"); ++attempt) {
             std::string button;
             for (const char* candidate : kVideoButtons) {
                 if (Touchable(std::string("PanelUnlockMap/") + candidate)) {
@@ -274,18 +278,28 @@ private:
                 break;
             }
             const int counted = VideosCounted();
-            if (Until([counted, this] { return !Visible("PanelUnlockMap") || VideosCounted() != counted; }, kVideoTimeout) ==
+            if (Until([counted] { return !Visible("PanelUnlockMap") || VideosCounted() != counted; }, kVideoTimeout) ==
                 Outcome::Failed) {
                 return false;
             }
-            if (Visible("PanelUnlockMap") && VideosCounted() == counted) {
-                break; // the video never came
+            if (Visible("PanelUnlockMap") && VideosCounted() == counted && !Wait(2.0)) {
+                return false; // no video came this time; try again in a moment
             }
         }
-        if (Visible("PanelUnlockMap") && Touchable("PanelUnlockMap/BtnExit") && !Do("tap PanelUnlockMap/BtnExit")) {
-            return false;
+        if (Visible("PanelUnlockMap") && Touchable("PanelUnlockMap/BtnExit")) {
+            report.note = "gave up a locked map";
+            if (!Do("tap PanelUnlockMap/BtnExit")) {
+                return false;
+            }
+        } else if (LockedMaps() < lockedBefore) {
+            report.note = "unlocked map " + std::to_string(GameData::HighestQuiz() + 1);
         }
         return true;
+    }
+
+    static int LockedMaps()
+    {
+        return (GameData::Map_4() == 0) + (GameData::Map_5() == 0) + (GameData::Map_6() == 0) + (GameData::Map_7() == 0);
     }
 
     static int VideosCounted()
@@ -296,7 +310,7 @@ private:
 
     /// On the home screen: buys the upgrades it can afford, and now and then picks another open
     /// map in the map shop.
-    bool Shop()
+    bool Shop(LevelReport& report)
     {
         static const std::pair<const char*, const char*> kUpgrades[] = {{"BtnUpdatePower", "txtCoinPower"},
                                                                          {"BtnUpdateCoin", "txtCoinMoney"}};
@@ -307,20 +321,24 @@ private:
                 return false;
             }
         }
-        if (Chance() < 0.2 && Touchable("PaneHome/BtnShopMap")) {
+        // When the cycle comes back to a map played already, now and then an open map not played
+        // yet in this run is picked in the map shop.
+        const bool replay = m_played.count(GameData::HighestQuiz() + 1) > 0;
+        if (replay && Chance() < 0.5 && Touchable("PaneHome/BtnShopMap")) {
             if (!Do("tap PaneHome/BtnShopMap") || !Wait(0.5)) {
                 return false;
             }
-            std::vector<std::string> open;
+            std::vector<int> fresh;
             for (int map = 1; map <= kMaps; ++map) {
-                const std::string select = "PanelShopMap/btnFreeMap" + std::to_string(map);
-                if (map != GameData::HighestQuiz() + 1 && Touchable(select)) {
-                    open.push_back(select);
+                if (m_played.count(map) == 0 && map != GameData::HighestQuiz() + 1 &&
+                    Touchable("PanelShopMap/btnFreeMap" + std::to_string(map))) {
+                    fresh.push_back(map);
                 }
             }
-            if (!open.empty()) {
-                const auto pick = std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(m_random);
-                if (!Do("tap " + open[pick])) {
+            if (!fresh.empty()) {
+                const int map = fresh[std::uniform_int_distribution<std::size_t>(0, fresh.size() - 1)(m_random)];
+                report.note = "picked map " + std::to_string(map) + " in the shop";
+                if (!Do("tap PanelShopMap/btnFreeMap" + std::to_string(map))) {
                     return false;
                 }
             } else if (Touchable("PanelShopMap/BtnBack") && !Do("tap PanelShopMap/BtnBack")) {
@@ -337,6 +355,9 @@ private:
         line << "level " << level << ": map " << report.map << ", " << report.impacts << " hard impacts, " << report.coinsPaid
              << " coins paid (" << (report.collected ? "collected" : "declined") << "), damage " << report.damage << "%, "
              << std::fixed << std::setprecision(1) << report.seconds << " s" << (report.skipped ? " (skipped)" : "");
+        if (!report.note.empty()) {
+            line << "; " << report.note;
+        }
         m_out << line.str() << '\n';
     }
 
@@ -370,6 +391,7 @@ private:
     std::mt19937 m_random;
     int m_line = 0;
     double m_adSeenFor = 0.0; ///< seconds the current non-rewarded ad has been up
+    std::set<int> m_played;   ///< maps played so far in this run
 };
 
 } // namespace

@@ -69,7 +69,13 @@ void JsonFieldReader::Value(std::string_view name, int& value)
         }
         value = static_cast<int>(wide);
     } else if (node->is_number_float() && std::floor(node->get<double>()) == node->get<double>()) {
-        value = static_cast<int>(node->get<double>());
+        const double whole = node->get<double>();
+        // Converting a double beyond the int range is undefined behaviour, not a wrap.
+        if (whole < static_cast<double>(INT32_MIN) || whole > static_cast<double>(INT32_MAX)) {
+            Fail(name, "integer out of the 32-bit range");
+            return;
+        }
+        value = static_cast<int>(whole);
     } else {
         Fail(name, "expected an integer, found " + node->dump());
     }
@@ -185,12 +191,13 @@ void JsonFieldReader::Enumeration(std::string_view name, int& value, std::span<c
         return;
     }
     if (node->is_number_integer()) {
-        const int index = node->get<int>();
-        if (index < 0 || index >= static_cast<int>(names.size())) {
-            Fail(name, "enumeration value " + std::to_string(index) + " out of range");
+        // Read wide: a huge number must not wrap round into the range of members.
+        const long long index = node->get<long long>();
+        if (index < 0 || index >= static_cast<long long>(names.size())) {
+            Fail(name, "enumeration value " + node->dump() + " out of range");
             return;
         }
-        value = index;
+        value = static_cast<int>(index);
         return;
     }
     if (node->is_string()) {

@@ -24,7 +24,8 @@ std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::v
     }
     try {
         return nlohmann::json::parse(in, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Not only parse_error: a number too large for a double throws out_of_range.
         errors.push_back(file.string() + ": not valid JSON (" + error.what() + ")");
         return std::nullopt;
     }
@@ -83,8 +84,9 @@ private:
             it->is_string() ? object.SetTag(it->get<std::string>()) : Error(source, path, "tag: expected a string");
         }
         if (const auto it = node.find("layer"); it != node.end()) {
-            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31) {
-                object.SetLayer(it->get<int>());
+            // Read wide: a huge number must not wrap round into 0..31.
+            if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31) {
+                object.SetLayer(static_cast<int>(it->get<long long>()));
             } else {
                 Error(source, path, "layer: expected an integer 0..31");
             }
@@ -125,8 +127,19 @@ private:
             Error(source, parentPath, "expected an object");
             return nullptr;
         }
-        std::string name = node.value("name", std::string("GameObject"));
+        std::string name = "GameObject";
+        bool nameIsText = true;
+        if (const auto it = node.find("name"); it != node.end()) {
+            // json::value would throw on a name that is not a string.
+            nameIsText = it->is_string();
+            if (nameIsText) {
+                name = it->get<std::string>();
+            }
+        }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (!nameIsText) {
+            Error(source, path, "name: expected a string");
+        }
 
         std::unique_ptr<GameObject> object;
         if (const auto nested = node.find("template"); nested != node.end()) {

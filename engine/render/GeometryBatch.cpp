@@ -1,5 +1,7 @@
 #include "engine/render/GeometryBatch.h"
 
+#include "engine/render/SoftwareRasterizer.h"
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -86,8 +88,9 @@ GeometryBatch::~GeometryBatch()
     }
 }
 
-void GeometryBatch::Bind(SDL_Renderer* renderer)
+void GeometryBatch::Bind(SDL_Renderer* renderer, SDL_Surface* surface)
 {
+    m_surface = surface;
     if (m_white != nullptr) {
         SDL_DestroyTexture(m_white);
         m_white = nullptr;
@@ -97,6 +100,8 @@ void GeometryBatch::Bind(SDL_Renderer* renderer)
     SDL_RendererInfo info{};
     m_software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
                  ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
+    // Fringes triple the triangle count, and triangles are what software rendering pays for:
+    // on by default with a GPU only (RendererOptions::antialiasing overrides).
     m_antialias = !m_software;
     if (m_software) {
         m_white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -397,10 +402,51 @@ bool GeometryBatch::DrawTriangles(std::size_t begin, std::size_t end)
     return ok;
 }
 
+SDL_Surface* GeometryBatch::DirectTarget() const
+{
+    if (!m_software || m_renderer == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* target = m_surface;
+    if (target == nullptr) {
+        if (SDL_Window* window = SDL_RenderGetWindow(m_renderer)) {
+            target = SDL_GetWindowSurface(window);
+        }
+    }
+    return SoftwareRasterizer::Supports(target) ? target : nullptr;
+}
+
+void GeometryBatch::FlushDirect(SDL_Surface* target)
+{
+    // What SDL still has queued (the clear, text) lands first, so the painter's order holds.
+    SDL_RenderFlush(m_renderer);
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE) {
+        SDL_RenderGetClipRect(m_renderer, &clip);
+    }
+    std::size_t position = 0;
+    const auto triangles = [&](std::size_t end) {
+        if (end > position) {
+            SoftwareRasterizer::FillTriangles(target, clip, m_vertices,
+                                              std::span<const int>(m_indices.data() + position, end - position));
+            m_trianglesDrawn += (end - position) / 3;
+            position = end;
+        }
+    };
+    for (const RectCommand& command : m_rects) {
+        triangles(command.atIndex);
+        SoftwareRasterizer::FillRect(target, clip, command.rect, command.color);
+        ++m_rectsDrawn;
+    }
+    triangles(m_indices.size());
+}
+
 bool GeometryBatch::Flush()
 {
     bool ok = true;
-    if (m_renderer != nullptr) {
+    if (SDL_Surface* target = DirectTarget()) {
+        FlushDirect(target);
+    } else if (m_renderer != nullptr) {
         std::size_t position = 0;
         for (const RectCommand& command : m_rects) {
             if (command.atIndex > position) {

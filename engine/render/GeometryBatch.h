@@ -11,10 +11,11 @@ namespace engine {
 
 /// Coloured triangles and rectangles waiting to be drawn, in append order (the painter's order).
 /// Shapes are appended in output pixels. Edges that face outwards can get a one-pixel fringe that
-/// fades to transparent: cheap anti-aliasing (off on the software renderer, where it is not cheap).
-/// On SDL's software renderer opaque runs are written without blending, translucent runs go
-/// through a white 1x1 texture (SDL blends those straight into the target instead of through a
-/// scratch surface per triangle), and rectangles become rectangle fills.
+/// fades to transparent: cheap anti-aliasing on a GPU (off by default in software).
+/// On SDL's software renderer the batch is rasterised straight into the target surface by
+/// `SoftwareRasterizer` (after SDL's own queued drawing, such as text, is flushed); where the
+/// target cannot be reached, opaque runs are drawn without blending and translucent ones through
+/// a white 1x1 texture, which SDL blends without a scratch surface per triangle.
 /// Buffers are kept between frames, so a warm batch does not allocate.
 class GeometryBatch {
 public:
@@ -23,10 +24,12 @@ public:
     GeometryBatch(const GeometryBatch&) = delete;
     GeometryBatch& operator=(const GeometryBatch&) = delete;
 
-    /// The renderer batches are drawn into; call again when it changes.
-    void Bind(SDL_Renderer* renderer);
+    /// The renderer batches are drawn into; call again when it changes. `surface` is the target
+    /// of a software renderer made on a surface (off-screen); a software window renderer's target
+    /// is found from its window.
+    void Bind(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
     bool IsSoftware() const { return m_software; }
-    /// Whether fringes are drawn (default: not on the software renderer).
+    /// Whether fringes are drawn (default: with a GPU renderer, not with the software one).
     void SetAntialiasing(bool on) { m_antialias = on; }
     bool Antialiasing() const { return m_antialias; }
 
@@ -68,6 +71,8 @@ private:
     void Fringe(std::span<const Vector2> contour, int first, SDL_Color color);
 
     bool DrawTriangles(std::size_t begin, std::size_t end);
+    SDL_Surface* DirectTarget() const;
+    void FlushDirect(SDL_Surface* target);
     bool Opaque(std::size_t triangle) const;
 
     struct RectCommand {
@@ -77,6 +82,7 @@ private:
     };
 
     SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;
     SDL_Texture* m_white = nullptr;
     bool m_software = false;
     bool m_antialias = true;

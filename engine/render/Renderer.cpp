@@ -69,7 +69,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions
 {
     m_text = std::make_unique<TextCache>(m_renderer, m_options.fonts, m_options.textCacheEntries);
     m_canvasPainter = std::make_unique<CanvasPainter>(*this);
-    m_batch.Bind(m_renderer);
+    m_batch.Bind(m_renderer, m_surface);
     if (m_options.antialiasing) {
         m_batch.SetAntialiasing(*m_options.antialiasing);
     }
@@ -166,7 +166,7 @@ bool Renderer::ResizeOffscreen(int width, int height)
     m_surface = surface;
     m_text = std::make_unique<TextCache>(m_renderer, m_options.fonts, m_options.textCacheEntries);
     m_canvasPainter = std::make_unique<CanvasPainter>(*this);
-    m_batch.Bind(m_renderer);
+    m_batch.Bind(m_renderer, m_surface);
     if (m_options.antialiasing) {
         m_batch.SetAntialiasing(*m_options.antialiasing);
     }

@@ -34,7 +34,7 @@ struct RendererOptions {
     bool drawColliders = false;               ///< debug: outlines of colliders on objects without a ShapeRenderer
     FontFiles fonts;
     std::size_t textCacheEntries = 512;
-    /// Soft one-pixel edges on shapes; unset: on, except on SDL's software renderer.
+    /// Soft one-pixel edges on shapes; unset: on with a GPU renderer, off with the software one.
     std::optional<bool> antialiasing;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -21,19 +22,58 @@ bool RealDisplay()
     return askedFor || (name != "offscreen" && name != "dummy" && name != "evdev");
 }
 
+// A GPU driver shows itself as a DRM device node.
+bool HasGpu()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Starts SDL's video on a real display. Under a loaded X server SDL's X11 driver now and then
+// fails to connect and SDL falls back to its invisible drivers; with a display named in the
+// environment that is worth a few more tries.
+bool StartVideo()
+{
+    const bool displayNamed = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!displayNamed && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
+    const int attempts = displayNamed ? 5 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0) {
+            SDL_Delay(static_cast<Uint32>(20 * attempt));
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            continue;
+        }
+        if (RealDisplay()) {
+            return true;
+        }
+        SDL_SetError("SDL found only its \"%s\" video driver (no DISPLAY?)", SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    return false;
+}
+
 } // namespace
 
 bool Window::VideoAvailable()
 {
-    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && RealDisplay()) {
+        return true;
+    }
+    if (!StartVideo()) {
         return false;
     }
-    const bool available = RealDisplay();
-    if (!wasUp) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    return available;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return true;
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error)
@@ -48,15 +88,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (const char* driver = std::getenv("TD_RENDER_DRIVER"); driver != nullptr && *driver != '\0') {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    // Without a GPU (Xvfb in CI, a bare VM) SDL's GL would be a software GL, far heavier in memory
+    // and start-up than SDL's own software renderer; that one then draws into the window's own
+    // framebuffer, not into a GL texture. TD_RENDER_DRIVER names a driver outright.
+    const char* chosen = std::getenv("TD_RENDER_DRIVER");
+    const std::string driver = chosen != nullptr && *chosen != '\0' ? chosen : (HasGpu() ? "" : "software");
+    if (!driver.empty()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return fail("no display to open a window on");
+    if (driver == "software") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (!RealDisplay()) {
-        SDL_SetError("SDL found only its \"%s\" video driver (no DISPLAY?)", SDL_GetCurrentVideoDriver());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!StartVideo()) {
         return fail("no display to open a window on");
     }
     auto window = std::unique_ptr<Window>(new Window());

@@ -23,6 +23,8 @@ struct WindowOptions {
 
 /// The desktop window and its SDL renderer. Resizable; the game area is letterboxed into
 /// whatever size it has. F11 and Alt+Enter toggle borderless fullscreen (see `WindowInput`).
+/// The renderer is SDL's choice (GPU) on a machine with a GPU, SDL's software renderer otherwise
+/// (Xvfb); `TD_RENDER_DRIVER` names one outright ("software", "opengl", ...).
 /// Main thread only; one window per process.
 class Window {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/play/RegisterPlay.h"
 
 #include <cstdint>
 
@@ -14,8 +15,9 @@ class Transform;
 /// What every hazard does the same way: recognise a ragdoll limb, size a push, spawn a
 /// short-lived effect, and blast what stands around it.
 struct HazardKit {
-    /// The layer of the ragdoll's limbs; a launcher fires only when its ray meets this first.
-    static constexpr int kLimbLayer = 6; ///< "Player"
+    /// The layer of the ragdoll's limbs ("Player"); a launcher fires only when its ray meets this
+    /// first. Projectiles fly on layer 2 ("Ignore Raycast"), which the ray does not see.
+    static constexpr int kLimbLayer = ::kLimbLayer;
 
     /// A ragdoll limb is an object carrying an `IHealth_Player` (only `BodyCollision` is one).
     static bool IsLimb(const engine::GameObject* object);

@@ -27,6 +27,8 @@ void Launcher::Fields(engine::FieldVisitor& visitor)
 
 void Launcher::Start()
 {
+    // Start, not Awake: the layout's LevelManager (on its root, so it starts first) has shown the
+    // chosen skin by now, and the tagged part found is the one on screen.
     player = GameObject::FindWithTag("BodyPlayer");
     InvokeRepeating(&Launcher::FindPlayer, 0.0f, kSightInterval);
 }

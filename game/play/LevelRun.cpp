@@ -13,7 +13,9 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera2D.h"
 #include "engine/render/RegisterRender.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/RegisterUi.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -133,12 +136,25 @@ void LevelRun::Prepare(const LevelRunOptions& options)
 {
     Reset();
     m_options = options;
-    m_store = engine::KeyValueStore::OpenInMemory();
+    if (options.storeFile.empty()) {
+        m_store = engine::KeyValueStore::OpenInMemory();
+    } else {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(options.storeFile + suffix, ignored);
+        }
+        engine::StoreOptions storeOptions;
+        storeOptions.file = options.storeFile;
+        m_store = engine::KeyValueStore::Open(storeOptions, nullptr);
+    }
     engine::PlayerPrefs::Attach(m_store.get());
     m_engine = std::make_unique<engine::Engine>();
     engine::AddPhysics(*m_engine);
     engine::AddAnimation(*m_engine);
     engine::AddAudio(*m_engine, false);
+    if (options.draw) {
+        engine::AddOffscreenRendering(*m_engine);
+    }
     engine::Random::InitState(options.seed);
 
     // Every lockable map owned, so the game manager keeps the stored map at its start.
@@ -161,6 +177,11 @@ void LevelRun::Prepare(const LevelRunOptions& options)
         spawner->parent = engine::GameObject::Create("Levels");
         spawner->gameController = manager;
         manager->spawner = spawner;
+        if (options.draw) {
+            engine::GameObject* camera = engine::GameObject::Create("MainCamera");
+            camera->SetTag("MainCamera");
+            camera->AddComponent<engine::Camera2D>()->followVirtualCameras = true;
+        }
     });
     // The level spawns and its parts start, then the press winds the pusher up.
     Frame();

@@ -33,6 +33,11 @@ struct LevelRunOptions {
     bool hazards = true;
     /// Run on after rest is detected until the level has cleared itself (the 2 s to `Win`).
     bool untilCleared = false;
+    /// Draws off screen through a main camera that follows the level's camera (for screenshots:
+    /// `engine::RenderSystem::Current()->GetRenderer()->Screenshot(file)` from `onFrame`).
+    bool draw = false;
+    /// The store file (a fresh SQLite store, as the game's); empty: a store in memory.
+    std::string storeFile;
     /// Called after every frame from the release on, with the run's engine.
     std::function<void(engine::Engine&)> onFrame;
 };

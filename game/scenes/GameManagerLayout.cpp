@@ -1,6 +1,47 @@
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera2D.h"
+#include "game/data/DataLevel.h"
+#include "game/play/GameManager.h"
+#include "game/play/SlowTime.h"
+#include "game/play/SpawnLevel.h"
 #include "game/scenes/MainScene.h"
 #include "game/screens/ScreenLayouts.h"
 
+namespace {
+
+constexpr float kMainViewHalfHeight = 32.0f; ///< world units, until a level's camera says otherwise
+
+} // namespace
+
 // The gameplay's part of the main scene: the game manager and what it spawns levels with go on
-// `scene.gameManager`. Until the gameplay fills this in, the object only carries its name.
-void BuildGameManager(MainSceneParts& /*scene*/) {}
+// `scene.gameManager`; the main camera follows the level's virtual camera; the slow-motion keys.
+void BuildGameManager(MainSceneParts& scene)
+{
+    auto& assets = engine::AssetDatabase::Instance();
+
+    auto* manager = scene.gameManager.AddComponent<GameManager>();
+    manager->coinTemplate = assets.Load<engine::Template>("play/coin");
+    manager->colorRed = engine::Color::Hex(0xE53935);
+    manager->colorWhite = engine::Color::White();
+    manager->colorGreen = engine::Color::Hex(0x43A047);
+
+    engine::GameObject* levels = engine::GameObject::Create("Levels");
+    auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();
+    spawner->dataLevel = assets.Load<DataLevel>("data/levels");
+    if (spawner->dataLevel == nullptr) {
+        engine::Debug::LogError("main scene: the level table data/levels does not load; no level will spawn");
+    }
+    spawner->parent = levels;
+    spawner->gameController = manager;
+    manager->spawner = spawner;
+
+    if (auto* view = scene.camera.GetComponent<engine::Camera2D>()) {
+        view->followVirtualCameras = true;
+        view->orthographicSize = kMainViewHalfHeight;
+    }
+
+    engine::GameObject::Create("SlowTime")->AddComponent<SlowTime>();
+}

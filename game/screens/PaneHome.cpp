@@ -51,19 +51,30 @@ void PaneHome::OnEnable()
 {
     m_spaceHeld = false;
     ScreenSupport::ShowBanner();
-    GameManager* game = ScreenSupport::Game();
-    if (game != nullptr) {
-        game->UpdateCoin();
-        game->isPlay = false;
-        game->isPlayFall = false;
-    }
+    SetUpGameManager();
     ShowAll(objOff, true);
-    if (game != nullptr) {
-        game->ForceData = GameData::ForceData();
-    }
     ShowPowerPrice(ClampUpgradeLevel(GameData::CoinPowerData(), "CoinPowerData"));
     ShowMoneyPrice(ClampUpgradeLevel(GameData::CoinMoneyData(), "CoinMoneyData"));
     ShowMeter();
+}
+
+void PaneHome::Start()
+{
+    if (gameObject().ActiveInHierarchy()) {
+        SetUpGameManager();
+    }
+}
+
+void PaneHome::SetUpGameManager()
+{
+    GameManager* game = ScreenSupport::Game();
+    if (game == nullptr) {
+        return;
+    }
+    game->UpdateCoin();
+    game->isPlay = false;
+    game->isPlayFall = false;
+    game->ForceData = GameData::ForceData();
 }
 
 void PaneHome::ShowMeter()

@@ -41,6 +41,9 @@ public:
 
     void Fields(engine::FieldVisitor& visitor) override;
     void OnEnable() override;
+    /// The scene's first showing can come before the game manager wakes; the set-up's game
+    /// manager steps are taken again here, once everything is awake.
+    void Start() override;
     void Update() override;
 
     void BtnSetting();
@@ -63,6 +66,8 @@ private:
     /// Clears the level and swaps the home screen for `panel` (a shop).
     void OpenShop(engine::Ref<engine::GameObject> UIController::*panel);
     void ShowMeter();
+    /// The set-up's steps on the game manager: coin labels, play flags and base force.
+    void SetUpGameManager();
 
     /// True when another panel of the hub is up over the home screen (settings, rating, ...), so
     /// the keyboard must not push through it.

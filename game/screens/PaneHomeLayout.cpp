@@ -42,7 +42,8 @@ constexpr std::array<MeterZone, 4> kZones{{
     {-40.0f, -75.0f, LoopLook::kGreen, "+1600"},
 }};
 constexpr float kSwingSeconds = 1.2f; ///< one way across the meter
-constexpr float kMeterRadius = 300.0f;
+constexpr float kMeterRadius = 250.0f;
+constexpr float kMeterHub = 665.0f; ///< height of the needle's hub above the canvas's bottom
 
 /// The time into the swing at which the needle reaches `angle` going right, and coming back.
 float RightwardTime(float angle) { return (kZones.front().from - angle) / (kZones.front().from - kZones.back().to) * kSwingSeconds; }
@@ -64,7 +65,8 @@ engine::Image* Slice(engine::GameObject& parent, std::string_view name, float fr
 /// across them; entering a zone calls its `CheckFocre` bonus.
 engine::GameObject* BuildMeter(engine::GameObject& parent)
 {
-    engine::GameObject* meter = UiFactory::CreateGroup(parent, "Push", UiLayout::At({0.5f, 0.0f}, {2 * kMeterRadius + 40, kMeterRadius + 60}, {0.0f, 730.0f}));
+    engine::GameObject* meter =
+        UiFactory::CreateGroup(parent, "Push", UiLayout::At({0.5f, 0.0f}, {2 * kMeterRadius + 40, kMeterRadius + 60}, {0.0f, kMeterHub - 30.0f}));
     // Everything turns about the hub, at the middle of the meter's lower edge.
     engine::GameObject* hub = UiFactory::CreateGroup(meter, "Dial", UiLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}));
     Slice(*hub, "Rim", 88.0f, -88.0f, 2 * kMeterRadius + 36, LoopLook::kInk);
@@ -73,7 +75,7 @@ engine::GameObject* BuildMeter(engine::GameObject& parent)
         Slice(*hub, "Zone" + std::to_string(i), zone.from, zone.to, 2 * kMeterRadius, zone.color);
         const float middle = (zone.from + zone.to) * 0.5f;
         const Vector2 at = Vector2::Rotate({0.0f, kMeterRadius * 0.78f}, middle);
-        engine::Text* label = LoopLook::Caption(hub, "Label" + std::to_string(i), zone.label, 34, UiLayout::Center({160, 50}, at));
+        engine::Text* label = LoopLook::Caption(hub, "Label" + std::to_string(i), zone.label, 30, UiLayout::Center({150, 46}, at));
         label->transform().SetLocalRotation(middle);
     }
     Slice(*hub, "Inner", 88.0f, -88.0f, kMeterRadius * 1.05f, LoopLook::kCardDark);
@@ -110,10 +112,10 @@ engine::GameObject* BuildMeter(engine::GameObject& parent)
 engine::Button* UpgradeCard(engine::GameObject& parent, std::string_view name, std::string_view title, std::string_view icon,
                             std::string_view priceName, Color color, Color iconColor, float x, engine::Text*& price)
 {
-    engine::Button* card = LoopLook::ColourButton(parent, name, "", UiLayout::At({0.5f, 0.0f}, {470, 220}, {x, 170}), color);
-    LoopLook::Icon(card, "Icon", icon, UiLayout::At({0.0f, 0.5f}, {120, 120}, {28, 14}), iconColor);
-    LoopLook::Caption(card, "Title", title, 52, UiLayout::At({0.0f, 1.0f}, {300, 70}, {160, -34}), engine::TextAnchor::MiddleLeft);
-    engine::Image* pricePill = UiFactory::CreateImage(card, "Price", "pill", UiLayout::At({0.0f, 0.0f}, {270, 74}, {160, 44}),
+    engine::Button* card = LoopLook::ColourButton(parent, name, "", UiLayout::At({0.5f, 0.0f}, {470, 200}, {x, 195}), color);
+    LoopLook::Icon(card, "Icon", icon, UiLayout::At({0.0f, 0.5f}, {116, 116}, {28, 10}), iconColor);
+    LoopLook::Caption(card, "Title", title, 52, UiLayout::At({0.0f, 1.0f}, {300, 70}, {160, -26}), engine::TextAnchor::MiddleLeft);
+    engine::Image* pricePill = UiFactory::CreateImage(card, "Price", "pill", UiLayout::At({0.0f, 0.0f}, {270, 74}, {160, 38}),
                                                       Color{0.0f, 0.0f, 0.0f, 0.28f});
     pricePill->raycastTarget = false;
     LoopLook::Icon(pricePill, "CoinIcon", "icon_coin", UiLayout::At({0.0f, 0.5f}, {60, 60}, {8, 0}), LoopLook::kGold);
@@ -124,7 +126,7 @@ engine::Button* UpgradeCard(engine::GameObject& parent, std::string_view name, s
 /// The celebration over a card after a purchase: a star burst and a caption; hidden until then.
 engine::GameObject* Celebration(engine::GameObject& parent, std::string_view name, std::string_view caption, float x, Color color)
 {
-    engine::GameObject* effect = UiFactory::CreateGroup(parent, name, UiLayout::At({0.5f, 0.0f}, {470, 200}, {x, 400}));
+    engine::GameObject* effect = UiFactory::CreateGroup(parent, name, UiLayout::At({0.5f, 0.0f}, {470, 200}, {x, 380}));
     LoopLook::Icon(effect, "Burst", "icon_star", UiLayout::Center({200, 200}), color);
     LoopLook::Caption(effect, "Caption", caption, 64, UiLayout::Center({470, 90}, {0, 10}), engine::TextAnchor::MiddleCenter,
                       Color::White());
@@ -136,10 +138,10 @@ engine::GameObject* Celebration(engine::GameObject& parent, std::string_view nam
 engine::Button* ShopButton(engine::GameObject& column, std::string_view name, std::string_view label, std::string_view icon,
                            Color color, float y)
 {
-    engine::Button* button = LoopLook::ColourButton(column, name, "", UiLayout::At({0.0f, 1.0f}, {180, 180}, {0, y}), color, icon);
+    engine::Button* button = LoopLook::ColourButton(column, name, "", UiLayout::At({1.0f, 1.0f}, {170, 170}, {0, y}), color, icon);
     auto* iconRect = button->transform().Find("Icon")->gameObject().GetComponent<engine::RectTransform>();
     iconRect->anchoredPosition = {0.0f, 22.0f};
-    LoopLook::Caption(button, "Text", label, 38, UiLayout::At({0.5f, 0.0f}, {180, 50}, {0, 22}));
+    LoopLook::Caption(button, "Text", label, 36, UiLayout::At({0.5f, 0.0f}, {170, 50}, {0, 20}));
     return button;
 }
 
@@ -163,11 +165,12 @@ engine::GameObject* BuildPaneHome(MainSceneParts& scene)
                       LoopLook::kGold);
     LoopLook::Caption(title, "Tagline", "hold, release, tumble!", 48, UiLayout::Row(60, 0.0f, 20));
 
-    engine::GameObject* shops = UiFactory::CreateGroup(root, "Shops", UiLayout::At({0.0f, 0.5f}, {180, 640}, {36, 40}));
+    // Down the right edge: the level frames the ragdoll left of the middle.
+    engine::GameObject* shops = UiFactory::CreateGroup(root, "Shops", UiLayout::At({1.0f, 0.5f}, {170, 620}, {-30, 120}));
     LoopLook::OnClick(*ShopButton(*shops, "BtnShopMap", "MAPS", "icon_map", LoopLook::kPurple, 0), *home, &PaneHome::BtnShopMap);
-    LoopLook::OnClick(*ShopButton(*shops, "BtnShopSkins", "SKINS", "icon_shirt", LoopLook::kTeal, -220), *home,
+    LoopLook::OnClick(*ShopButton(*shops, "BtnShopSkins", "SKINS", "icon_shirt", LoopLook::kTeal, -225), *home,
                       &PaneHome::BtnShopSkins);
-    LoopLook::OnClick(*ShopButton(*shops, "BtnShopCoin", "COINS", "icon_shop", LoopLook::kGold, -440), *home,
+    LoopLook::OnClick(*ShopButton(*shops, "BtnShopCoin", "COINS", "icon_shop", LoopLook::kGold, -450), *home,
                       &PaneHome::BtnShopCoin);
 
     engine::GameObject* upgrades = UiFactory::CreateGroup(root, "Upgrades", UiLayout::Stretch());
@@ -184,7 +187,7 @@ engine::GameObject* BuildPaneHome(MainSceneParts& scene)
     home->effectPrize = Celebration(*root, "effectPrize", "INCOME UP!", 250, LoopLook::kGold);
 
     engine::GameObject* meter = BuildMeter(*root);
-    engine::Button* push = LoopLook::ColourButton(root, "BtnPush", "HOLD TO PUSH", UiLayout::At({0.5f, 0.0f}, {600, 200}, {0, 470}),
+    engine::Button* push = LoopLook::ColourButton(root, "BtnPush", "HOLD TO PUSH", UiLayout::At({0.5f, 0.0f}, {600, 180}, {0, 420}),
                                                   LoopLook::kRed, "icon_hand", 60);
     LoopLook::OnHold(*push, *home, &PaneHome::BtnPushDown, &PaneHome::BtnPushUp);
 

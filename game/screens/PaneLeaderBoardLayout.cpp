@@ -25,7 +25,7 @@ constexpr int kRows = 10;
 constexpr float kRowWidth = 860.0f;
 constexpr float kRowHeight = 136.0f;
 constexpr float kRowPitch = 150.0f;
-constexpr float kListTop = -210.0f;     ///< the list's top edge below the card's
+constexpr float kListTop = -250.0f;     ///< the list's top edge below the card's
 constexpr float kListHeight = 900.0f;
 constexpr int kPlayerSlot = 3;          ///< the player's row, counted from 0 at the top
 
@@ -68,12 +68,20 @@ engine::GameObject* BuildPaneLeaderBoard(MainSceneParts& scene)
     scene.ui.panelLeader = root;
     auto* panel = root->AddComponent<PaneLeaderBoard>();
     auto* popup = root->AddComponent<Popup_cus2>();
-    engine::GameObject* card = LoopLook::ModalCard(*root, UiLayout::Center({960, 1480}, {0, 40}), LoopLook::kCardDark);
+    engine::GameObject* card = LoopLook::ModalCard(*root, UiLayout::Center({960, 1520}, {0, 40}), LoopLook::kCardDark);
 
-    engine::GameObject* heading = UiFactory::CreateGroup(card, "Heading", UiLayout::Row(150, 1.0f, -40));
+    engine::GameObject* heading = UiFactory::CreateGroup(card, "Heading", UiLayout::Row(150, 1.0f, -30));
     LoopLook::Icon(heading, "Trophy", "icon_trophy", UiLayout::At({0.5f, 0.5f}, {120, 120}, {-250, 0}), LoopLook::kGold);
     LoopLook::Caption(heading, "Title", "RANKING", 100, UiLayout::Center({500, 140}, {60, 0}), engine::TextAnchor::MiddleCenter,
                       LoopLook::kGold);
+
+    engine::GameObject* columns = UiFactory::CreateGroup(card, "Columns", UiLayout::At({0.5f, 1.0f}, {kRowWidth, 50}, {0, kListTop + 56}));
+    LoopLook::Caption(columns, "Rank", "RANK", 32, UiLayout::At({0.0f, 0.5f}, {140, 50}, {2, 0}), engine::TextAnchor::MiddleCenter,
+                      LoopLook::kGold);
+    LoopLook::Caption(columns, "Player", "PLAYER", 32, UiLayout::At({0.0f, 0.5f}, {300, 50}, {150, 0}), engine::TextAnchor::MiddleLeft,
+                      LoopLook::kGold);
+    LoopLook::Caption(columns, "Impacts", "IMPACTS", 32, UiLayout::At({1.0f, 0.5f}, {210, 50}, {-18, 0}),
+                      engine::TextAnchor::MiddleCenter, LoopLook::kGold);
 
     engine::ScrollRect* scroll = UiFactory::CreateScrollView(card, "scrollView", UiLayout::At({0.5f, 1.0f}, {kRowWidth + 20, kListHeight}, {0, kListTop}),
                                                              {kRowWidth + 20, 16.0f + kRows * kRowPitch});

@@ -109,6 +109,7 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene)
 
     // The multiplier bar and its needle.
     engine::GameObject* multiplier = UiFactory::CreateGroup(card, "Multiplier", UiLayout::At({0.5f, 1.0f}, {kBarWidth, 200}, {0, -900}));
+    LoopLook::Caption(multiplier, "Caption", "MULTIPLIER", 40, UiLayout::Row(56, 1.0f, 20), engine::TextAnchor::MiddleLeft);
     engine::GameObject* bands = UiFactory::CreateGroup(multiplier, "Bands", UiLayout::Row(100, 0.0f, 20));
     for (const Band& band : kBands) {
         UiLayout at;

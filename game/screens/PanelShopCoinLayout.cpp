@@ -38,7 +38,10 @@ engine::GameObject* BuildPanelShopCoin(MainSceneParts& scene)
     for (std::size_t i = 0; i < heap.size(); ++i) {
         LoopLook::Icon(glow, "Coin" + std::to_string(i), "icon_coin", UiLayout::Center({170, 170}, heap[i]), LoopLook::kGold);
     }
-    LoopLook::Caption(card, "Amount", "+" + std::to_string(PanelShopCoin::kRewardCoins), 130,
+    // Appended, not "+" + ...: that form trips a false -Wrestrict in GCC 12's optimised builds.
+    std::string amount = "+";
+    amount += std::to_string(PanelShopCoin::kRewardCoins);
+    LoopLook::Caption(card, "Amount", amount, 130,
                       UiLayout::At({0.5f, 1.0f}, {700, 160}, {0, -630}), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
     engine::Text* hint = LoopLook::Caption(card, "Hint", "Watch a short video for free coins", 48,
                                            UiLayout::At({0.5f, 1.0f}, {800, 80}, {0, -790}), engine::TextAnchor::MiddleCenter,

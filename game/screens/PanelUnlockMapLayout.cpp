@@ -52,6 +52,7 @@ engine::GameObject* BuildPanelUnlockMap(MainSceneParts& scene)
     scene.ui.panelUnlock = root;
     auto* panel = root->AddComponent<PanelUnlockMap>();
     engine::GameObject* card = LoopLook::ModalCard(*root, UiLayout::Center({880, 1040}, {0, 80}));
+    root->GetComponent<engine::Image>()->color = LoopLook::kDim;
     ProgressionLook::CardTitle(*card, "NEW MAP!", LoopLook::kPurple);
 
     using Handler = void (PanelUnlockMap::*)();

@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 
 #include "game/shell/GameData.h"
+#include "game/shell/UtilGame.h"
 #include "platform/RemoteConfig.h"
 
 #include <memory>
@@ -224,6 +225,33 @@ TEST_F(LevelFlowTest, NudgeButtonsSetAndClearTheirFlags)
     EXPECT_FALSE(manager.isPressLeft);
     manager.OffClickRight();
     EXPECT_FALSE(manager.isPressRight);
+}
+
+TEST_F(LevelFlowTest, SceneOperationsLoadByBuildIndexAndHomeErasesTheStore)
+{
+    int launches = 0;
+    int mains = 0;
+    world.Engine().RegisterScene("Launch", 0, [&] { ++launches; });
+    world.Engine().RegisterScene("MainGame", 1, [&] { ++mains; });
+    world.Engine().LoadSceneNow("MainGame");
+    GameManager& manager = CreateGameManager(layouts);
+    world.Frames(1);
+
+    manager.Reload();
+    world.Frames(1);
+    EXPECT_EQ(mains, 2);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), 1);
+
+    GameData::Coin(7);
+    GameData::ScorceData(3);
+    GameManager& again = CreateGameManager(layouts);
+    again.Home();
+    world.Frames(1);
+    EXPECT_EQ(launches, 1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(GameData::Coin(), 100);
+    EXPECT_EQ(GameData::ScorceData(), 0);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(UtilGame::StorageKey("Coin", "none")));
 }
 
 TEST_F(LevelFlowTest, ASecondGameManagerRemovesItself)

@@ -33,6 +33,7 @@ public:
         auto* body = object->AddComponent<engine::Rigidbody2D>();
         body->SetMass(mass);
         body->SetGravityScale(0.0f);
+        body->SetLinearDrag(0.0f);
         body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
         object->AddComponent<engine::BoxCollider2D>();
         return body;
@@ -143,13 +144,16 @@ TEST_F(PushTest, NudgesPushLeftOrRightAndCancelWhenBothAreHeld)
     const float right = level.chest->Velocity().x;
     EXPECT_GT(right, 0.0f);
 
+    // Frames outrun steps (60 against 50 a second): let the last right-only force go first.
     manager.OnClickLeft();
+    world.Frames(3);
+    const float both = level.chest->Velocity().x;
     world.Step(0.5);
-    EXPECT_NEAR(level.chest->Velocity().x, right, 1e-3f);
+    EXPECT_NEAR(level.chest->Velocity().x, both, 1e-3f);
 
     manager.OffClickRight();
     world.Step(0.5);
-    EXPECT_LT(level.chest->Velocity().x, right);
+    EXPECT_LT(level.chest->Velocity().x, both);
 }
 
 TEST_F(PushTest, ClearingTheLevelEmptiesBothPushLists)

@@ -137,7 +137,7 @@ TEST_F(LocalRemoteConfigTest, AFetchYoungerThanTheCacheExpirationIsServedFromThe
     EXPECT_EQ(config.GetString("k"), "1");
 }
 
-TEST_F(LocalRemoteConfigTest, ReadersOnTheMainThreadNeverWaitForTheWorker)
+TEST_F(LocalRemoteConfigTest, ReadsAndActivationsGoOnWhileWorkersFetch)
 {
     TempFolder folder;
     for (int i = 0; i < 50; ++i) {
@@ -155,6 +155,7 @@ TEST_F(LocalRemoteConfigTest, ReadersOnTheMainThreadNeverWaitForTheWorker)
         }
     }
     EXPECT_TRUE(PumpUntil([&] { return completions == 20; }));
+    config.Activate();
     EXPECT_EQ(config.GetString("key49"), "49");
 }
 

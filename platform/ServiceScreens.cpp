@@ -1,4 +1,4 @@
-#include "platform/AdOverlayView.h"
+#include "platform/ServiceScreens.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"

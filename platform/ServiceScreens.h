@@ -13,15 +13,6 @@ class GameObject;
 
 namespace platform {
 
-/// Keeps the ad overlay's countdown label in step with the ad on screen.
-class AdOverlayView final : public engine::Component {
-    TD_COMPONENT(AdOverlayView)
-public:
-    engine::Ref<engine::Text> countdown;
-    void Update() override { Refresh(); }
-    void Refresh();
-};
-
 /// The simulated networks' own screens, built with the engine's UI widgets on canvases above
 /// the game's, surviving scene loads. Each returns the screen's root object.
 class ServiceScreens {
@@ -39,6 +30,15 @@ public:
     static engine::GameObject* BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline);
     /// Hides `screen` at once (a script sees it gone in the same frame) and destroys it.
     static void Remove(engine::GameObject* screen);
+};
+
+/// Keeps the ad overlay's countdown label in step with the ad on screen.
+class AdOverlayView final : public engine::Component {
+    TD_COMPONENT(AdOverlayView)
+public:
+    engine::Ref<engine::Text> countdown;
+    void Update() override { Refresh(); }
+    void Refresh();
 };
 
 } // namespace platform

@@ -1,0 +1,217 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+// Channel positions of the target's pixel format.
+struct Format {
+    int red;
+    int green;
+    int blue;
+    int alpha; ///< -1 when the format keeps no alpha
+};
+
+Format FormatOf(const SDL_PixelFormat& format)
+{
+    return {format.Rshift, format.Gshift, format.Bshift, format.Amask != 0 ? format.Ashift : -1};
+}
+
+std::uint32_t Pack(const Format& f, int r, int g, int b, int a)
+{
+    std::uint32_t pixel = (static_cast<std::uint32_t>(r) << f.red) | (static_cast<std::uint32_t>(g) << f.green) |
+                          (static_cast<std::uint32_t>(b) << f.blue);
+    if (f.alpha >= 0) {
+        pixel |= static_cast<std::uint32_t>(a) << f.alpha;
+    }
+    return pixel;
+}
+
+// Source-over, as SDL_BLENDMODE_BLEND: rgb = src*a + dst*(1-a); alpha = a + dstA*(1-a).
+std::uint32_t Blend(const Format& f, std::uint32_t dst, int r, int g, int b, int a)
+{
+    const int inverse = 255 - a;
+    const auto mix = [&](int source, int shift) {
+        const int destination = static_cast<int>((dst >> shift) & 0xFF);
+        return (source * a + destination * inverse + 127) / 255;
+    };
+    std::uint32_t pixel = (static_cast<std::uint32_t>(mix(r, f.red)) << f.red) |
+                          (static_cast<std::uint32_t>(mix(g, f.green)) << f.green) |
+                          (static_cast<std::uint32_t>(mix(b, f.blue)) << f.blue);
+    if (f.alpha >= 0) {
+        const int destinationAlpha = static_cast<int>((dst >> f.alpha) & 0xFF);
+        pixel |= static_cast<std::uint32_t>(a + (destinationAlpha * inverse + 127) / 255) << f.alpha;
+    }
+    return pixel;
+}
+
+void Span(std::uint32_t* row, int from, int to, const Format& f, SDL_Color color)
+{
+    if (color.a == 255) {
+        std::fill(row + from, row + to, Pack(f, color.r, color.g, color.b, 255));
+        return;
+    }
+    for (int x = from; x < to; ++x) {
+        row[x] = Blend(f, row[x], color.r, color.g, color.b, color.a);
+    }
+}
+
+struct Point {
+    float x;
+    float y;
+};
+
+// First pixel whose centre lies at or right of / below `edge`: the top-left rule for half-open spans.
+int FirstCentre(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+
+// A colour channel as a plane over the triangle: value = at + dx * x + dy * y.
+struct Plane {
+    float at = 0.0f;
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+
+Plane PlaneOf(const Point (&p)[3], const float (&value)[3], float inverseArea)
+{
+    const float dx = ((value[1] - value[0]) * (p[2].y - p[0].y) - (value[2] - value[0]) * (p[1].y - p[0].y)) * inverseArea;
+    const float dy = ((value[2] - value[0]) * (p[1].x - p[0].x) - (value[1] - value[0]) * (p[2].x - p[0].x)) * inverseArea;
+    return {value[0] - dx * p[0].x - dy * p[0].y, dx, dy};
+}
+
+int ToByte(float value) { return static_cast<int>(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
+
+void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const Format& f, const SDL_Vertex& v0, const SDL_Vertex& v1,
+                  const SDL_Vertex& v2)
+{
+    Point p[3] = {{v0.position.x, v0.position.y}, {v1.position.x, v1.position.y}, {v2.position.x, v2.position.y}};
+    const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+    if (!(std::fabs(area) > 1e-6f)) {
+        return;
+    }
+    const bool uniform = std::memcmp(&v0.color, &v1.color, sizeof(SDL_Color)) == 0 &&
+                         std::memcmp(&v0.color, &v2.color, sizeof(SDL_Color)) == 0;
+    if (uniform && v0.color.a == 0) {
+        return;
+    }
+    Plane red;
+    Plane green;
+    Plane blue;
+    Plane alpha;
+    if (!uniform) {
+        const float inverseArea = 1.0f / area;
+        const SDL_Color* c[3] = {&v0.color, &v1.color, &v2.color};
+        red = PlaneOf(p, {float(c[0]->r), float(c[1]->r), float(c[2]->r)}, inverseArea);
+        green = PlaneOf(p, {float(c[0]->g), float(c[1]->g), float(c[2]->g)}, inverseArea);
+        blue = PlaneOf(p, {float(c[0]->b), float(c[1]->b), float(c[2]->b)}, inverseArea);
+        alpha = PlaneOf(p, {float(c[0]->a), float(c[1]->a), float(c[2]->a)}, inverseArea);
+    }
+
+    // Top, middle, bottom: rows above the middle run between the long edge and the first short
+    // edge, rows below it between the long edge and the second.
+    std::sort(std::begin(p), std::end(p), [](const Point& a, const Point& b) { return a.y < b.y; });
+    const int firstRow = std::max(FirstCentre(p[0].y), clip.y);
+    const int middleRow = FirstCentre(p[1].y);
+    const int endRow = std::min(FirstCentre(p[2].y), clip.y + clip.h);
+    if (firstRow >= endRow) {
+        return;
+    }
+    const auto slope = [](const Point& a, const Point& b) { return b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f; };
+    const float longSlope = slope(p[0], p[2]);
+    const float upperSlope = slope(p[0], p[1]);
+    const float lowerSlope = slope(p[1], p[2]);
+    const int clipLeft = clip.x;
+    const int clipRight = clip.x + clip.w;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+
+    for (int row = firstRow; row < endRow; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        const float along = p[0].x + (y - p[0].y) * longSlope;
+        const float other = row < middleRow ? p[0].x + (y - p[0].y) * upperSlope : p[1].x + (y - p[1].y) * lowerSlope;
+        const int from = std::max(FirstCentre(std::min(along, other)), clipLeft);
+        const int to = std::min(FirstCentre(std::max(along, other)), clipRight);
+        if (from >= to) {
+            continue;
+        }
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        if (uniform) {
+            Span(line, from, to, f, v0.color);
+            continue;
+        }
+        const float x = static_cast<float>(from) + 0.5f;
+        float r = red.at + red.dx * x + red.dy * y;
+        float g = green.at + green.dx * x + green.dy * y;
+        float b = blue.at + blue.dx * x + blue.dy * y;
+        float a = alpha.at + alpha.dx * x + alpha.dy * y;
+        for (int column = from; column < to; ++column) {
+            const int coverage = ToByte(a);
+            if (coverage == 255) {
+                line[column] = Pack(f, ToByte(r), ToByte(g), ToByte(b), 255);
+            } else if (coverage > 0) {
+                line[column] = Blend(f, line[column], ToByte(r), ToByte(g), ToByte(b), coverage);
+            }
+            r += red.dx;
+            g += green.dx;
+            b += blue.dx;
+            a += alpha.dx;
+        }
+    }
+}
+
+SDL_Rect Clamp(const SDL_Surface* surface, const SDL_Rect& clip)
+{
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect result{};
+    if (SDL_IntersectRect(&whole, &clip, &result) == SDL_FALSE) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    return result;
+}
+
+} // namespace
+
+bool SoftwareRasterizer::Supports(const SDL_Surface* surface)
+{
+    if (surface == nullptr || surface->format == nullptr || surface->format->BytesPerPixel != 4) {
+        return false;
+    }
+    const SDL_PixelFormat& f = *surface->format;
+    const auto byteChannel = [](Uint32 mask, int shift) { return mask == (0xFFu << shift) && shift % 8 == 0; };
+    return byteChannel(f.Rmask, f.Rshift) && byteChannel(f.Gmask, f.Gshift) && byteChannel(f.Bmask, f.Bshift) &&
+           (f.Amask == 0 || byteChannel(f.Amask, f.Ashift)) && !SDL_MUSTLOCK(surface);
+}
+
+void SoftwareRasterizer::FillTriangles(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices,
+                                       std::span<const int> indices)
+{
+    const SDL_Rect bounds = Clamp(surface, clip);
+    if (bounds.w <= 0 || bounds.h <= 0) {
+        return;
+    }
+    const Format format = FormatOf(*surface->format);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        FillTriangle(surface, bounds, format, vertices[static_cast<std::size_t>(indices[i])],
+                     vertices[static_cast<std::size_t>(indices[i + 1])], vertices[static_cast<std::size_t>(indices[i + 2])]);
+    }
+}
+
+void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color)
+{
+    const SDL_Rect bounds = Clamp(surface, clip);
+    SDL_Rect area{};
+    if (color.a == 0 || SDL_IntersectRect(&bounds, &rect, &area) == SDL_FALSE) {
+        return;
+    }
+    const Format format = FormatOf(*surface->format);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        Span(line, area.x, area.x + area.w, format, color);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <span>
+
+namespace engine {
+
+/// Fills triangles and rectangles straight into a 32-bit surface: scanline spans with pixel-centre
+/// sampling and a top-left fill rule, so triangles that share an edge neither overlap nor leave a
+/// seam. Blends source-over like SDL_BLENDMODE_BLEND; uniform triangles (nearly all) fill spans
+/// without per-pixel colour work. Several times faster than SDL's own software geometry, which
+/// tests every pixel of each triangle's bounding box.
+class SoftwareRasterizer {
+public:
+    /// True when `surface` has a format this rasteriser writes (32 bits, 8-bit channels).
+    static bool Supports(const SDL_Surface* surface);
+
+    /// Draws the triangles `indices` (triples) of `vertices` into `surface`, inside `clip`.
+    /// Vertex positions are output pixels; texture coordinates are ignored.
+    static void FillTriangles(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices,
+                              std::span<const int> indices);
+    /// Fills `rect` (whole pixels) with `color`, blended unless opaque, inside `clip`.
+    static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color);
+};
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace {
+
+using engine::SoftwareRasterizer;
+
+struct Canvas {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    Canvas() { SDL_FillRect(surface, nullptr, 0xFFFFFFFFu); }
+    ~Canvas() { SDL_FreeSurface(surface); }
+    Uint32 At(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x]; }
+    int Blue(int x, int y) const { return static_cast<int>(At(x, y) & 0xFF); }
+};
+
+SDL_Vertex Vertex(float x, float y, SDL_Color color) { return SDL_Vertex{SDL_FPoint{x, y}, color, SDL_FPoint{0, 0}}; }
+
+// A half-transparent black quad split in two triangles over white: a pixel covered twice would
+// come out darker, one left out would stay white. Either would show as a line along the seam.
+TEST(SoftwareRasterizer, SharedEdgesAreCoveredExactlyOnce)
+{
+    const SDL_Color shade{0, 0, 0, 128};
+    struct Case {
+        const char* name;
+        float left, top, right, bottom;
+        bool diagonalFromTopLeft;
+    };
+    const Case cases[] = {
+        {"whole pixels", 5.0f, 5.0f, 30.0f, 20.0f, true},
+        {"half pixels", 5.5f, 5.5f, 30.5f, 20.5f, true},
+        {"fractions", 5.3f, 4.7f, 29.8f, 21.2f, false},
+        {"thin sliver", 2.2f, 10.0f, 37.9f, 11.6f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        const std::vector<SDL_Vertex> corners = {Vertex(c.left, c.top, shade), Vertex(c.right, c.top, shade),
+                                                 Vertex(c.right, c.bottom, shade), Vertex(c.left, c.bottom, shade)};
+        const std::vector<int> indices =
+            c.diagonalFromTopLeft ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 1, 3, 1, 2, 3};
+        SoftwareRasterizer::FillTriangles(canvas.surface, {0, 0, 40, 40}, corners, indices);
+        int inside = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const float cx = static_cast<float>(x) + 0.5f;
+                const float cy = static_cast<float>(y) + 0.5f;
+                const bool covered = cx >= c.left && cx < c.right && cy >= c.top && cy < c.bottom;
+                EXPECT_EQ(canvas.Blue(x, y), covered ? 127 : 255) << "pixel " << x << ", " << y;
+                inside += covered ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inside, 0);
+    }
+}
+
+TEST(SoftwareRasterizer, ClipsAndBlendsLikeSdl)
+{
+    Canvas canvas;
+    SoftwareRasterizer::FillRect(canvas.surface, {10, 10, 5, 5}, {0, 0, 40, 40}, SDL_Color{255, 0, 0, 255});
+    EXPECT_EQ(canvas.At(12, 12), 0xFFFF0000u);
+    EXPECT_EQ(canvas.At(9, 12), 0xFFFFFFFFu) << "outside the clip";
+    EXPECT_EQ(canvas.At(15, 12), 0xFFFFFFFFu);
+
+    SoftwareRasterizer::FillRect(canvas.surface, {0, 0, 40, 40}, {20, 20, 2, 2}, SDL_Color{0, 0, 255, 64});
+    const Uint32 mixed = canvas.At(20, 20);
+    EXPECT_EQ((mixed >> 24) & 0xFF, 255u) << "opaque stays opaque";
+    EXPECT_EQ((mixed >> 16) & 0xFF, 191u);
+    EXPECT_EQ(mixed & 0xFF, 255u);
+
+    // Colours between vertices blend smoothly: an edge fading to transparent.
+    Canvas fade;
+    const std::vector<SDL_Vertex> ramp = {Vertex(0, 0, {0, 0, 0, 255}), Vertex(40, 0, {0, 0, 0, 0}), Vertex(0, 40, {0, 0, 0, 255})};
+    SoftwareRasterizer::FillTriangles(fade.surface, {0, 0, 40, 40}, ramp, std::vector<int>{0, 1, 2});
+    EXPECT_LT(fade.Blue(1, 1), 20);
+    EXPECT_GT(fade.Blue(30, 1), fade.Blue(10, 1));
+}
+
+} // namespace
