@@ -18,14 +18,14 @@ FullScreenAdPresenter::FullScreenAdPresenter()
 {
 }
 
-bool FullScreenAdPresenter::Show(const FullScreenAdSpec& spec, FullScreenAdCallbacks callbacks)
+bool FullScreenAdPresenter::Show(const FullScreenAdOptions& options, FullScreenAdCallbacks callbacks)
 {
     if (m_showing) {
         return false;
     }
     MainThreadQueue& queue = MainThreadQueue::Instance();
-    m_spec = spec;
-    m_spec.length = std::max(0.0f, spec.length);
+    m_options = options;
+    m_options.length = std::max(0.0f, options.length);
     m_callbacks = std::move(callbacks);
     m_showing = true;
     m_rewardEarned = false;
@@ -37,11 +37,11 @@ bool FullScreenAdPresenter::Show(const FullScreenAdSpec& spec, FullScreenAdCallb
             displayed();
         }
     });
-    const bool rewardBeforeEnd = m_spec.rewarded && m_spec.rewardPoint >= 0.0f && m_spec.rewardPoint < m_spec.length;
+    const bool rewardBeforeEnd = m_options.rewarded && m_options.rewardPoint >= 0.0f && m_options.rewardPoint < m_options.length;
     if (rewardBeforeEnd) {
-        queue.Post(m_timeline, [this] { EarnReward(); }, m_spec.rewardPoint);
+        queue.Post(m_timeline, [this] { EarnReward(); }, m_options.rewardPoint);
     }
-    queue.Post(m_timeline, [this] { Reach(true); }, m_spec.length);
+    queue.Post(m_timeline, [this] { Reach(true); }, m_options.length);
     return true;
 }
 
@@ -65,7 +65,7 @@ float FullScreenAdPresenter::Remaining() const
         return 0.0f;
     }
     const double elapsed = MainThreadQueue::Instance().Now() - m_startedAt;
-    return static_cast<float>(std::max(0.0, static_cast<double>(m_spec.length) - elapsed));
+    return static_cast<float>(std::max(0.0, static_cast<double>(m_options.length) - elapsed));
 }
 
 engine::GameObject* FullScreenAdPresenter::Overlay() const { return m_overlay.Get(); }
@@ -96,8 +96,8 @@ void FullScreenAdPresenter::Reach(bool playedToEnd)
 {
     MainThreadQueue& queue = MainThreadQueue::Instance();
     queue.CancelAll(m_timeline);
-    const bool rewardAtEnd = playedToEnd && m_spec.rewarded && !m_rewardEarned;
-    if (rewardAtEnd && !m_spec.rewardAfterHide) {
+    const bool rewardAtEnd = playedToEnd && m_options.rewarded && !m_rewardEarned;
+    if (rewardAtEnd && !m_options.rewardAfterHide) {
         EarnReward();
     }
     queue.Post(m_delivery, [hidden = m_callbacks.hidden] {
@@ -105,7 +105,7 @@ void FullScreenAdPresenter::Reach(bool playedToEnd)
             hidden();
         }
     });
-    if (rewardAtEnd && m_spec.rewardAfterHide) {
+    if (rewardAtEnd && m_options.rewardAfterHide) {
         EarnReward();
     }
     m_showing = false;
@@ -115,7 +115,7 @@ void FullScreenAdPresenter::Reach(bool playedToEnd)
 void FullScreenAdPresenter::BuildOverlay()
 {
     if (engine::Engine::HasCurrent()) {
-        m_overlay = ServiceScreens::BuildAdOverlay(m_spec.title, [this] { Close(); });
+        m_overlay = ServiceScreens::BuildAdOverlay(m_options.title, [this] { Close(); });
     }
 }
 

@@ -13,7 +13,7 @@ class GameObject;
 namespace platform {
 
 /// How one full-screen ad plays.
-struct FullScreenAdSpec {
+struct FullScreenAdOptions {
     std::string title = "Ad";       ///< caption of the overlay
     float length = 5.0f;            ///< seconds until it has played to its end
     bool rewarded = false;
@@ -38,14 +38,14 @@ public:
 
     bool IsShowing() const { return m_showing; }
     /// Starts an ad. False (and nothing happens) while another ad is on screen.
-    bool Show(const FullScreenAdSpec& spec, FullScreenAdCallbacks callbacks);
+    bool Show(const FullScreenAdOptions& options, FullScreenAdCallbacks callbacks);
     /// The ad on screen plays to its end now (its reward, if any, is earned). No-op without one.
     void Finish();
     /// The player closes the ad now; a reward not yet earned is lost. No-op without one.
     void Close();
     /// Seconds left until the ad has played to its end (0 without one).
     float Remaining() const;
-    const FullScreenAdSpec& Current() const { return m_spec; }
+    const FullScreenAdOptions& Current() const { return m_options; }
     /// The overlay object while an ad is on screen and an engine runs, else nullptr.
     engine::GameObject* Overlay() const;
 
@@ -61,7 +61,7 @@ private:
 
     MainThreadQueue::Owner m_timeline; ///< the playing ad's own steps (reward point, end)
     MainThreadQueue::Owner m_delivery; ///< what it reports, which outlives an early close
-    FullScreenAdSpec m_spec;
+    FullScreenAdOptions m_options;
     FullScreenAdCallbacks m_callbacks;
     bool m_showing = false;
     bool m_rewardEarned = false;

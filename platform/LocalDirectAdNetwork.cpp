@@ -169,11 +169,11 @@ public:
             return;
         }
         const ServiceSettings& settings = m_network.Settings();
-        FullScreenAdSpec spec;
-        spec.length = settings.adLength;
-        spec.rewarded = m_rewarded;
-        spec.rewardPoint = settings.rewardPoint;
-        spec.rewardAfterHide = settings.rewardAfterHide;
+        FullScreenAdOptions options;
+        options.length = settings.adLength;
+        options.rewarded = m_rewarded;
+        options.rewardPoint = settings.rewardPoint;
+        options.rewardAfterHide = settings.rewardAfterHide;
         const AdValue value = ValueOf(m_rewarded ? settings.rewardedRevenue : settings.interstitialRevenue);
         // The presenter's reports hold this ad only weakly: a destroyed ad reports nothing more.
         FullScreenAdCallbacks callbacks;
@@ -197,7 +197,7 @@ public:
                 self->OnAdFullScreenContentClosed.Invoke();
             }
         };
-        presenter.Show(spec, std::move(callbacks));
+        presenter.Show(options, std::move(callbacks));
     }
 
 private:

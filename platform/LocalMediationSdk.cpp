@@ -254,11 +254,11 @@ void LocalMediationSdk::ShowFullScreen(std::string_view adUnitId, Format format,
     const double revenue = rewarded ? m_settings.rewardedRevenue : m_settings.interstitialRevenue;
     const MediationAdInfo info = InfoOf(id, format, placement, revenue);
 
-    FullScreenAdSpec spec;
-    spec.length = m_settings.adLength;
-    spec.rewarded = rewarded;
-    spec.rewardPoint = m_settings.rewardPoint;
-    spec.rewardAfterHide = m_settings.rewardAfterHide;
+    FullScreenAdOptions options;
+    options.length = m_settings.adLength;
+    options.rewarded = rewarded;
+    options.rewardPoint = m_settings.rewardPoint;
+    options.rewardAfterHide = m_settings.rewardAfterHide;
     const std::weak_ptr<int> alive = m_lifetime;
     FullScreenAdCallbacks callbacks;
     callbacks.displayed = [this, alive, id, format, info] {
@@ -279,7 +279,7 @@ void LocalMediationSdk::ShowFullScreen(std::string_view adUnitId, Format format,
             EventsOf(format).OnAdHiddenEvent.Invoke(id, info);
         }
     };
-    presenter.Show(spec, std::move(callbacks));
+    presenter.Show(options, std::move(callbacks));
 }
 
 int LocalMediationSdk::LoadRequests(std::string_view adUnitId) const

@@ -1,6 +1,7 @@
 #include "app/lib/Modules.h"
 
 #include "app/lib/AppOptions.h"
+#include "app/lib/BodyListing.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RegisterAnim.h"
 #include "engine/audio/AudioSystem.h"
@@ -63,6 +64,7 @@ void RegisterModules()
     InstallShellScenarioHooks();
     InstallServicesScenarioHooks();
     engine::ScenarioHooks::InstallCommand("screenshot", Screenshot);
+    InstallBodyListing();
 }
 
 void AddEngineSystems(engine::Engine& engine, const AppOptions& options)

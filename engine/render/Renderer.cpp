@@ -412,12 +412,23 @@ void Renderer::DrawFrame()
     }
 
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    const SDL_Color bars = ToSdl(m_options.barColor);
-    SDL_SetRenderDrawColor(m_renderer, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(m_renderer);
+    // Each pixel is filled once: the bars, then the game area, unless a full-screen camera clears it.
     const Rect area = m_area.ViewportPixels();
-    if (m_cameras.empty()) {
-        m_batch.Rect(area.x, area.y, area.width, area.height, ToSdl(m_options.emptyColor));
+    const float outputWidth = static_cast<float>(OutputWidth());
+    const float outputHeight = static_cast<float>(OutputHeight());
+    const SDL_Color bars = ToSdl(Color{m_options.barColor.r, m_options.barColor.g, m_options.barColor.b, 1.0f});
+    m_batch.Rect(0.0f, 0.0f, area.x, outputHeight, bars);
+    m_batch.Rect(area.x + area.width, 0.0f, outputWidth - area.x - area.width, outputHeight, bars);
+    m_batch.Rect(area.x, 0.0f, area.width, area.y, bars);
+    m_batch.Rect(area.x, area.y + area.height, area.width, outputHeight - area.y - area.height, bars);
+    const bool covered = std::any_of(m_cameras.begin(), m_cameras.end(), [](const Camera2D* camera) {
+        const ViewportRect& v = camera->viewport;
+        return camera->clearFlags == CameraClear::SolidColor && v.x <= 0.0f && v.y <= 0.0f && v.x + v.width >= 1.0f &&
+               v.y + v.height >= 1.0f;
+    });
+    if (!covered) {
+        m_batch.Rect(area.x, area.y, area.width, area.height, ToSdl(Color{m_options.emptyColor.r, m_options.emptyColor.g,
+                                                                           m_options.emptyColor.b, 1.0f}));
     }
     for (Camera2D* camera : m_cameras) {
         DrawCamera(*camera, m_area);
@@ -496,7 +507,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
             break;
         }
         case DrawItem::Kind::Text:
-            DrawWorldText(static_cast<const WorldText&>(*item.component), map, pixelsPerUnit);
+            DrawWorldText(static_cast<const WorldText&>(*item.component), map);
             break;
         case DrawItem::Kind::Collider:
             DrawColliderOutline(item, map);
@@ -512,7 +523,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
     SetClip(nullptr);
 }
 
-void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels, float /*pixelsPerUnit*/)
+void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
 {
     if (text.text.empty() || text.alpha <= 0.0f) {
         return;

@@ -43,7 +43,6 @@ struct RenderStats {
     int cameras = 0;
     int worldItems = 0;   ///< shapes and texts drawn (after culling), over all cameras
     int culled = 0;
-    int canvases = 0;
     int uiElements = 0;
     int textDraws = 0;
     int geometryFlushes = 0;
@@ -54,7 +53,9 @@ struct RenderStats {
 /// Draws the scenes into an SDL renderer: the window's, or a software renderer on an own
 /// off-screen surface that needs no video device (headless screenshots). A frame is the game
 /// area letterboxed into the output, every active camera by depth into its viewport, then every
-/// canvas over the whole game area. Main thread only.
+/// canvas over the whole game area. With SDL's software renderer (off-screen, and the window on a
+/// machine without a GPU) shapes are rasterised by `SoftwareRasterizer` straight into the target,
+/// so headless pictures and the window's are the same pixels. Main thread only.
 class Renderer {
 public:
     /// Draws into `target`, which the window owns and presents.
@@ -121,7 +122,7 @@ private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions options);
     void Collect(GameObject& object, const Affine2D& parent, float parentZ);
     void DrawCamera(Camera2D& camera, const Letterbox& area);
-    void DrawWorldText(const WorldText& text, const Affine2D& toPixels, float pixelsPerUnit);
+    void DrawWorldText(const WorldText& text, const Affine2D& toPixels);
     /// Software renderer: an unturned box or rounded box as rectangle fills and corner fans,
     /// far cheaper there than triangles over its whole area. False when the shape does not qualify.
     bool DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha);

@@ -67,7 +67,12 @@ struct Point {
 };
 
 // First pixel whose centre lies at or right of / below `edge`: the top-left rule for half-open spans.
-int FirstCentre(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+int FirstCentre(float edge)
+{
+    const float value = edge - 0.5f;
+    const int truncated = static_cast<int>(value);
+    return truncated + (value > static_cast<float>(truncated) ? 1 : 0); // ceil, without the libm call
+}
 
 // A colour channel as a plane over the triangle: value = at + dx * x + dy * y.
 struct Plane {

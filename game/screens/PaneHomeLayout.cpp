@@ -44,6 +44,9 @@ constexpr std::array<MeterZone, 4> kZones{{
 constexpr float kSwingSeconds = 1.2f; ///< one way across the meter
 constexpr float kMeterRadius = 250.0f;
 constexpr float kMeterHub = 665.0f; ///< height of the needle's hub above the canvas's bottom
+// The level frames the ragdoll left of the middle: the meter and the push button stand right of
+// it, so the body stays in view while the meter swings.
+constexpr float kPushColumnX = 130.0f;
 
 /// The time into the swing at which the needle reaches `angle` going right, and coming back.
 float RightwardTime(float angle) { return (kZones.front().from - angle) / (kZones.front().from - kZones.back().to) * kSwingSeconds; }
@@ -66,7 +69,7 @@ engine::Image* Slice(engine::GameObject& parent, std::string_view name, float fr
 engine::GameObject* BuildMeter(engine::GameObject& parent)
 {
     engine::GameObject* meter =
-        UiFactory::CreateGroup(parent, "Push", UiLayout::At({0.5f, 0.0f}, {2 * kMeterRadius + 40, kMeterRadius + 60}, {0.0f, kMeterHub - 30.0f}));
+        UiFactory::CreateGroup(parent, "Push", UiLayout::At({0.5f, 0.0f}, {2 * kMeterRadius + 40, kMeterRadius + 60}, {kPushColumnX, kMeterHub - 30.0f}));
     // Everything turns about the hub, at the middle of the meter's lower edge.
     engine::GameObject* hub = UiFactory::CreateGroup(meter, "Dial", UiLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}));
     Slice(*hub, "Rim", 88.0f, -88.0f, 2 * kMeterRadius + 36, LoopLook::kInk);
@@ -138,10 +141,10 @@ engine::GameObject* Celebration(engine::GameObject& parent, std::string_view nam
 engine::Button* ShopButton(engine::GameObject& column, std::string_view name, std::string_view label, std::string_view icon,
                            Color color, float y)
 {
-    engine::Button* button = LoopLook::ColourButton(column, name, "", UiLayout::At({1.0f, 1.0f}, {170, 170}, {0, y}), color, icon);
+    engine::Button* button = LoopLook::ColourButton(column, name, "", UiLayout::At({1.0f, 1.0f}, {150, 150}, {0, y}), color, icon);
     auto* iconRect = button->transform().Find("Icon")->gameObject().GetComponent<engine::RectTransform>();
-    iconRect->anchoredPosition = {0.0f, 22.0f};
-    LoopLook::Caption(button, "Text", label, 36, UiLayout::At({0.5f, 0.0f}, {170, 50}, {0, 20}));
+    iconRect->anchoredPosition = {0.0f, 20.0f};
+    LoopLook::Caption(button, "Text", label, 32, UiLayout::At({0.5f, 0.0f}, {150, 44}, {0, 16}));
     return button;
 }
 
@@ -166,11 +169,11 @@ engine::GameObject* BuildPaneHome(MainSceneParts& scene)
     LoopLook::Caption(title, "Tagline", "hold, release, tumble!", 48, UiLayout::Row(60, 0.0f, 20));
 
     // Down the right edge: the level frames the ragdoll left of the middle.
-    engine::GameObject* shops = UiFactory::CreateGroup(root, "Shops", UiLayout::At({1.0f, 0.5f}, {170, 620}, {-30, 120}));
+    engine::GameObject* shops = UiFactory::CreateGroup(root, "Shops", UiLayout::At({1.0f, 1.0f}, {150, 470}, {-30, -470}));
     LoopLook::OnClick(*ShopButton(*shops, "BtnShopMap", "MAPS", "icon_map", LoopLook::kPurple, 0), *home, &PaneHome::BtnShopMap);
-    LoopLook::OnClick(*ShopButton(*shops, "BtnShopSkins", "SKINS", "icon_shirt", LoopLook::kTeal, -225), *home,
+    LoopLook::OnClick(*ShopButton(*shops, "BtnShopSkins", "SKINS", "icon_shirt", LoopLook::kTeal, -160), *home,
                       &PaneHome::BtnShopSkins);
-    LoopLook::OnClick(*ShopButton(*shops, "BtnShopCoin", "COINS", "icon_shop", LoopLook::kGold, -450), *home,
+    LoopLook::OnClick(*ShopButton(*shops, "BtnShopCoin", "COINS", "icon_shop", LoopLook::kGold, -320), *home,
                       &PaneHome::BtnShopCoin);
 
     engine::GameObject* upgrades = UiFactory::CreateGroup(root, "Upgrades", UiLayout::Stretch());
@@ -187,7 +190,7 @@ engine::GameObject* BuildPaneHome(MainSceneParts& scene)
     home->effectPrize = Celebration(*root, "effectPrize", "INCOME UP!", 250, LoopLook::kGold);
 
     engine::GameObject* meter = BuildMeter(*root);
-    engine::Button* push = LoopLook::ColourButton(root, "BtnPush", "HOLD TO PUSH", UiLayout::At({0.5f, 0.0f}, {600, 180}, {0, 420}),
+    engine::Button* push = LoopLook::ColourButton(root, "BtnPush", "HOLD TO PUSH", UiLayout::At({0.5f, 0.0f}, {600, 180}, {kPushColumnX, 420}),
                                                   LoopLook::kRed, "icon_hand", 60);
     LoopLook::OnHold(*push, *home, &PaneHome::BtnPushDown, &PaneHome::BtnPushUp);
 

@@ -76,6 +76,8 @@ CameraFollow* CloseUpCamera(engine::GameObject& hud)
     camera->orthographicSize = kCloseUpHalfHeight;
     camera->depth = 1.0f;
     camera->backgroundColor = Color::Hex(0xBFE6FF);
+    camera->borderWidth = 4.0f;
+    camera->borderColor = Color::White();
     camera->viewport = {(1080.0f - kEdge - kCloseUpWidth) / 1080.0f, (1920.0f - kCloseUpTop - kCloseUpHeight) / 1920.0f,
                         kCloseUpWidth / 1080.0f, kCloseUpHeight / 1920.0f};
     auto* follow = object->AddComponent<CameraFollow>();
@@ -104,12 +106,9 @@ engine::GameObject* BuildPanelGamePlay(MainSceneParts& scene)
                                                   LoopLook::kPurple, "icon_skip", 48);
     LoopLook::OnClick(*skip, *hud, &PanelGamePlay::BtnSkip);
 
-    engine::Image* frame = UiFactory::CreateImage(bot, "CloseUp", "frame",
-                                                  UiLayout::At({1.0f, 1.0f}, {kCloseUpWidth + 16, kCloseUpHeight + 16},
-                                                               {-kEdge + 8, -kCloseUpTop + 8}),
-                                                  Color::White());
-    frame->raycastTarget = false;
-    LoopLook::Caption(frame, "Caption", "CLOSE-UP", 34, UiLayout::Row(50, 0.0f, -52));
+    // The view itself is the camera's (its border drawn round it); the HUD only names it.
+    LoopLook::Caption(bot, "CloseUp", "CLOSE-UP", 34,
+                      UiLayout::At({1.0f, 1.0f}, {kCloseUpWidth, 50}, {-kEdge, -kCloseUpTop - kCloseUpHeight - 6}));
 
     engine::Button* left = Nudge(*bot, "btnLeft", "icon_arrow_left", 0.0f, 50, &GameManager::OnClickLeft, &GameManager::OffClickLeft);
     engine::Button* right = Nudge(*bot, "BtnRight", "icon_arrow_right", 1.0f, -50, &GameManager::OnClickRight, &GameManager::OffClickRight);

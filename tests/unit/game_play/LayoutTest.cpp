@@ -4,6 +4,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "game/data/DataForce.h"
 #include "game/hazards/RegisterHazards.h"
+#include "game/play/Blance.h"
 #include "game/play/BodyCollision.h"
 #include "game/play/CharacterController.h"
 #include "game/play/LevelManager.h"
@@ -142,6 +143,113 @@ TEST_F(ShippedLayoutTest, TheControllersBreaksAndDeathActOnTheHinges)
     EXPECT_TRUE(skin);
     world.Step(0.2);
     EXPECT_FALSE(skin);
+}
+
+struct BreakCase {
+    const char* part;
+    bool isLeft;
+    std::vector<const char*> steerersOff;
+    bool jointOff;
+    int legBreaks;
+};
+
+class BreakTest : public ShippedLayoutTest, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakTest, ALimbOutOfHealthBreaksOnlyOnItsOwnSide)
+{
+    LevelManager* layout = Spawn(0, 0);
+    ASSERT_NE(layout, nullptr);
+    engine::GameObject* skin = layout->ShownSkin();
+    auto* steerer = skin->transform().Find(GetParam().part)->gameObject().GetComponent<Blance>();
+    ASSERT_NE(steerer, nullptr);
+    for (Blance* other : skin->GetComponentsInChildren<Blance>()) {
+        other->SetEnabled(true);
+    }
+
+    steerer->UpLeg_Ragdoll(60.0f, GetParam().isLeft);
+    EXPECT_FLOAT_EQ(steerer->healthy, 40.0f);
+    steerer->UpLeg_Ragdoll(60.0f, GetParam().isLeft);
+
+    for (Blance* other : skin->GetComponentsInChildren<Blance>()) {
+        const std::string name = other->gameObject().Name();
+        const bool off = std::find(GetParam().steerersOff.begin(), GetParam().steerersOff.end(), name) !=
+                         GetParam().steerersOff.end();
+        EXPECT_EQ(other->Enabled(), !off) << name;
+    }
+    EXPECT_EQ(steerer->GetComponent<engine::HingeJoint2D>()->Enabled(), !GetParam().jointOff);
+    EXPECT_EQ(skin->GetComponent<CharacterController>()->numberDie, GetParam().legBreaks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limbs, BreakTest,
+    ::testing::Values(BreakCase{"UpLegLeft", true, {"UpLegLeft", "LowerLegLeft"}, true, 1},
+                      BreakCase{"LowerLegRight", false, {"LowerLegRight"}, true, 1},
+                      BreakCase{"UpHandRight", false, {"UpHandRight", "LowerHandRight"}, true, 0},
+                      BreakCase{"LowerHandLeft", true, {"LowerHandLeft"}, true, 0},
+                      // the wrong side breaks nothing
+                      BreakCase{"UpLegLeft", false, {}, false, 0}, BreakCase{"UpHandRight", true, {}, false, 0}));
+
+TEST_F(PlayTest, ASteererTurnsItsPartTheShortWayRound)
+{
+    physics.SetGravity({0.0f, 0.0f});
+    Blance* steerer = nullptr;
+    world.Engine().BuildDeferred([&] {
+        engine::GameObject* object = engine::GameObject::Create("Limb");
+        object->transform().SetRotation(170.0f);
+        object->AddComponent<engine::Rigidbody2D>();
+        object->AddComponent<engine::BoxCollider2D>();
+        steerer = object->AddComponent<Blance>();
+        steerer->force = 6.0f;
+        steerer->targetRotation = -170.0f; // 20 degrees on, across 180
+    });
+    world.Frames(1);
+    engine::Rigidbody2D* limb = steerer->rb.Get();
+    ASSERT_NE(limb, nullptr);
+
+    world.Step(0.2);
+    const float left = engine::Mathf::DeltaAngle(limb->Rotation(), -170.0f);
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(left, 20.0f) << "turning up through 180, not down through 0";
+    world.Step(1.5);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(limb->Rotation(), -170.0f), 0.0f, 0.5f);
+
+    steerer->SetEnabled(false);
+    limb->SetAngularVelocity(90.0f);
+    world.Step(0.5);
+    EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(limb->Rotation(), -170.0f)), 20.0f) << "a switched-off steerer lets go";
+}
+
+TEST_F(ShippedLayoutTest, ATorsoOutOfHealthKillsTheFigure)
+{
+    LevelManager* layout = Spawn(0, 0);
+    ASSERT_NE(layout, nullptr);
+    engine::GameObject* skin = layout->ShownSkin();
+    auto* steerer = skin->transform().Find("UpHandLeft")->gameObject().GetComponent<Blance>();
+    for (Blance* other : skin->GetComponentsInChildren<Blance>()) {
+        other->SetEnabled(true);
+    }
+    steerer->Body1_Ragdoll(150.0f);
+    for (Blance* other : skin->GetComponentsInChildren<Blance>()) {
+        EXPECT_FALSE(other->Enabled()) << other->gameObject().Name();
+    }
+    EXPECT_TRUE(skin->GetComponent<CharacterController>()->isDie);
+}
+
+TEST_F(ShippedLayoutTest, MirroringScalesTheSkinPiecesAndResetZeroesTheLimbPoses)
+{
+    LevelManager* layout = Spawn(0, 0);
+    ASSERT_NE(layout, nullptr);
+    auto* figure = layout->ShownSkin()->GetComponent<CharacterController>();
+    ASSERT_FALSE(figure->body.empty());
+    figure->Back_Right();
+    EXPECT_EQ(figure->body.front()->transform().LocalScale(), (engine::Vector2{-10.0f, 10.0f}));
+    figure->Back_Left();
+    EXPECT_EQ(figure->body.back()->transform().LocalScale(), (engine::Vector2{10.0f, 10.0f}));
+
+    figure->ResetAllBody();
+    for (Blance* steerer : layout->ShownSkin()->GetComponentsInChildren<Blance>()) {
+        EXPECT_FLOAT_EQ(steerer->targetRotation, 0.0f);
+    }
 }
 
 // Whole pushes on map 1, as the game plays them.

@@ -78,9 +78,9 @@ TEST_F(ServicesScenarioHooksTest, AdCloseAndFinishActOnTheAdOnScreen)
     for (const std::string action : {"finish", "close"}) {
         bool rewarded = false;
         bool hidden = false;
-        platform::FullScreenAdSpec spec;
-        spec.rewarded = true;
-        platform::FullScreenAdPresenter::Instance().Show(spec, {{}, [&] { rewarded = true; }, [&] { hidden = true; }});
+        platform::FullScreenAdOptions options;
+        options.rewarded = true;
+        platform::FullScreenAdPresenter::Instance().Show(options, {{}, [&] { rewarded = true; }, [&] { hidden = true; }});
         EXPECT_NE(engine::GameObject::Find("AdOverlay"), nullptr);
         EXPECT_TRUE(Command("ad", {action}).Ok());
         EXPECT_EQ(engine::GameObject::Find("AdOverlay"), nullptr);
