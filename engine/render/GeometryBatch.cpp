@@ -409,6 +409,8 @@ SDL_Surface* GeometryBatch::DirectTarget() const
     }
     SDL_Surface* target = m_surface;
     if (target == nullptr) {
+        // SDL's software renderer for a window draws into the window's surface itself; asking for
+        // it returns that same surface (recreated by SDL after a resize, so asked for every time).
         if (SDL_Window* window = SDL_RenderGetWindow(m_renderer)) {
             target = SDL_GetWindowSurface(window);
         }

@@ -4,6 +4,8 @@
 #include "game/play/GameManager.h"
 #include "game/shell/AudioManager.h"
 
+#include <cstdint>
+
 void TestAddForce::Fields(engine::FieldVisitor& visitor)
 {
     visitor.Field("name", name);
@@ -51,7 +53,9 @@ void TestAddForce::AddFo()
     if (manager == nullptr || !rb) {
         return;
     }
-    const float impulse = static_cast<float>(manager->ForceData + manager->valueForce);
+    // A 32-bit sum that wraps rather than overflows, whatever the store held.
+    const auto sum = static_cast<std::uint32_t>(manager->ForceData) + static_cast<std::uint32_t>(manager->valueForce);
+    const float impulse = static_cast<float>(static_cast<std::int32_t>(sum));
     rb->AddForce(transform().Right() * impulse, engine::ForceMode2D::Impulse);
 }
 

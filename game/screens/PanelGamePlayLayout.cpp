@@ -31,8 +31,8 @@ constexpr float kCloseUpTop = 190.0f;    ///< below the canvas's top edge
 constexpr float kEdge = 36.0f;
 // Every map stands the ragdoll on its platform here (world units), so the close-up starts on
 // it and keeps that offset while following.
-constexpr engine::Vector2 kCloseUpHome{-10.0f, 205.0f};
-constexpr float kCloseUpHalfHeight = 13.0f; ///< world units above and below the body
+constexpr engine::Vector2 kCloseUpHome{-10.0f, 211.0f};
+constexpr float kCloseUpHalfHeight = 10.0f; ///< world units above and below the body
 
 /// A nudge button: holding it pushes the body sideways (the game manager's nudge handlers).
 engine::Button* Nudge(engine::GameObject& parent, std::string_view name, std::string_view icon, float anchorX, float x,

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +102,7 @@ TEST(Window, ScreenshotOfTheWindowMatchesTheHeadlessPicture)
     const std::string file = testing::TempDir() + "td_window_shot.png";
     std::string error;
     EXPECT_TRUE(windowed.Screenshot(file, &error)) << error;
+    std::remove(file.c_str());
 }
 
 TEST(Window, MinimisingPausesGameTimeAndComingBackDoesNotCatchUp)
