@@ -639,7 +639,7 @@ Json PusherTemplate()
     star["sortingOrder"] = 50;
     Json effect;
     effect["name"] = "Effect";
-    effect["position"] = Pair(6.5, 14.0);
+    effect["position"] = Pair(8.8, 14.2); // where the hands meet the body at the shove
     effect["components"] = Json::array({star});
 
     Json root;

@@ -127,7 +127,7 @@ void PaneHome::ShowPowerPrice(int level)
     }
     const auto price = dataCoinPower != nullptr ? UpgradeTableEntry(dataCoinPower->entitys, level, "DataCoinPower")
                                                 : std::nullopt;
-    txtCoinPower->text = price ? std::to_string(*price) : std::string(kMaxText);
+    txtCoinPower->text = price ? std::to_string(*price) : std::string("-");
 }
 
 void PaneHome::ShowMoneyPrice(int level)

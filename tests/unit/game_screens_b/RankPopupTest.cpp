@@ -130,9 +130,11 @@ TEST_F(RankPopupDemoTest, ASecondControllerRemovesItself)
     Leaderboard_Custom* first = Leaderboard_Custom::Instance();
     engine::GameObject* extra = engine::GameObject::Create("Leaderboard_Custom");
     extra->AddComponent<Leaderboard_Custom>();
+    const auto extraId = extra->GetId();
     world.Frames(1);
     EXPECT_EQ(Leaderboard_Custom::Instance(), first);
-    EXPECT_TRUE(extra->IsDestroying() || !engine::Object::IsAlive(extra->GetId()));
+    // Liveness first: once destroyed, `extra` must not be touched.
+    EXPECT_TRUE(!engine::Object::IsAlive(extraId) || extra->IsDestroying());
 }
 
 TEST(RankPopupRows, TheTargetRowTable)
