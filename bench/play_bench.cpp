@@ -167,8 +167,8 @@ void BM_LevelPushToRest(benchmark::State& state)
         for (int step = 1; step <= steps; ++step) {
             bare->Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
             const float vy = hips->GetLinearVelocity().y * engine::kUnitsPerMeter;
-            if (restedAt < 0 && step * kStep >= CheckWin::kFirstTest && step % 2 == 0 && vy > CheckWin::kRestBelow &&
-                vy < CheckWin::kRestAbove) {
+            if (restedAt < 0 && step * kStep >= CheckWin::kFirstTest && step % 2 == 0 && vy > CheckWin::kRestBelow
+                && vy < CheckWin::kRestAbove) {
                 restedAt = step;
             }
         }

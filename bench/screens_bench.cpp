@@ -2,107 +2,83 @@
 // leaderboard, each within 1 ms; and what the screens add to a frame while the body tumbles.
 // Run from a Release build: td_bench_screens --benchmark_counters_tabular=true
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/anim/RegisterAnim.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/RegisterAudio.h"
-#include "engine/core/Application.h"
-#include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Template.h"
-#include "engine/core/TextAsset.h"
-#include "engine/log/Log.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/ui/RegisterUi.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/core/GameObject.h"
 #include "game/play/GameManager.h"
-#include "game/play/RegisterPlay.h"
-#include "game/screens/Popup_cus2.h"
 #include "game/scenes/RankPopupDemoScene.h"
 #include "game/screens/Leaderboard_Custom.h"
 #include "game/screens/Popup_Custom.h"
-#include "game/screens/RegisterProgressionScreens.h"
+#include "game/screens/Popup_cus2.h"
 #include "game/screens/RegisterLoopScreens.h"
+#include "game/screens/RegisterProgressionScreens.h"
 #include "game/screens/ScreenLayouts.h"
-#include "game/shell/AudioManager.h"
 #include "game/shell/GameData.h"
-#include "game/shell/RegisterShell.h"
 #include "game/shell/UIController.h"
+#include "tests/support_game/GameSceneWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
-// ---- Level-loop screens: home, HUD, win, leaderboard ----
-
-/// The four level-loop panels in a headless engine with an in-memory store, as the main scene
-/// builds them (the hub's other panels are plain hidden objects).
-class LoopScreens {
+/// Panels of the main scene in a headless engine with an in-memory store, as the main scene
+/// builds them; the hub's other panels are plain hidden objects.
+class Screens {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
+    using PanelField = testing_support::GameSceneWorld::PanelField;
+    using PanelBuilder = testing_support::GameSceneWorld::PanelBuilder;
 
-    LoopScreens()
+    Screens(void (*registerScreens)(), std::initializer_list<PanelField> placeholders,
+            std::initializer_list<PanelBuilder> builders)
     {
-        engine::Debug::SetConsoleEnabled(false);
-        static const bool registered = [] {
-            engine::Template::RegisterLoader();
-            engine::TextAsset::RegisterLoader();
-            engine::RegisterAudioComponents();
-            engine::RegisterAnimComponents();
-            engine::RegisterUiComponents();
-            RegisterShellComponents();
-            RegisterPlayComponents();
-            RegisterLoopScreensComponents();
-            if (std::getenv("TD_ASSETS") == nullptr && std::filesystem::exists("assets/settings.json")) {
-                engine::AssetDatabase::Instance().SetRoot("assets");
-            }
-            return true;
-        }();
-        (void)registered;
-        engine::PlayerPrefs::Attach(m_store.get());
-        engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        engine::AddAnimation(*m_engine);
-        engine::AddAudio(*m_engine, false);
-        m_engine->BuildDeferred([this] {
-            engine::GameObject* camera = engine::GameObject::Create("MainCamera");
-            engine::GameObject* canvas = &engine::UiFactory::CreateCanvas("Canvas")->gameObject();
-            ui = engine::GameObject::Create("UIController")->AddComponent<UIController>();
-            SingletonMonoBehavior<UIController>::instance = ui;
-            auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-            engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
-            game = managerObject->AddComponent<GameManager>();
-            for (auto field : {&UIController::panelSetting, &UIController::panelRateUs, &UIController::panelShopPlayer,
-                               &UIController::panelShopMap, &UIController::panelShopCoin, &UIController::panelUnlock,
-                               &UIController::panelInternet}) {
-                engine::GameObject* panel = engine::GameObject::Create(std::string(UIController::FieldName(field)), &canvas->transform());
-                panel->SetActive(false);
-                ui->*field = panel;
-            }
-            MainSceneParts parts{*camera, *canvas, *ui, *audio, *managerObject};
-            for (auto build : {BuildPaneHome, BuildPanelGamePlay, BuildPaneWin, BuildPaneLeaderBoard}) {
-                build(parts)->SetActive(false);
-            }
+        static std::set<void (*)()> registered;
+        if (registered.insert(registerScreens).second) {
+            registerScreens();
+        }
+        m_engine->BuildDeferred([&] {
+            m_scene.CreateHub();
+            m_scene.CreateAudioManager();
+            m_scene.CreateGameManager();
+            m_scene.AddPlaceholderPanels(placeholders);
+            m_scene.BuildPanels(builders);
         });
+        ui = m_scene.ui;
+        game = m_scene.game;
         Frame();
     }
-    ~LoopScreens() { engine::PlayerPrefs::Attach(nullptr); }
 
     void Frame() { m_engine->Frame(kFrame); }
+    engine::Engine& Engine() { return *m_engine; }
 
     UIController* ui = nullptr;
     GameManager* game = nullptr;
 
 private:
-    std::unique_ptr<engine::KeyValueStore> m_store = engine::KeyValueStore::OpenInMemory();
     std::unique_ptr<engine::Engine> m_engine = std::make_unique<engine::Engine>();
+    testing_support::GameSceneWorld m_scene{*m_engine, testing_support::GameSceneWorld::ConsoleAfter::Quiet};
 };
 
-using PanelField = engine::Ref<engine::GameObject> UIController::*;
+using PanelField = Screens::PanelField;
+
+// ---- Level-loop screens: home, HUD, win, leaderboard ----
+
+/// The four level-loop panels.
+class LoopScreens : public Screens {
+public:
+    LoopScreens()
+        : Screens(RegisterLoopScreensComponents,
+                  {&UIController::panelSetting, &UIController::panelRateUs, &UIController::panelShopPlayer,
+                   &UIController::panelShopMap, &UIController::panelShopCoin, &UIController::panelUnlock,
+                   &UIController::panelInternet},
+                  {BuildPaneHome, BuildPanelGamePlay, BuildPaneWin, BuildPaneLeaderBoard})
+    {
+    }
+};
 
 /// Showing a panel runs its whole set-up (and hiding it, its tear-down); one iteration does both.
 void OpenPanel(benchmark::State& state, PanelField panel)
@@ -170,66 +146,17 @@ BENCHMARK(BM_FrameBare)->Unit(benchmark::kMicrosecond);
 
 // ---- Progression screens: shops, map unlock, settings, rating, no connection, rank pop-up ----
 
-/// The shops and small panels in a headless engine with an in-memory store, as the main scene
-/// builds them (home and the loop's panels are plain hidden objects).
-class ProgressionScreens {
+/// The shops and small panels (home and the loop's panels are plain hidden objects).
+class ProgressionScreens : public Screens {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     ProgressionScreens()
+        : Screens(RegisterProgressionScreensComponents,
+                  {&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
+                   &UIController::panelLeader},
+                  {BuildPanelShopMap, BuildPanelUnlockMap, BuildPanelShopPlayer, BuildPanelShopCoin,
+                   BuildPanelSetting, BuildPanelRate, BuildPanelNoInternet})
     {
-        engine::Debug::SetConsoleEnabled(false);
-        static const bool registered = [] {
-            engine::Template::RegisterLoader();
-            engine::TextAsset::RegisterLoader();
-            engine::RegisterAudioComponents();
-            engine::RegisterAnimComponents();
-            engine::RegisterUiComponents();
-            RegisterShellComponents();
-            RegisterPlayComponents();
-            RegisterProgressionScreensComponents();
-            if (std::getenv("TD_ASSETS") == nullptr && std::filesystem::exists("assets/settings.json")) {
-                engine::AssetDatabase::Instance().SetRoot("assets");
-            }
-            return true;
-        }();
-        (void)registered;
-        engine::PlayerPrefs::Attach(m_store.get());
-        engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        engine::AddAnimation(*m_engine);
-        engine::AddAudio(*m_engine, false);
-        m_engine->BuildDeferred([this] {
-            engine::GameObject* camera = engine::GameObject::Create("MainCamera");
-            engine::GameObject* canvas = &engine::UiFactory::CreateCanvas("Canvas")->gameObject();
-            ui = engine::GameObject::Create("UIController")->AddComponent<UIController>();
-            SingletonMonoBehavior<UIController>::instance = ui;
-            auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-            engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
-            managerObject->AddComponent<GameManager>();
-            for (auto field : {&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
-                               &UIController::panelLeader}) {
-                engine::GameObject* panel = engine::GameObject::Create(std::string(UIController::FieldName(field)), &canvas->transform());
-                panel->SetActive(false);
-                ui->*field = panel;
-            }
-            MainSceneParts parts{*camera, *canvas, *ui, *audio, *managerObject};
-            for (auto build : {BuildPanelShopMap, BuildPanelUnlockMap, BuildPanelShopPlayer, BuildPanelShopCoin,
-                               BuildPanelSetting, BuildPanelRate, BuildPanelNoInternet}) {
-                build(parts)->SetActive(false);
-            }
-        });
-        Frame();
     }
-    ~ProgressionScreens() { engine::PlayerPrefs::Attach(nullptr); }
-
-    void Frame() { m_engine->Frame(kFrame); }
-    engine::Engine& Engine() { return *m_engine; }
-
-    UIController* ui = nullptr;
-
-private:
-    std::unique_ptr<engine::KeyValueStore> m_store = engine::KeyValueStore::OpenInMemory();
-    std::unique_ptr<engine::Engine> m_engine = std::make_unique<engine::Engine>();
 };
 
 void OpenProgressionPanel(benchmark::State& state, PanelField panel)

@@ -39,16 +39,31 @@ struct Vec {
     double x = 0.0;
     double y = 0.0;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
 Vec Rotate(Vec v, double degrees)
 {
     const double r = degrees * kPi / 180.0;
     return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
 }
-double Round(double v, double step = 1e-3) { return std::round(v / step) * step; }
-Json Pair(double x, double y) { return Json::array({Round(x), Round(y)}); }
-Json Pair(Vec v) { return Pair(v.x, v.y); }
+double Round(double v, double step = 1e-3)
+{
+    return std::round(v / step) * step;
+}
+Json Pair(double x, double y)
+{
+    return Json::array({Round(x), Round(y)});
+}
+Json Pair(Vec v)
+{
+    return Pair(v.x, v.y);
+}
 
 // ------------------------------------------------------------------------------------------
 // The rig
@@ -56,16 +71,16 @@ Json Pair(Vec v) { return Pair(v.x, v.y); }
 enum class Side { Middle, Left, Right };
 
 struct PartSpec {
-    std::string name;     // also the zone name of BodyCollision and Blance
-    std::string parent;   // "" for the root part (the hips)
+    std::string name; // also the zone name of BodyCollision and Blance
+    std::string parent; // "" for the root part (the hips)
     bool circle = false;
-    double width = 0.0;   // metres (circle: diameter)
+    double width = 0.0; // metres (circle: diameter)
     double height = 0.0;
-    double centre = 0.0;  // height above the soles in the straight pose, metres
-    double mass = 0.0;    // kg
-    double anchor = 0.0;  // joint height in the straight pose, metres
+    double centre = 0.0; // height above the soles in the straight pose, metres
+    double mass = 0.0; // kg
+    double anchor = 0.0; // joint height in the straight pose, metres
     double limitMin = 0.0, limitMax = 0.0; // degrees, child relative to parent, from straight
-    double pose = 0.0;    // start angle relative to the parent, degrees
+    double pose = 0.0; // start angle relative to the parent, degrees
     Side side = Side::Middle;
 };
 
@@ -100,8 +115,8 @@ const PartSpec& Find(const std::string& name)
 }
 
 struct Placed {
-    Vec centre;      // world units, relative to the skin root (soles at 0)
-    double angle;    // degrees, absolute
+    Vec centre; // world units, relative to the skin root (soles at 0)
+    double angle; // degrees, absolute
     Vec anchorLocal; // the hinge point in the part's own frame, units
 };
 
@@ -186,9 +201,9 @@ Json PolygonShape(const std::vector<Vec>& points, const std::string& color)
 }
 
 struct SkinLook {
-    std::string name;      // object name, "Gym"
-    std::string file;      // "gym"
-    std::string label;     // Player label
+    std::string name; // object name, "Gym"
+    std::string file; // "gym"
+    std::string label; // Player label
     std::map<std::string, std::string> colors; // part name -> main colour
     // Details per part, in the part's units (before the skin piece's 10x scale).
     std::map<std::string, std::vector<Json>> details;
@@ -200,7 +215,8 @@ constexpr const char* kOutline = "#3E2723";
 /// Extra shapes every head carries: an eye and a mouth on the side the figure faces.
 std::vector<Json> Face()
 {
-    return {Shape("Circle", {2.8, 2.8}, {4.5, 2.0}, "#212121"), Shape("RoundedBox", {3.2, 0.8}, {5.0, -4.0}, "#8D3B3B")};
+    return {
+        Shape("Circle", {2.8, 2.8}, {4.5, 2.0}, "#212121"), Shape("RoundedBox", {3.2, 0.8}, {5.0, -4.0}, "#8D3B3B")};
 }
 
 std::vector<SkinLook> Skins()
@@ -240,8 +256,10 @@ std::vector<SkinLook> Skins()
         s.details["Head"].push_back(Shape("RoundedBox", {22.5, 1.2}, {0.0, 4.5}, "#E53935"));
         s.details["Body1"].push_back(Shape("RoundedBox", {28.0, 3.0}, {0.0, 4.0}, "#FFFFFF"));
         for (const char* side : {"Left", "Right"}) {
-            s.details[std::string("LowerHand") + side].push_back(Shape("RoundedBox", {8.5, 4.0}, {0.0, -13.0}, "#E53935"));
-            s.details[std::string("LowerLeg") + side].push_back(Shape("RoundedBox", {10.5, 6.0}, {0.0, -15.0}, "#FFFFFF"));
+            s.details[std::string("LowerHand") + side].push_back(
+                Shape("RoundedBox", {8.5, 4.0}, {0.0, -13.0}, "#E53935"));
+            s.details[std::string("LowerLeg") + side].push_back(
+                Shape("RoundedBox", {10.5, 6.0}, {0.0, -15.0}, "#FFFFFF"));
         }
         shoes(s, "#424242", 15.0);
         skins.push_back(s);
@@ -279,7 +297,8 @@ std::vector<SkinLook> Skins()
         s.details["Body1"].push_back(Shape("RoundedBox", {4.0, 26.0}, {0.0, 0.0}, "#FAFAFA"));
         s.details["Body2"].push_back(Shape("RoundedBox", {4.0, 18.0}, {0.0, 0.0}, "#FAFAFA"));
         for (const char* side : {"Left", "Right"}) {
-            s.details[std::string("LowerLeg") + side].push_back(Shape("RoundedBox", {10.5, 3.0}, {0.0, 4.0}, "#FAFAFA"));
+            s.details[std::string("LowerLeg") + side].push_back(
+                Shape("RoundedBox", {10.5, 3.0}, {0.0, 4.0}, "#FAFAFA"));
         }
         shoes(s, "#212121", 15.0);
         skins.push_back(s);
@@ -294,10 +313,12 @@ std::vector<SkinLook> Skins()
         hair["behind"] = true;
         s.details["Head"].push_back(hair);
         s.details["Body1"].push_back(PolygonShape({{3.0, 13.0}, {14.0, 13.0}, {8.0, -6.0}}, "#FAFAFA"));
-        s.details["Body1"].push_back(PolygonShape({{7.0, 11.0}, {9.5, 11.0}, {10.0, -2.0}, {8.2, -5.0}, {6.5, -2.0}}, "#C62828"));
+        s.details["Body1"].push_back(
+            PolygonShape({{7.0, 11.0}, {9.5, 11.0}, {10.0, -2.0}, {8.2, -5.0}, {6.5, -2.0}}, "#C62828"));
         hands(s, kSkinTone);
         for (const char* side : {"Left", "Right"}) {
-            s.details[std::string("LowerHand") + side].push_back(Shape("RoundedBox", {8.0, 2.5}, {0.0, -14.0}, "#FAFAFA"));
+            s.details[std::string("LowerHand") + side].push_back(
+                Shape("RoundedBox", {8.0, 2.5}, {0.0, -14.0}, "#FAFAFA"));
         }
         shoes(s, "#000000", 15.0);
         skins.push_back(s);
@@ -321,9 +342,12 @@ std::vector<SkinLook> Skins()
 int SortingOrder(Side side)
 {
     switch (side) {
-    case Side::Left: return 10;  // the far limbs, behind the torso
-    case Side::Middle: return 20;
-    case Side::Right: return 40; // the near limbs, in front
+    case Side::Left:
+        return 10; // the far limbs, behind the torso
+    case Side::Middle:
+        return 20;
+    case Side::Right:
+        return 40; // the near limbs, in front
     }
     return 20;
 }
@@ -331,7 +355,8 @@ int SortingOrder(Side side)
 /// Scales the lengths of a shape (sizes, offsets, outline points, corner and line widths).
 void ScaleShape(Json& shape, double factor)
 {
-    const auto scalePair = [factor](Json& pair) { pair = Pair(pair[0].get<double>() * factor, pair[1].get<double>() * factor); };
+    const auto scalePair
+        = [factor](Json& pair) { pair = Pair(pair[0].get<double>() * factor, pair[1].get<double>() * factor); };
     for (const char* key : {"size", "offset"}) {
         if (shape.contains(key)) {
             scalePair(shape[key]);
@@ -436,8 +461,8 @@ Json BonePiece(const PartSpec& part)
     return piece;
 }
 
-constexpr double kLinearDrag = 0.035;  // 1/s
-constexpr double kAngularDrag = 0.1;  // 1/s
+constexpr double kLinearDrag = 0.035; // 1/s
+constexpr double kAngularDrag = 0.1; // 1/s
 constexpr double kBounciness = 0.15;
 constexpr double kJointFrictionTorque = 1500.0; // kg·unit²/s², 15 N·m
 
@@ -465,7 +490,10 @@ Json Hinge(const std::string& connected, Vec anchor, bool limited, double min, d
 constexpr bool kSteerLimbs = false;
 constexpr double kSteerRate = 2.0; // 1/s
 
-bool IsLimb(const PartSpec& part) { return part.side != Side::Middle; }
+bool IsLimb(const PartSpec& part)
+{
+    return part.side != Side::Middle;
+}
 
 std::string TwinOf(const std::string& name)
 {
@@ -480,9 +508,14 @@ constexpr double kLimbHealth = 100.0;
 
 // The steerer fields that name each limb, for the dormant health model's breaks.
 const std::vector<std::pair<std::string, std::string>> kLimbFields = {
-    {"bla_Uphand_L", "UpHandLeft"}, {"bla_Uphand_R", "UpHandRight"}, {"bla_Lowhand_L", "LowerHandLeft"},
-    {"bla_Lowhand_R", "LowerHandRight"}, {"bla_Upleg_L", "UpLegLeft"}, {"bla_Upleg_R", "UpLegRight"},
-    {"bla_Lowleg_L", "LowerLegLeft"}, {"bla_Lowleg_R", "LowerLegRight"},
+    {"bla_Uphand_L", "UpHandLeft"},
+    {"bla_Uphand_R", "UpHandRight"},
+    {"bla_Lowhand_L", "LowerHandLeft"},
+    {"bla_Lowhand_R", "LowerHandRight"},
+    {"bla_Upleg_L", "UpLegLeft"},
+    {"bla_Upleg_R", "UpLegRight"},
+    {"bla_Lowleg_L", "LowerLegLeft"},
+    {"bla_Lowleg_R", "LowerLegRight"},
 };
 
 Json SkinTemplate(const SkinLook& look)
@@ -506,36 +539,28 @@ Json SkinTemplate(const SkinLook& look)
             node["rotation"] = Round(p.angle);
         }
         Json components = Json::array();
-        components.push_back(Json{{"type", "Rigidbody2D"},
-                                  {"mass", part.mass},
-                                  {"linearDrag", kLinearDrag},
-                                  {"angularDrag", kAngularDrag},
-                                  {"constraints", "FreezeAll"}});
+        components.push_back(Json{{"type", "Rigidbody2D"}, {"mass", part.mass}, {"linearDrag", kLinearDrag},
+            {"angularDrag", kAngularDrag}, {"constraints", "FreezeAll"}});
         if (part.circle) {
-            components.push_back(Json{{"type", "CircleCollider2D"},
-                                      {"bounciness", kBounciness},
-                                      {"radius", Round(part.width * kUnits / 2.0)}});
+            components.push_back(Json{{"type", "CircleCollider2D"}, {"bounciness", kBounciness},
+                {"radius", Round(part.width * kUnits / 2.0)}});
         } else {
-            components.push_back(Json{{"type", "BoxCollider2D"},
-                                      {"bounciness", kBounciness},
-                                      {"size", Pair(part.width * kUnits, part.height * kUnits)}});
+            components.push_back(Json{{"type", "BoxCollider2D"}, {"bounciness", kBounciness},
+                {"size", Pair(part.width * kUnits, part.height * kUnits)}});
         }
         if (!part.parent.empty()) {
-            components.push_back(Hinge(part.parent, p.anchorLocal, true, part.limitMin - part.pose,
-                                       part.limitMax - part.pose, true));
+            components.push_back(
+                Hinge(part.parent, p.anchorLocal, true, part.limitMin - part.pose, part.limitMax - part.pose, true));
             // The twins of a pair hang from the same point and would always overlap there.
             if (part.side == Side::Right && (part.name == "UpHandRight" || part.name == "UpLegRight")) {
                 components.push_back(Hinge(TwinOf(part.name), p.anchorLocal, false, 0, 0, false));
             }
         }
-        components.push_back(Json{{"type", "BodyCollision"},
-                                  {"body", part.name},
-                                  {"sprObj", Json::array({part.name + "/skin"})},
-                                  {"bone", Json::array({part.name + "/bone"})}});
+        components.push_back(Json{{"type", "BodyCollision"}, {"body", part.name},
+            {"sprObj", Json::array({part.name + "/skin"})}, {"bone", Json::array({part.name + "/bone"})}});
         if (IsLimb(part)) {
-            Json steer{{"type", "Blance"},   {"body", part.name}, {"targetRotation", Round(p.angle)},
-                       {"force", kSteerRate}, {"player", "."},     {"healthy", kLimbHealth},
-                       {"blance", limbs}};
+            Json steer{{"type", "Blance"}, {"body", part.name}, {"targetRotation", Round(p.angle)},
+                {"force", kSteerRate}, {"player", "."}, {"healthy", kLimbHealth}, {"blance", limbs}};
             for (const auto& [field, limb] : kLimbFields) {
                 steer[field] = limb;
             }
@@ -552,7 +577,7 @@ Json SkinTemplate(const SkinLook& look)
     Json parts = Json::array();
     Json controller{{"type", "CharacterController"}};
     for (const char* name : {"Head", "Body1", "Body2", "Body3", "UpHandLeft", "LowerHandLeft", "UpHandRight",
-                             "LowerHandRight", "UpLegLeft", "LowerLegLeft", "UpLegRight", "LowerLegRight"}) {
+             "LowerHandRight", "UpLegLeft", "LowerLegLeft", "UpLegRight", "LowerLegRight"}) {
         controller[name] = name;
     }
     Json pieces = Json::array();
@@ -657,13 +682,14 @@ Json PusherTemplate()
 /// release the player runs five times faster, so the shove comes a moment after it.
 Json PusherClip()
 {
-    const auto curve = [](const std::string& path, const std::string& property, std::vector<std::pair<double, double>> keys) {
-        Json list = Json::array();
-        for (auto [t, v] : keys) {
-            list.push_back(Json::array({t, v}));
-        }
-        return Json{{"path", path}, {"property", property}, {"interpolation", "Smooth"}, {"keys", list}};
-    };
+    const auto curve
+        = [](const std::string& path, const std::string& property, std::vector<std::pair<double, double>> keys) {
+              Json list = Json::array();
+              for (auto [t, v] : keys) {
+                  list.push_back(Json::array({t, v}));
+              }
+              return Json{{"path", path}, {"property", property}, {"interpolation", "Smooth"}, {"keys", list}};
+          };
     Json clip;
     clip["type"] = "AnimationClip";
     clip["name"] = "pusher_push";
@@ -671,7 +697,8 @@ Json PusherClip()
     clip["wrapMode"] = "Once";
     clip["curves"] = Json::array({
         curve("Figure", "localPosition.x", {{0, 0}, {0.4, -1.2}, {1.5, -1.4}, {1.62, 2.0}, {1.8, 2.2}}),
-        curve("Figure", "localRotation", {{0, 0}, {0.4, 8}, {0.7, 7}, {1.0, 8.5}, {1.3, 7}, {1.5, 8}, {1.62, -12}, {1.8, -12}}),
+        curve("Figure", "localRotation",
+            {{0, 0}, {0.4, 8}, {0.7, 7}, {1.0, 8.5}, {1.3, 7}, {1.5, 8}, {1.62, -12}, {1.8, -12}}),
         curve("Figure/ArmFront", "localRotation", {{0, 20}, {0.4, -35}, {1.5, -40}, {1.62, 95}, {1.8, 92}}),
         curve("Figure/ArmBack", "localRotation", {{0, 10}, {0.4, -45}, {1.5, -50}, {1.62, 85}, {1.8, 82}}),
     });
@@ -696,15 +723,20 @@ struct Ground {
 /// friction angle (about 16.7 degrees at friction 0.3), where a body creeps without stopping.
 class TerrainBuilder {
 public:
-    static constexpr double kBase = -40.0;   // bottom of every ground piece
-    static constexpr double kTop = 280.0;    // top of the walls
+    static constexpr double kTop = 280.0; // top of the walls
 
-    explicit TerrainBuilder(double platformLength, double platformTilt)
+    /// `base` is the bottom of every ground piece: it must lie below the lowest surface, or that
+    /// surface's piece turns inside out and its top becomes the flat base line.
+    explicit TerrainBuilder(double platformLength, double platformTilt, double base = -40.0)
+        : m_base(base)
     {
         m_at = {0.0, 196.4};
         const double rise = platformLength * std::tan(platformTilt * kPi / 180.0);
         Add("Platform", {-platformLength, m_at.y + rise}, m_at, "#8D6E63");
-        m_pieces.push_back({"BackWall", {{-platformLength - 10.0, kBase}, {-platformLength, kBase}, {-platformLength, kTop}, {-platformLength - 10.0, kTop}}, "#616161"});
+        m_pieces.push_back({"BackWall",
+            {{-platformLength - 10.0, m_base}, {-platformLength, m_base}, {-platformLength, kTop},
+                {-platformLength - 10.0, kTop}},
+            "#616161"});
     }
     /// A straight slope going down `degrees` for `length` units.
     void Slope(const std::string& name, double degrees, double length, const std::string& color = "#7CB342")
@@ -730,7 +762,8 @@ public:
     void Floor(double length, double tilt)
     {
         Slope("Floor", tilt, length, "#A1887F");
-        m_pieces.push_back({"EndWall", {{m_at.x, kBase}, {m_at.x + 10.0, kBase}, {m_at.x + 10.0, kTop}, {m_at.x, kTop}}, "#616161"});
+        m_pieces.push_back(
+            {"EndWall", {{m_at.x, m_base}, {m_at.x + 10.0, m_base}, {m_at.x + 10.0, kTop}, {m_at.x, kTop}}, "#616161"});
     }
 
     Json ToJson(const std::string& name) const
@@ -746,13 +779,8 @@ public:
             node["tag"] = "Ground";
             node["components"] = Json::array({
                 Json{{"type", "PolygonCollider2D"}, {"points", points}},
-                Json{{"type", "ShapeRenderer"},
-                     {"kind", "Polygon"},
-                     {"points", points},
-                     {"color", piece.color},
-                     {"outlineColor", "#4E342E"},
-                     {"outlineWidth", 0.4},
-                     {"sortingOrder", -10}},
+                Json{{"type", "ShapeRenderer"}, {"kind", "Polygon"}, {"points", points}, {"color", piece.color},
+                    {"outlineColor", "#4E342E"}, {"outlineWidth", 0.4}, {"sortingOrder", -10}},
                 Json{{"type", "GroundSound"}},
             });
             children.push_back(node);
@@ -767,9 +795,10 @@ public:
 private:
     void Add(const std::string& name, Vec from, Vec to, const std::string& color)
     {
-        m_pieces.push_back({name, {from, to, {to.x, kBase}, {from.x, kBase}}, color});
+        m_pieces.push_back({name, {from, to, {to.x, m_base}, {from.x, m_base}}, color});
     }
 
+    double m_base;
     Vec m_at;
     std::vector<Ground> m_pieces;
 };
@@ -786,12 +815,13 @@ Json Map1()
 
 Json Map2()
 {
-    TerrainBuilder t(45.0, 3.0);
+    // No ledge between the stairs and the second slope: a shallow one stopped the body every
+    // time, and the second half of the map went unplayed.
+    TerrainBuilder t(45.0, 3.0, -160.0);
     t.Slope("Slope", 25.0, 80.0);
     t.Stairs("Step", 12, 6.0, 5.0, 3.0);
-    t.Slope("Ledge", 4.0, 30.0, "#9CCC65");
-    t.Slope("Slope2", 24.0, 60.0);
-    t.Stairs("StepB", 16, 5.0, 6.0, 3.0);
+    t.Slope("Slope2", 24.0, 70.0);
+    t.Stairs("StepB", 24, 5.0, 6.0, 3.0);
     t.Drop(30.0);
     t.Floor(140.0, 3.0);
     return t.ToJson("Terrain");
@@ -799,7 +829,7 @@ Json Map2()
 
 Json Map3()
 {
-    TerrainBuilder t(45.0, 3.0);
+    TerrainBuilder t(45.0, 3.0, -100.0);
     t.Slope("Slope", 30.0, 60.0);
     t.Drop(20.0);
     t.Slope("Slope2", 22.0, 80.0);

@@ -15,8 +15,8 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/log/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "game/data/DataForce.h"
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/LevelRun.h"
@@ -42,13 +42,12 @@ struct Settings {
 
 struct Batch {
     std::vector<LevelRunResult> results;
-    int good = 0;     ///< runs inside both feel windows
-    int escapes = 0;  ///< runs that left the level or tunnelled
-    int stuck = 0;    ///< runs that never came to rest
+    int good = 0; ///< runs inside both feel windows
+    int escapes = 0; ///< runs that left the level or tunnelled
+    int stuck = 0; ///< runs that never came to rest
 };
 
-template <class T>
-T Median(std::vector<T> values)
+template <class T> T Median(std::vector<T> values)
 {
     if (values.empty()) {
         return T{};
@@ -62,7 +61,9 @@ Batch RunBatch(LevelRun& run, const Settings& settings, int force, Nudge nudge, 
     Batch batch;
     if (!settings.quiet) {
         std::printf("\n%s: map %d, force %d, nudge %s\n", label, settings.map, force,
-                    nudge == Nudge::Left ? "left" : nudge == Nudge::Right ? "right" : "none");
+            nudge == Nudge::Left        ? "left"
+                : nudge == Nudge::Right ? "right"
+                                        : "none");
         std::printf("  seed  impacts  coins  rest(s)  top speed  rest x   rest y   left  through\n");
     }
     for (int i = 0; i < settings.runs; ++i) {
@@ -80,7 +81,8 @@ Batch RunBatch(LevelRun& run, const Settings& settings, int force, Nudge nudge, 
                 }
                 char name[32];
                 std::snprintf(name, sizeof name, "/push_%05.1fs.png", frame / 60.0);
-                if (auto* render = engine::RenderSystem::Current(); render != nullptr && render->GetRenderer() != nullptr) {
+                if (auto* render = engine::RenderSystem::Current();
+                    render != nullptr && render->GetRenderer() != nullptr) {
                     render->GetRenderer()->Screenshot(settings.shots + name);
                 }
             };
@@ -93,9 +95,9 @@ Batch RunBatch(LevelRun& run, const Settings& settings, int force, Nudge nudge, 
         batch.stuck += result.secondsToRest < 0.0f ? 1 : 0;
         if (!settings.quiet) {
             std::printf("  %4u  %7d  %5d  %7.2f  %9.1f  %7.1f  %7.1f  %4s  %7s\n", options.seed, result.hardImpacts,
-                        result.coins, static_cast<double>(result.secondsToRest), static_cast<double>(result.topSpeed),
-                        static_cast<double>(result.restPosition.x), static_cast<double>(result.restPosition.y),
-                        result.leftLevel ? "yes" : "no", result.tunnelled ? "yes" : "no");
+                result.coins, static_cast<double>(result.secondsToRest), static_cast<double>(result.topSpeed),
+                static_cast<double>(result.restPosition.x), static_cast<double>(result.restPosition.y),
+                result.leftLevel ? "yes" : "no", result.tunnelled ? "yes" : "no");
         }
         batch.results.push_back(result);
     }
@@ -152,7 +154,8 @@ int main(int argc, char** argv)
         } else if (arg == "--quiet") {
             settings.quiet = true;
         } else {
-            std::fprintf(stderr, "usage: play_feel [--map N] [--runs N] [--seed S] [--force F] [--bare] [--shots DIR] [--quiet]\n");
+            std::fprintf(stderr,
+                "usage: play_feel [--map N] [--runs N] [--seed S] [--force F] [--bare] [--shots DIR] [--quiet]\n");
             return 2;
         }
     }
@@ -184,17 +187,16 @@ int main(int argc, char** argv)
 
     std::printf("\nfeel targets, map %d, %d runs each from seed %u\n", settings.map, settings.runs, settings.seed);
     std::printf("  default push %d: %d of %d runs with 10-40 hard impacts and rest in 4-20 s (need %d): %s\n",
-                settings.force, base.good, settings.runs, needed, feelOk ? "ok" : "MISSED");
+        settings.force, base.good, settings.runs, needed, feelOk ? "ok" : "MISSED");
     std::vector<int> sorted = Impacts(base);
     std::sort(sorted.begin(), sorted.end());
     std::printf("    hard impacts median %d (p10 %d, p90 %d), median %.2f s to rest\n", baseMedian,
-                sorted[sorted.size() / 10], sorted[sorted.size() * 9 / 10], static_cast<double>(Median(RestSeconds(base))));
+        sorted[sorted.size() / 10], sorted[sorted.size() * 9 / 10], static_cast<double>(Median(RestSeconds(base))));
     std::printf("  top push %d: median %d hard impacts against %d: %s\n", topForce, topMedian, baseMedian,
-                topOk ? "ok" : "MISSED");
+        topOk ? "ok" : "MISSED");
     std::printf("  nudges held 2 s: median hips x 1 s later %.1f (left), %.1f (none), %.1f (right): %s\n",
-                static_cast<double>(leftX), static_cast<double>(noneX), static_cast<double>(rightX),
-                nudgeOk ? "ok" : "MISSED");
+        static_cast<double>(leftX), static_cast<double>(noneX), static_cast<double>(rightX), nudgeOk ? "ok" : "MISSED");
     std::printf("  %d runs left the level or went through the ground, %d never came to rest: %s\n", escapes, stuck,
-                soundOk ? "ok" : "MISSED");
+        soundOk ? "ok" : "MISSED");
     return feelOk && topOk && nudgeOk && soundOk ? 0 : 1;
 }

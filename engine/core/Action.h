@@ -1,47 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include "engine/core/CallbackList.h"
 
 namespace engine {
 
-/// A list of callbacks taking no arguments. Handlers added or removed while the list is being
-/// invoked take effect from the next invocation.
-class Action {
-public:
-    using Handler = std::function<void()>;
-    using Token = int;
-
-    /// Adds a handler; the token removes it again.
-    Token Add(Handler handler)
-    {
-        const Token token = ++m_lastToken;
-        m_handlers.emplace_back(token, std::move(handler));
-        return token;
-    }
-    void Remove(Token token)
-    {
-        std::erase_if(m_handlers, [token](const auto& entry) { return entry.first == token; });
-    }
-    void Clear() { m_handlers.clear(); }
-    bool HasSubscribers() const { return !m_handlers.empty(); }
-    std::size_t Count() const { return m_handlers.size(); }
-
-    void Invoke() const
-    {
-        const auto snapshot = m_handlers;
-        for (const auto& entry : snapshot) {
-            if (entry.second) {
-                entry.second();
-            }
-        }
-    }
-    void operator()() const { Invoke(); }
-
-private:
-    std::vector<std::pair<Token, Handler>> m_handlers;
-    Token m_lastToken = 0;
-};
+/// A list of callbacks taking no arguments (a button's click, the push press and release).
+using Action = CallbackList<>;
 
 } // namespace engine

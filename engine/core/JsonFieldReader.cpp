@@ -7,6 +7,18 @@
 
 namespace engine {
 
+namespace {
+
+bool IsNumber(const nlohmann::json& node) { return node.is_number(); }
+bool IsBoolean(const nlohmann::json& node) { return node.is_boolean(); }
+bool IsString(const nlohmann::json& node) { return node.is_string(); }
+// A reference may be null: the field is then cleared.
+bool IsStringOrNull(const nlohmann::json& node) { return node.is_string() || node.is_null(); }
+bool IsList(const nlohmann::json& node) { return node.is_array(); }
+bool IsObject(const nlohmann::json& node) { return node.is_object(); }
+
+} // namespace
+
 JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string context, GameObject* referenceRoot,
                                  std::vector<std::string>& errors)
     : m_context(std::move(context)), m_referenceRoot(referenceRoot), m_errors(errors)
@@ -55,6 +67,20 @@ void JsonFieldReader::Fail(std::string_view name, std::string_view problem)
     m_errors.push_back(m_context + "." + std::string(name) + ": " + std::string(problem));
 }
 
+const nlohmann::json* JsonFieldReader::LookupAs(std::string_view name, bool (*accepts)(const nlohmann::json&),
+                                                std::string_view expected)
+{
+    const nlohmann::json* node = Lookup(name);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (!accepts(*node)) {
+        Fail(name, "expected " + std::string(expected) + ", found " + node->dump());
+        return nullptr;
+    }
+    return node;
+}
+
 void JsonFieldReader::Value(std::string_view name, int& value)
 {
     const nlohmann::json* node = Lookup(name);
@@ -83,41 +109,23 @@ void JsonFieldReader::Value(std::string_view name, int& value)
 
 void JsonFieldReader::Value(std::string_view name, float& value)
 {
-    const nlohmann::json* node = Lookup(name);
-    if (node == nullptr) {
-        return;
+    if (const nlohmann::json* node = LookupAs(name, IsNumber, "a number")) {
+        value = node->get<float>();
     }
-    if (!node->is_number()) {
-        Fail(name, "expected a number, found " + node->dump());
-        return;
-    }
-    value = node->get<float>();
 }
 
 void JsonFieldReader::Value(std::string_view name, bool& value)
 {
-    const nlohmann::json* node = Lookup(name);
-    if (node == nullptr) {
-        return;
+    if (const nlohmann::json* node = LookupAs(name, IsBoolean, "true or false")) {
+        value = node->get<bool>();
     }
-    if (!node->is_boolean()) {
-        Fail(name, "expected true or false, found " + node->dump());
-        return;
-    }
-    value = node->get<bool>();
 }
 
 void JsonFieldReader::Value(std::string_view name, std::string& value)
 {
-    const nlohmann::json* node = Lookup(name);
-    if (node == nullptr) {
-        return;
+    if (const nlohmann::json* node = LookupAs(name, IsString, "a string")) {
+        value = node->get<std::string>();
     }
-    if (!node->is_string()) {
-        Fail(name, "expected a string, found " + node->dump());
-        return;
-    }
-    value = node->get<std::string>();
 }
 
 bool JsonFieldReader::ParseVector(const nlohmann::json& value, Vector2& out)
@@ -220,16 +228,12 @@ void JsonFieldReader::Enumeration(std::string_view name, int& value, std::span<c
 
 void JsonFieldReader::Reference(std::string_view name, const ReferenceSlot& slot)
 {
-    const nlohmann::json* node = Lookup(name);
+    const nlohmann::json* node = LookupAs(name, IsStringOrNull, "a path of object names");
     if (node == nullptr) {
         return;
     }
     if (node->is_null()) {
         slot.assign(nullptr);
-        return;
-    }
-    if (!node->is_string()) {
-        Fail(name, "expected a path of object names, found " + node->dump());
         return;
     }
     const std::string path = node->get<std::string>();
@@ -254,16 +258,12 @@ void JsonFieldReader::Reference(std::string_view name, const ReferenceSlot& slot
 
 void JsonFieldReader::AssetReference(std::string_view name, const AssetSlot& slot)
 {
-    const nlohmann::json* node = Lookup(name);
+    const nlohmann::json* node = LookupAs(name, IsStringOrNull, "an asset name");
     if (node == nullptr) {
         return;
     }
     if (node->is_null()) {
         slot.assign(nullptr);
-        return;
-    }
-    if (!node->is_string()) {
-        Fail(name, "expected an asset name, found " + node->dump());
         return;
     }
     const std::string assetName = node->get<std::string>();
@@ -281,12 +281,8 @@ void JsonFieldReader::AssetReference(std::string_view name, const AssetSlot& slo
 
 bool JsonFieldReader::BeginList(std::string_view name, std::size_t& size)
 {
-    const nlohmann::json* node = Lookup(name);
+    const nlohmann::json* node = LookupAs(name, IsList, "a list");
     if (node == nullptr) {
-        return false;
-    }
-    if (!node->is_array()) {
-        Fail(name, "expected a list, found " + node->dump());
         return false;
     }
     size = node->size();
@@ -298,12 +294,8 @@ void JsonFieldReader::EndList() { m_frames.pop_back(); }
 
 bool JsonFieldReader::BeginRecord(std::string_view name)
 {
-    const nlohmann::json* node = Lookup(name);
+    const nlohmann::json* node = LookupAs(name, IsObject, "an object");
     if (node == nullptr) {
-        return false;
-    }
-    if (!node->is_object()) {
-        Fail(name, "expected an object, found " + node->dump());
         return false;
     }
     m_frames.push_back(Frame{node});

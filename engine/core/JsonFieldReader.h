@@ -48,6 +48,9 @@ private:
         std::set<std::string> visited;
     };
     const nlohmann::json* Lookup(std::string_view name);
+    /// The node at `name` when `accepts` it; nullptr when absent, or when of another kind (then
+    /// reported as "expected <expected>, found ...").
+    const nlohmann::json* LookupAs(std::string_view name, bool (*accepts)(const nlohmann::json&), std::string_view expected);
     void Fail(std::string_view name, std::string_view problem);
 
     std::vector<Frame> m_frames;

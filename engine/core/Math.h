@@ -50,6 +50,10 @@ struct Vector2 {
     /// `v` turned anticlockwise by `degrees`.
     static Vector2 Rotate(Vector2 v, float degrees)
     {
+        // Most transforms are unrotated; world poses walk every parent, so skip the sine there.
+        if (degrees == 0.0f) {
+            return v;
+        }
         const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
         const float c = std::cos(radians);
         const float s = std::sin(radians);

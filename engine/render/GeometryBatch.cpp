@@ -16,6 +16,25 @@ SDL_Color Transparent(SDL_Color color) { return {color.r, color.g, color.b, 0}; 
 
 Vector2 Perpendicular(Vector2 v) { return {v.y, -v.x}; }
 
+// The offset direction at a corner between edges with unit normals `before` and `after` (either
+// may be zero at an end or a repeated point): their mean, lengthened so that offsetting by it
+// keeps both edges parallel, up to the mitre limit.
+Vector2 MiterNormal(Vector2 before, Vector2 after)
+{
+    if (before.SqrMagnitude() == 0.0f) {
+        before = after;
+    }
+    if (after.SqrMagnitude() == 0.0f) {
+        after = before;
+    }
+    Vector2 normal = (before + after).Normalized();
+    const float along = Vector2::Dot(normal, after);
+    if (along > 1e-3f) {
+        normal = normal * std::min(kMiterLimit, 1.0f / along);
+    }
+    return normal;
+}
+
 // Unit normals at each point of a closed contour, pointing out of it, lengthened at corners
 // so that offsetting by them keeps edges parallel (up to the mitre limit).
 void OutwardNormals(std::span<const Vector2> contour, std::vector<Vector2>& normals)
@@ -27,19 +46,8 @@ void OutwardNormals(std::span<const Vector2> contour, std::vector<Vector2>& norm
         const Vector2 previous = contour[(i + count - 1) % count];
         const Vector2 current = contour[i];
         const Vector2 next = contour[(i + 1) % count];
-        Vector2 before = Perpendicular(current - previous).Normalized() * sign;
-        Vector2 after = Perpendicular(next - current).Normalized() * sign;
-        if (before.SqrMagnitude() == 0.0f) {
-            before = after;
-        }
-        if (after.SqrMagnitude() == 0.0f) {
-            after = before;
-        }
-        Vector2 normal = (before + after).Normalized();
-        const float along = Vector2::Dot(normal, after);
-        if (along > 1e-3f) {
-            normal = normal * std::min(kMiterLimit, 1.0f / along);
-        }
+        const Vector2 normal = MiterNormal(Perpendicular(current - previous).Normalized() * sign,
+                                           Perpendicular(next - current).Normalized() * sign);
         normals[i] = normal;
     }
 }
@@ -302,19 +310,8 @@ void GeometryBatch::Stroke(std::span<const Vector2> points, float width, SDL_Col
         const Vector2 current = points[i];
         const Vector2 previous = hasPrevious ? points[(i + count - 1) % count] : current;
         const Vector2 next = hasNext ? points[(i + 1) % count] : current;
-        Vector2 before = hasPrevious ? Perpendicular(current - previous).Normalized() : Vector2{};
-        Vector2 after = hasNext ? Perpendicular(next - current).Normalized() : Vector2{};
-        if (before.SqrMagnitude() == 0.0f) {
-            before = after;
-        }
-        if (after.SqrMagnitude() == 0.0f) {
-            after = before;
-        }
-        Vector2 normal = (before + after).Normalized();
-        const float along = Vector2::Dot(normal, after);
-        if (along > 1e-3f) {
-            normal = normal * std::min(kMiterLimit, 1.0f / along);
-        }
+        const Vector2 normal = MiterNormal(hasPrevious ? Perpendicular(current - previous).Normalized() : Vector2{},
+                                           hasNext ? Perpendicular(next - current).Normalized() : Vector2{});
         AddVertex(current + normal * (half + fringe), clear);
         AddVertex(current + normal * half, color);
         AddVertex(current - normal * half, color);

@@ -113,27 +113,19 @@ Renderer::~Renderer()
     }
 }
 
-int Renderer::OutputWidth() const
+SDL_Point Renderer::OutputSize() const
 {
     if (m_surface != nullptr) {
-        return m_surface->w;
+        return {m_surface->w, m_surface->h};
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    return width;
+    SDL_Point size{0, 0};
+    SDL_GetRendererOutputSize(m_renderer, &size.x, &size.y);
+    return size;
 }
 
-int Renderer::OutputHeight() const
-{
-    if (m_surface != nullptr) {
-        return m_surface->h;
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    return height;
-}
+int Renderer::OutputWidth() const { return OutputSize().x; }
+
+int Renderer::OutputHeight() const { return OutputSize().y; }
 
 Letterbox Renderer::GameArea() const
 {

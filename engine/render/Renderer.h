@@ -120,6 +120,8 @@ private:
     };
 
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions options);
+    /// The target's size in pixels (x wide, y high): the off-screen surface's, else the window's.
+    SDL_Point OutputSize() const;
     void Collect(GameObject& object, const Affine2D& parent, float parentZ);
     void DrawCamera(Camera2D& camera, const Letterbox& area);
     void DrawWorldText(const WorldText& text, const Affine2D& toPixels);

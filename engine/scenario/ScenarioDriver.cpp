@@ -354,7 +354,7 @@ ScenarioResult ScenarioDriver::WaitUntil(const ScenarioCommand& command)
             const std::string tail = value.substr(at + 9);
             if (ParseNumber(tail, ignored)) {
                 timeoutText = tail;
-                value = value.substr(0, at);
+                value.resize(at);
                 while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
                     value.pop_back();
                 }

@@ -13,7 +13,7 @@ class ActionPush : public engine::Component {
 public:
     static constexpr float kShoveSpeed = 5.0f; ///< playback speed after the release
 
-    engine::Ref<engine::Animator> anim;     ///< authored disabled; the press starts it
+    engine::Ref<engine::Animator> anim; ///< authored disabled; the press starts it
     engine::Ref<engine::GameObject> effect; ///< shown at the shove
 
     void Fields(engine::FieldVisitor& visitor) override;

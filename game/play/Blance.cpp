@@ -40,7 +40,10 @@ void Blance::Fields(engine::FieldVisitor& visitor)
     visitor.Field("valueEffect", valueEffect);
 }
 
-void Blance::Start() { rb = GetComponent<engine::Rigidbody2D>(); }
+void Blance::Start()
+{
+    rb = GetComponent<engine::Rigidbody2D>();
+}
 
 void Blance::Update()
 {
@@ -67,14 +70,38 @@ void Blance::LoseLimbHealth(float dmg, bool isLeft)
     }
 }
 
-void Blance::Head_Ragdoll(float dmg) { LoseHealth(dmg); }
-void Blance::Body1_Ragdoll(float dmg) { LoseHealth(dmg); }
-void Blance::Body2_Ragdoll(float dmg) { LoseHealth(dmg); }
-void Blance::Body3_Ragdoll(float dmg) { LoseHealth(dmg); }
-void Blance::UpHand_Ragdoll(float dmg, bool isLeft) { LoseLimbHealth(dmg, isLeft); }
-void Blance::LowerHand_Ragdoll(float dmg, bool isLeft) { LoseLimbHealth(dmg, isLeft); }
-void Blance::UpLeg_Ragdoll(float dmg, bool isLeft) { LoseLimbHealth(dmg, isLeft); }
-void Blance::LowLeg_Ragdoll(float dmg, bool isLeft) { LoseLimbHealth(dmg, isLeft); }
+void Blance::Head_Ragdoll(float dmg)
+{
+    LoseHealth(dmg);
+}
+void Blance::Body1_Ragdoll(float dmg)
+{
+    LoseHealth(dmg);
+}
+void Blance::Body2_Ragdoll(float dmg)
+{
+    LoseHealth(dmg);
+}
+void Blance::Body3_Ragdoll(float dmg)
+{
+    LoseHealth(dmg);
+}
+void Blance::UpHand_Ragdoll(float dmg, bool isLeft)
+{
+    LoseLimbHealth(dmg, isLeft);
+}
+void Blance::LowerHand_Ragdoll(float dmg, bool isLeft)
+{
+    LoseLimbHealth(dmg, isLeft);
+}
+void Blance::UpLeg_Ragdoll(float dmg, bool isLeft)
+{
+    LoseLimbHealth(dmg, isLeft);
+}
+void Blance::LowLeg_Ragdoll(float dmg, bool isLeft)
+{
+    LoseLimbHealth(dmg, isLeft);
+}
 
 void Blance::Break_Body(bool isLeft)
 {
@@ -108,7 +135,8 @@ void Blance::Break_Body(bool isLeft)
             SwitchOff(bla_Lowleg_L);
             breakLimb(&CharacterController::Break_LowLeg_L, true);
             break;
-        default: break; // not a left limb
+        default:
+            break; // not a left limb
         }
         return;
     }
@@ -131,7 +159,8 @@ void Blance::Break_Body(bool isLeft)
         SwitchOff(bla_Lowleg_R);
         breakLimb(&CharacterController::Break_LowLeg_R, true);
         break;
-    default: break; // not a right limb
+    default:
+        break; // not a right limb
     }
 }
 

@@ -20,7 +20,7 @@ public:
     BodyType body = BodyType::Head;
     float targetRotation = 0.0f; ///< degrees
     engine::Ref<engine::Rigidbody2D> rb;
-    float force = 0.0f;          ///< steering rate, 1/s: the share of the remaining turn made per second
+    float force = 0.0f; ///< steering rate, 1/s: the share of the remaining turn made per second
     engine::Ref<CharacterController> player;
     float healthy = 0.0f;
     std::vector<engine::Ref<Blance>> blance; ///< switched off when this part kills the figure

@@ -94,19 +94,43 @@ void BodyCollision::CheckBody()
         return;
     }
     switch (body) {
-    case BodyPlayer::Head: manager->DameHead(); break;
-    case BodyPlayer::Body1: manager->DameBody(); break;
+    case BodyPlayer::Head:
+        manager->DameHead();
+        break;
+    case BodyPlayer::Body1:
+        manager->DameBody();
+        break;
     case BodyPlayer::Body2:
-    case BodyPlayer::Body3: break; // the lower torso pays and cries but never tallies
-    case BodyPlayer::UpHandLeft: manager->DameUphandLeft(); break;
-    case BodyPlayer::UpHandRight: manager->DameUpHandRight(); break;
-    case BodyPlayer::LowerHandLeft: manager->DameLowHandLeft(); break;
-    case BodyPlayer::LowerHandRight: manager->DameLowHandRight(); break;
-    case BodyPlayer::UpLegLeft: manager->DameUpLegLeft(); break;
-    case BodyPlayer::UpLegRight: manager->DameUpLegRight(); break;
-    case BodyPlayer::LowerLegLeft: manager->DameLowLegLeft(); break;
-    case BodyPlayer::LowerLegRight: manager->DameLowLegRight(); break;
+    case BodyPlayer::Body3:
+        break; // the lower torso pays and cries but never tallies
+    case BodyPlayer::UpHandLeft:
+        manager->DameUphandLeft();
+        break;
+    case BodyPlayer::UpHandRight:
+        manager->DameUpHandRight();
+        break;
+    case BodyPlayer::LowerHandLeft:
+        manager->DameLowHandLeft();
+        break;
+    case BodyPlayer::LowerHandRight:
+        manager->DameLowHandRight();
+        break;
+    case BodyPlayer::UpLegLeft:
+        manager->DameUpLegLeft();
+        break;
+    case BodyPlayer::UpLegRight:
+        manager->DameUpLegRight();
+        break;
+    case BodyPlayer::LowerLegLeft:
+        manager->DameLowLegLeft();
+        break;
+    case BodyPlayer::LowerLegRight:
+        manager->DameLowLegRight();
+        break;
     }
 }
 
-void BodyCollision::TakeDamage(float /*damage*/, engine::Vector2 /*force*/) { engine::Debug::Log("Dame"); }
+void BodyCollision::TakeDamage(float /*damage*/, engine::Vector2 /*force*/)
+{
+    engine::Debug::Log("Dame");
+}

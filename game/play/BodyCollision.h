@@ -18,14 +18,14 @@ class BodyCollision : public engine::Component, public IHealth_Player {
     TD_COMPONENT(BodyCollision)
 public:
     static constexpr float kBreakEnergy = 65000.0f; ///< kg·unit²/s² (650 J at 10 units per metre)
-    static constexpr float kFadedAlpha = 0.3f;      ///< skin alpha once the bones show
+    static constexpr float kFadedAlpha = 0.3f; ///< skin alpha once the bones show
 
     BodyPlayer body = BodyPlayer::Head;
     engine::Ref<engine::Rigidbody2D> rb;
     float breakEnergy = kBreakEnergy;
     std::vector<engine::Ref<engine::ShapeRenderer>> sprObj; ///< faded at a hard impact
-    std::vector<engine::Ref<engine::GameObject>> bone;      ///< hidden until a hard impact
-    bool isColision = false;                                ///< the first hard impact is tallied
+    std::vector<engine::Ref<engine::GameObject>> bone; ///< hidden until a hard impact
+    bool isColision = false; ///< the first hard impact is tallied
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;

@@ -41,17 +41,13 @@ enum class BodyPlayer {
 /// (`GameData::Character`) follows the shop's order, not this one.
 enum class Player { socer, clown, gym, suit, normal };
 
-template <>
-struct engine::EnumNames<BodyType> {
-    static constexpr std::array names{"Head",          "Body1",          "Body2",     "Body3",
-                                      "UpHandLeft",    "UpHandRight",    "LowerHandLeft", "LowerHandRight",
-                                      "UpLegLeft",     "UpLegRight",     "LowerLegLeft",  "LowerLegRight"};
+template <> struct engine::EnumNames<BodyType> {
+    static constexpr std::array names{"Head", "Body1", "Body2", "Body3", "UpHandLeft", "UpHandRight", "LowerHandLeft",
+        "LowerHandRight", "UpLegLeft", "UpLegRight", "LowerLegLeft", "LowerLegRight"};
 };
-template <>
-struct engine::EnumNames<BodyPlayer> {
+template <> struct engine::EnumNames<BodyPlayer> {
     static constexpr std::array names = engine::EnumNames<BodyType>::names;
 };
-template <>
-struct engine::EnumNames<Player> {
+template <> struct engine::EnumNames<Player> {
     static constexpr std::array names{"socer", "clown", "gym", "suit", "normal"};
 };

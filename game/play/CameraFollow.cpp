@@ -12,7 +12,10 @@ void CameraFollow::Fields(engine::FieldVisitor& visitor)
     visitor.Field("posOld", posOld);
 }
 
-Vector3 CameraFollow::Position() const { return {transform().Position(), transform().LocalZ()}; }
+Vector3 CameraFollow::Position() const
+{
+    return {transform().Position(), transform().LocalZ()};
+}
 
 void CameraFollow::MoveTo(Vector3 position)
 {

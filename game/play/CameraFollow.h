@@ -9,7 +9,10 @@
 class FollowTarget : public engine::Ref<engine::GameObject> {
 public:
     using Ref::Ref;
-    FollowTarget(engine::Transform* node) : Ref(node != nullptr ? &node->gameObject() : nullptr) {}
+    FollowTarget(engine::Transform* node)
+        : Ref(node != nullptr ? &node->gameObject() : nullptr)
+    {
+    }
     engine::Transform* Node() const { return Get() != nullptr ? &Get()->transform() : nullptr; }
 };
 
@@ -23,9 +26,9 @@ public:
 
     FollowTarget target;
     float lerpSpeed = 1.0f; ///< share of the remaining distance closed per second
-    Vector3 offset;         ///< camera position minus target position
-    Vector3 targetPos;      ///< where the camera heads this frame
-    Vector3 posOld;         ///< the camera's home
+    Vector3 offset; ///< camera position minus target position
+    Vector3 targetPos; ///< where the camera heads this frame
+    Vector3 posOld; ///< the camera's home
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;

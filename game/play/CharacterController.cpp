@@ -31,9 +31,8 @@ void CharacterController::Fields(engine::FieldVisitor& visitor)
 
 std::vector<engine::Rigidbody2D*> CharacterController::Parts() const
 {
-    return {Head.Get(),       Body1.Get(),         Body2.Get(),       Body3.Get(),
-            UpHandLeft.Get(), LowerHandLeft.Get(), UpHandRight.Get(), LowerHandRight.Get(),
-            UpLegLeft.Get(),  LowerLegLeft.Get(),  UpLegRight.Get(),  LowerLegRight.Get()};
+    return {Head.Get(), Body1.Get(), Body2.Get(), Body3.Get(), UpHandLeft.Get(), LowerHandLeft.Get(), UpHandRight.Get(),
+        LowerHandRight.Get(), UpLegLeft.Get(), LowerLegLeft.Get(), UpLegRight.Get(), LowerLegRight.Get()};
 }
 
 void CharacterController::BreakJoint(const engine::Ref<engine::Rigidbody2D>& part, bool isArm)
@@ -49,14 +48,38 @@ void CharacterController::BreakJoint(const engine::Ref<engine::Rigidbody2D>& par
     }
 }
 
-void CharacterController::Break_UpHand_L() { BreakJoint(UpHandLeft, true); }
-void CharacterController::Break_LowHand_L() { BreakJoint(LowerHandLeft, true); }
-void CharacterController::Break_UpLeg_L() { BreakJoint(UpLegLeft, false); }
-void CharacterController::Break_LowLeg_L() { BreakJoint(LowerLegLeft, false); }
-void CharacterController::Break_UpHand_R() { BreakJoint(UpHandRight, true); }
-void CharacterController::Break_LowHand_R() { BreakJoint(LowerHandRight, true); }
-void CharacterController::Break_UpLeg_R() { BreakJoint(UpLegRight, false); }
-void CharacterController::Break_LowLeg_R() { BreakJoint(LowerLegRight, false); }
+void CharacterController::Break_UpHand_L()
+{
+    BreakJoint(UpHandLeft, true);
+}
+void CharacterController::Break_LowHand_L()
+{
+    BreakJoint(LowerHandLeft, true);
+}
+void CharacterController::Break_UpLeg_L()
+{
+    BreakJoint(UpLegLeft, false);
+}
+void CharacterController::Break_LowLeg_L()
+{
+    BreakJoint(LowerLegLeft, false);
+}
+void CharacterController::Break_UpHand_R()
+{
+    BreakJoint(UpHandRight, true);
+}
+void CharacterController::Break_LowHand_R()
+{
+    BreakJoint(LowerHandRight, true);
+}
+void CharacterController::Break_UpLeg_R()
+{
+    BreakJoint(UpLegRight, false);
+}
+void CharacterController::Break_LowLeg_R()
+{
+    BreakJoint(LowerLegRight, false);
+}
 
 void CharacterController::Die_Hand()
 {
@@ -93,13 +116,19 @@ void CharacterController::FaceCharacter(bool isFace)
     }
 }
 
-void CharacterController::Back_Left() { FaceCharacter(false); }
-void CharacterController::Back_Right() { FaceCharacter(true); }
+void CharacterController::Back_Left()
+{
+    FaceCharacter(false);
+}
+void CharacterController::Back_Right()
+{
+    FaceCharacter(true);
+}
 
 void CharacterController::ResetAllBody()
 {
-    for (const auto& limb : {UpHandLeft, LowerHandLeft, UpHandRight, LowerHandRight, UpLegLeft, LowerLegLeft,
-                             UpLegRight, LowerLegRight}) {
+    for (const auto& limb :
+        {UpHandLeft, LowerHandLeft, UpHandRight, LowerHandRight, UpLegLeft, LowerLegLeft, UpLegRight, LowerLegRight}) {
         if (!limb) {
             continue;
         }

@@ -11,7 +11,19 @@ void SetBonus(int bonus)
 }
 } // namespace
 
-void CheckFocre::FocerBig1() { SetBonus(kBig1); }
-void CheckFocre::FocerBig2() { SetBonus(kBig2); }
-void CheckFocre::FocerSmal1() { SetBonus(kSmall1); }
-void CheckFocre::FocerSmal2() { SetBonus(kSmall2); }
+void CheckFocre::FocerBig1()
+{
+    SetBonus(kBig1);
+}
+void CheckFocre::FocerBig2()
+{
+    SetBonus(kBig2);
+}
+void CheckFocre::FocerSmal1()
+{
+    SetBonus(kSmall1);
+}
+void CheckFocre::FocerSmal2()
+{
+    SetBonus(kSmall2);
+}

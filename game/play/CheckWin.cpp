@@ -12,7 +12,10 @@ void CheckWin::Fields(engine::FieldVisitor& visitor)
     visitor.Field("lastPosition", lastPosition);
 }
 
-void CheckWin::Start() { lastPosition.y = transform().LocalPosition().y; }
+void CheckWin::Start()
+{
+    lastPosition.y = transform().LocalPosition().y;
+}
 
 void CheckWin::Update()
 {

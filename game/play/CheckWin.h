@@ -13,15 +13,15 @@
 class CheckWin : public engine::Component {
     TD_COMPONENT(CheckWin)
 public:
-    static constexpr float kFirstTest = 0.8f;     ///< seconds after arming
-    static constexpr float kTestPeriod = 0.05f;   ///< seconds
-    static constexpr float kWinDelay = 2.0f;      ///< seconds from rest to the end of the level
-    static constexpr float kRestBelow = -0.001f;  ///< units/s, exclusive
-    static constexpr float kRestAbove = 0.002f;   ///< units/s, exclusive
+    static constexpr float kFirstTest = 0.8f; ///< seconds after arming
+    static constexpr float kTestPeriod = 0.05f; ///< seconds
+    static constexpr float kWinDelay = 2.0f; ///< seconds from rest to the end of the level
+    static constexpr float kRestBelow = -0.001f; ///< units/s, exclusive
+    static constexpr float kRestAbove = 0.002f; ///< units/s, exclusive
 
     engine::Ref<engine::Rigidbody2D> myRigidbody; ///< the body watched for rest
-    bool Falling = false;                         ///< rest was detected
-    Vector3 lastPosition;                         ///< this object's local position, every frame
+    bool Falling = false; ///< rest was detected
+    Vector3 lastPosition; ///< this object's local position, every frame
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;

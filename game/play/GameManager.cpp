@@ -17,10 +17,10 @@
 namespace {
 
 constexpr int kTargetFrameRate = 60;
-constexpr int kFallbackInterAds = 30;  ///< seconds, when "inter_capping" does not parse
+constexpr int kFallbackInterAds = 30; ///< seconds, when "inter_capping" does not parse
 constexpr int kFallbackCollapsible = 10; ///< seconds, when "collapsible_capping" does not parse
-constexpr float kCoinLifetime = 0.5f;  ///< seconds
-constexpr float kShowWinDelay = 0.3f;  ///< seconds
+constexpr float kCoinLifetime = 0.5f; ///< seconds
+constexpr float kShowWinDelay = 0.3f; ///< seconds
 
 // The two diagrams, first-diagram field and its "_1" twin, by name.
 struct DiagramPiece {
@@ -165,7 +165,10 @@ std::optional<int> GameManager::ParseInt(std::string_view text)
     return value;
 }
 
-UIController* GameManager::UI() const { return SingletonMonoBehavior<UIController>::Instance(); }
+UIController* GameManager::UI() const
+{
+    return SingletonMonoBehavior<UIController>::Instance();
+}
 
 void GameManager::startGame(int level)
 {
@@ -173,8 +176,8 @@ void GameManager::startGame(int level)
         UI()->Show(&UIController::panelInternet);
     }
     if (!spawner) {
-        engine::Debug::LogError("GameManager.startGame: no spawner is wired; level " + std::to_string(level) +
-                                " not spawned");
+        engine::Debug::LogError(
+            "GameManager.startGame: no spawner is wired; level " + std::to_string(level) + " not spawned");
         return;
     }
     spawner->SpawnEntities(level);
@@ -237,9 +240,15 @@ void GameManager::UpdateCoin()
     }
 }
 
-void GameManager::Reload() { engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneBuildIndex()); }
+void GameManager::Reload()
+{
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+}
 
-void GameManager::OpenScene(int index) { engine::SceneManager::LoadScene(index); }
+void GameManager::OpenScene(int index)
+{
+    engine::SceneManager::LoadScene(index);
+}
 
 void GameManager::Home()
 {
@@ -247,9 +256,15 @@ void GameManager::Home()
     engine::SceneManager::LoadScene(0);
 }
 
-void GameManager::WinGame() { Invoke(&GameManager::ShowWinPanel, kShowWinDelay); }
+void GameManager::WinGame()
+{
+    Invoke(&GameManager::ShowWinPanel, kShowWinDelay);
+}
 
-void GameManager::ShowWinPanel() { CancelInvoke(); }
+void GameManager::ShowWinPanel()
+{
+    CancelInvoke();
+}
 
 void GameManager::Win()
 {
@@ -259,10 +274,22 @@ void GameManager::Win()
     }
 }
 
-void GameManager::OnClickLeft() { isPressLeft = true; }
-void GameManager::OffClickLeft() { isPressLeft = false; }
-void GameManager::OnClickRight() { isPressRight = true; }
-void GameManager::OffClickRight() { isPressRight = false; }
+void GameManager::OnClickLeft()
+{
+    isPressLeft = true;
+}
+void GameManager::OffClickLeft()
+{
+    isPressLeft = false;
+}
+void GameManager::OnClickRight()
+{
+    isPressRight = true;
+}
+void GameManager::OffClickRight()
+{
+    isPressRight = false;
+}
 
 void GameManager::Spawn_Coin(engine::Vector2 pos)
 {
@@ -277,7 +304,10 @@ void GameManager::Spawn_Coin(engine::Vector2 pos)
     engine::Destroy(coin, kCoinLifetime);
 }
 
-void GameManager::UpdateCoinIngame() { SetText(txtCoinInGame, std::to_string(coinInGame)); }
+void GameManager::UpdateCoinIngame()
+{
+    SetText(txtCoinInGame, std::to_string(coinInGame));
+}
 
 void GameManager::ResetImageBody()
 {
@@ -310,42 +340,59 @@ void GameManager::Tally(std::initializer_list<std::pair<ImageField, ImageField>>
     counter += 1;
 }
 
-void GameManager::DameHead() { Tally({{&GameManager::head, &GameManager::head_1}}, aHead); }
+void GameManager::DameHead()
+{
+    Tally({{&GameManager::head, &GameManager::head_1}}, aHead);
+}
 
 void GameManager::DameBody()
 {
     Tally({{&GameManager::body1, &GameManager::body1_1}, {&GameManager::body2, &GameManager::body2_1}}, aBody);
 }
 
-void GameManager::DameUphandLeft() { Tally({{&GameManager::UpHandLeft, &GameManager::UpHandLeft_1}}, aHand); }
+void GameManager::DameUphandLeft()
+{
+    Tally({{&GameManager::UpHandLeft, &GameManager::UpHandLeft_1}}, aHand);
+}
 
-void GameManager::DameUpHandRight() { Tally({{&GameManager::UpHandRight, &GameManager::UpHandRight_1}}, aHand); }
+void GameManager::DameUpHandRight()
+{
+    Tally({{&GameManager::UpHandRight, &GameManager::UpHandRight_1}}, aHand);
+}
 
 void GameManager::DameLowHandLeft()
 {
-    Tally({{&GameManager::LowHandLeft, &GameManager::LowHandLeft_1}, {&GameManager::handleft, &GameManager::handleft_1}},
-          aHand);
+    Tally(
+        {{&GameManager::LowHandLeft, &GameManager::LowHandLeft_1}, {&GameManager::handleft, &GameManager::handleft_1}},
+        aHand);
 }
 
 void GameManager::DameLowHandRight()
 {
     Tally({{&GameManager::LowHandRight, &GameManager::LowHandRight_1},
-           {&GameManager::handRight, &GameManager::handRight_1}},
-          aHand);
+              {&GameManager::handRight, &GameManager::handRight_1}},
+        aHand);
 }
 
-void GameManager::DameUpLegLeft() { Tally({{&GameManager::UpLegLeft, &GameManager::UpLegLeft_1}}, aLeg); }
+void GameManager::DameUpLegLeft()
+{
+    Tally({{&GameManager::UpLegLeft, &GameManager::UpLegLeft_1}}, aLeg);
+}
 
-void GameManager::DameUpLegRight() { Tally({{&GameManager::UpLegRight, &GameManager::UpLegRight_1}}, aLeg); }
+void GameManager::DameUpLegRight()
+{
+    Tally({{&GameManager::UpLegRight, &GameManager::UpLegRight_1}}, aLeg);
+}
 
 void GameManager::DameLowLegLeft()
 {
     Tally({{&GameManager::LowLegLeft, &GameManager::LowLegLeft_1}, {&GameManager::legLeft, &GameManager::legLeft_1}},
-          aLeg);
+        aLeg);
 }
 
 void GameManager::DameLowLegRight()
 {
-    Tally({{&GameManager::LowLegRight, &GameManager::LowLegRight_1}, {&GameManager::legRight, &GameManager::legRight_1}},
-          aLeg);
+    Tally(
+        {{&GameManager::LowLegRight, &GameManager::LowLegRight_1}, {&GameManager::legRight, &GameManager::legRight_1}},
+        aLeg);
 }

@@ -13,8 +13,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class SpawnLevel;
@@ -28,27 +28,27 @@ class UIController;
 class GameManager : public engine::Component {
     TD_COMPONENT(GameManager)
 public:
-    bool win = false;                                        ///< latch of `Win()`
+    bool win = false; ///< latch of `Win()`
     static inline engine::Ref<GameManager> Instance;
     std::vector<engine::Ref<engine::GameObject>> listLevelObject; ///< layouts of the current level
-    std::vector<engine::Ref<engine::GameObject>> listObsObject;   ///< projectiles hazards spawned this level
+    std::vector<engine::Ref<engine::GameObject>> listObsObject; ///< projectiles hazards spawned this level
     engine::Ref<SpawnLevel> spawner;
-    engine::Action m_DownAction;                             ///< push button pressed
-    engine::Action m_UpAction;                               ///< push button released
-    std::vector<engine::Ref<engine::Text>> txtCoin;          ///< every label of the coin balance
-    int ForceData = 0;                                       ///< base push impulse, kg·unit/s
-    int coinInGame = 0;                                      ///< coins collected this level
+    engine::Action m_DownAction; ///< push button pressed
+    engine::Action m_UpAction; ///< push button released
+    std::vector<engine::Ref<engine::Text>> txtCoin; ///< every label of the coin balance
+    int ForceData = 0; ///< base push impulse, kg·unit/s
+    int coinInGame = 0; ///< coins collected this level
     engine::Ref<engine::Text> txtCoinInGame;
-    engine::Template* coinTemplate = nullptr;                ///< the "+N" pop-up of a hard impact
-    bool isPlay = false;                                     ///< launched and not yet at rest
-    bool isPlayFall = false;                                 ///< one-shot: the rest detector should arm
-    int scorce = 0;                                          ///< lifetime impacts as of the last rest
-    int xData = 0;                                           ///< last parse of "inter_capping"
-    int yData = 0;                                           ///< last parse of "collapsible_capping"
+    engine::Template* coinTemplate = nullptr; ///< the "+N" pop-up of a hard impact
+    bool isPlay = false; ///< launched and not yet at rest
+    bool isPlayFall = false; ///< one-shot: the rest detector should arm
+    int scorce = 0; ///< lifetime impacts as of the last rest
+    int xData = 0; ///< last parse of "inter_capping"
+    int yData = 0; ///< last parse of "collapsible_capping"
     engine::Ref<engine::Button> btnLeft;
     engine::Ref<engine::Button> BtnRight;
-    engine::Ref<engine::GameObject> bot;                     ///< HUD group hidden when the body rests
-    int valueForce = 0;                                      ///< power meter bonus, kg·unit/s
+    engine::Ref<engine::GameObject> bot; ///< HUD group hidden when the body rests
+    int valueForce = 0; ///< power meter bonus, kg·unit/s
     bool isPressLeft = false;
     bool isPressRight = false;
     engine::Color colorRed;
@@ -56,7 +56,7 @@ public:
     engine::Color colorGreen;
     engine::Ref<engine::Text> txtPercent;
     engine::Ref<engine::Text> txtPercent_1;
-    int valuePercent = 0;                                    ///< damage percentage of the level
+    int valuePercent = 0; ///< damage percentage of the level
     // The first damage diagram.
     engine::Ref<engine::Image> head, UpHandLeft, UpHandRight, LowHandLeft, LowHandRight, UpLegLeft, UpLegRight,
         LowLegLeft, LowLegRight, handleft, handRight, legLeft, legRight, body1, body2;
@@ -66,7 +66,7 @@ public:
     int aHead = 0; ///< zones hit this level: head (0..1)
     int aBody = 0; ///< torso (0..1)
     int aHand = 0; ///< arms (0..4)
-    int aLeg = 0;  ///< legs (0..4)
+    int aLeg = 0; ///< legs (0..4)
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Awake() override;

@@ -17,4 +17,7 @@ void GroundSound::OnCollisionEnter2D(const engine::Collision2D& collision)
     isCol = true;
 }
 
-void GroundSound::OffCol() { isCol = false; }
+void GroundSound::OffCol()
+{
+    isCol = false;
+}

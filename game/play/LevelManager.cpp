@@ -28,8 +28,8 @@ void LevelManager::Start()
     }
     int index = GameData::Character();
     if (index < 0 || index >= static_cast<int>(character.size()) || !character[static_cast<std::size_t>(index)]) {
-        engine::Debug::LogError("LevelManager: stored skin " + std::to_string(index) + " is not one of the layout's " +
-                                std::to_string(character.size()) + " skins; showing the first");
+        engine::Debug::LogError("LevelManager: stored skin " + std::to_string(index) + " is not one of the layout's "
+            + std::to_string(character.size()) + " skins; showing the first");
         index = 0;
     }
     engine::GameObject* skin = character[static_cast<std::size_t>(index)].Get();

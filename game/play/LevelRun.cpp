@@ -92,9 +92,15 @@ bool Inside(const GroundPiece& piece, engine::Vector2 point, float margin)
 
 } // namespace
 
-LevelRun::LevelRun() { RegisterTypes(); }
+LevelRun::LevelRun()
+{
+    RegisterTypes();
+}
 
-LevelRun::~LevelRun() { Reset(); }
+LevelRun::~LevelRun()
+{
+    Reset();
+}
 
 void LevelRun::RegisterTypes()
 {
@@ -121,7 +127,10 @@ void LevelRun::Reset()
     }
 }
 
-GameManager* LevelRun::Manager() const { return GameManager::Instance.Get(); }
+GameManager* LevelRun::Manager() const
+{
+    return GameManager::Instance.Get();
+}
 
 std::vector<engine::GameObject*> LevelRun::Parts() const
 {
@@ -173,8 +182,7 @@ void LevelRun::Prepare(const LevelRunOptions& options)
         manager->ForceData = options.force;
         manager->valueForce = options.bonus;
         auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();
-        spawner->dataLevel = assets.Load<DataLevel>("data/levels");
-        spawner->parent = engine::GameObject::Create("Levels");
+        spawner->dataLevel = assets.Load<DataLevel>("data/levels"); // no parent: layouts at the root, as in the game
         spawner->gameController = manager;
         manager->spawner = spawner;
         if (options.draw) {
@@ -221,7 +229,10 @@ void LevelRun::Release()
     manager->isPressRight = m_options.nudge == Nudge::Right;
 }
 
-void LevelRun::Frame() { m_engine->Frame(kFrame); }
+void LevelRun::Frame()
+{
+    m_engine->Frame(kFrame);
+}
 
 LevelRunResult LevelRun::Run(const LevelRunOptions& options)
 {

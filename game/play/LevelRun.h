@@ -20,15 +20,15 @@ class GameManager;
 enum class Nudge { None, Left, Right };
 
 struct LevelRunOptions {
-    int map = 0;                  ///< layout index, 0 for map 1
-    int force = 5000;             ///< base push impulse (GameManager::ForceData), kg·unit/s
-    int bonus = 0;                ///< power meter bonus (GameManager::valueForce)
-    int skin = 0;                 ///< GameData::Character
-    std::uint32_t seed = 1;       ///< engine::Random seed: the ragdoll's jitter, cries, thuds
-    float holdSeconds = 0.6f;     ///< push button held before the release, game seconds
+    int map = 0; ///< layout index, 0 for map 1
+    int force = 5000; ///< base push impulse (GameManager::ForceData), kg·unit/s
+    int bonus = 0; ///< power meter bonus (GameManager::valueForce)
+    int skin = 0; ///< GameData::Character
+    std::uint32_t seed = 1; ///< engine::Random seed: the ragdoll's jitter, cries, thuds
+    float holdSeconds = 0.6f; ///< push button held before the release, game seconds
     float timeoutSeconds = 60.0f; ///< game seconds after the release before a run gives up
     Nudge nudge = Nudge::None;
-    float nudgeSeconds = 2.0f;    ///< how long the nudge is held after the release, game seconds
+    float nudgeSeconds = 2.0f; ///< how long the nudge is held after the release, game seconds
     /// False removes the layout's "Hazards" group before the push: the bare terrain and body.
     bool hazards = true;
     /// Run on after rest is detected until the level has cleared itself (the 2 s to `Win`).
@@ -43,16 +43,16 @@ struct LevelRunOptions {
 };
 
 struct LevelRunResult {
-    int hardImpacts = 0;           ///< growth of GameData::ScorceData over the run
-    int coins = 0;                 ///< GameManager::coinInGame at the end
-    float secondsToRest = -1.0f;   ///< game seconds from the release to rest detection; -1: never
-    bool leftLevel = false;        ///< a part's centre went outside the ground's bounds
-    bool tunnelled = false;        ///< a part's centre was inside a ground piece
-    float topSpeed = 0.0f;         ///< fastest part, world units/s
-    engine::Vector2 restPosition;  ///< the watched body (hips) when the run ended, world units
+    int hardImpacts = 0; ///< growth of GameData::ScorceData over the run
+    int coins = 0; ///< GameManager::coinInGame at the end
+    float secondsToRest = -1.0f; ///< game seconds from the release to rest detection; -1: never
+    bool leftLevel = false; ///< a part's centre went outside the ground's bounds
+    bool tunnelled = false; ///< a part's centre was inside a ground piece
+    float topSpeed = 0.0f; ///< fastest part, world units/s
+    engine::Vector2 restPosition; ///< the watched body (hips) when the run ended, world units
     engine::Vector2 steerPosition; ///< the hips 1 s after the nudge was let go, world units
-    int frames = 0;                ///< frames from the release to the end of the run
-    double wallSeconds = 0.0;      ///< real time those frames took
+    int frames = 0; ///< frames from the release to the end of the run
+    double wallSeconds = 0.0; ///< real time those frames took
 };
 
 /// One push on one map, headless, as the game plays it: a fresh engine with physics, animation

@@ -16,7 +16,7 @@ struct Pose {
 
 /// Turns `part` and everything hanging from it by `degrees` about the world point `pivot`.
 void TurnSubtree(engine::Rigidbody2D* part, engine::Vector2 pivot, float degrees,
-                 const std::multimap<engine::Rigidbody2D*, engine::Rigidbody2D*>& children)
+    const std::multimap<engine::Rigidbody2D*, engine::Rigidbody2D*>& children)
 {
     engine::Transform& transform = part->transform();
     transform.SetPosition(pivot + engine::Vector2::Rotate(transform.Position() - pivot, degrees));

@@ -13,7 +13,7 @@
 class RagdollJitter : public engine::Component {
     TD_COMPONENT(RagdollJitter)
 public:
-    float pushDegrees = 3.0f;  ///< largest turn of the push direction, degrees
+    float pushDegrees = 3.0f; ///< largest turn of the push direction, degrees
     float jointDegrees = 2.0f; ///< largest turn of each joint, degrees
 
     void Fields(engine::FieldVisitor& visitor) override;

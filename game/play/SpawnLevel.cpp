@@ -14,7 +14,10 @@ void SpawnLevel::Fields(engine::FieldVisitor& visitor)
     visitor.Field("gameController", gameController);
 }
 
-int SpawnLevel::LayoutCount() const { return dataLevel == nullptr ? 0 : static_cast<int>(dataLevel->entitys.size()); }
+int SpawnLevel::LayoutCount() const
+{
+    return dataLevel == nullptr ? 0 : static_cast<int>(dataLevel->entitys.size());
+}
 
 engine::GameObject* SpawnLevel::SpawnEntities(int levelIndex)
 {
@@ -33,8 +36,8 @@ engine::GameObject* SpawnLevel::SpawnEntities(int levelIndex)
         engine::Debug::LogError("SpawnLevel: layout " + std::to_string(levelIndex) + " is missing; nothing spawned");
         return nullptr;
     }
-    engine::GameObject* root =
-        engine::Instantiate(layout, engine::Vector2{}, 0.0f, parent ? &parent->transform() : nullptr);
+    engine::GameObject* root
+        = engine::Instantiate(layout, engine::Vector2{}, 0.0f, parent ? &parent->transform() : nullptr);
     if (root != nullptr && gameController) {
         gameController->listLevelObject.emplace_back(root);
     }

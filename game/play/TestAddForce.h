@@ -15,10 +15,10 @@ class TestAddForce : public engine::Component {
 public:
     static constexpr float kNudgeForce = 3500.0f; ///< kg·unit/s², added once per rendered frame
 
-    Player name = Player::gym;                   ///< authored label; nothing reads it
-    engine::Ref<engine::Rigidbody2D> rb;         ///< takes the launch impulse and the nudges
+    Player name = Player::gym; ///< authored label; nothing reads it
+    engine::Ref<engine::Rigidbody2D> rb; ///< takes the launch impulse and the nudges
     std::vector<engine::Ref<engine::Rigidbody2D>> rb2; ///< released at the launch
-    float force = 0.0f;                          ///< authored; nothing reads it
+    float force = 0.0f; ///< authored; nothing reads it
 
     void Fields(engine::FieldVisitor& visitor) override;
     /// Subscribes `AddFo` to the push release.

@@ -11,8 +11,18 @@ struct Vector3 {
     float z = 0.0f;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float xValue, float yValue, float zValue) : x(xValue), y(yValue), z(zValue) {}
-    constexpr Vector3(engine::Vector2 xy, float zValue) : x(xy.x), y(xy.y), z(zValue) {}
+    constexpr Vector3(float xValue, float yValue, float zValue)
+        : x(xValue)
+        , y(yValue)
+        , z(zValue)
+    {
+    }
+    constexpr Vector3(engine::Vector2 xy, float zValue)
+        : x(xy.x)
+        , y(xy.y)
+        , z(zValue)
+    {
+    }
 
     constexpr engine::Vector2 XY() const { return {x, y}; }
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }

@@ -28,13 +28,12 @@ void BuildGameManager(MainSceneParts& scene)
     manager->colorWhite = engine::Color::White();
     manager->colorGreen = engine::Color::Hex(0x43A047);
 
-    engine::GameObject* levels = engine::GameObject::Create("Levels");
+    // Layouts go to the scene root: every world pose the physics reads walks one parent fewer.
     auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();
     spawner->dataLevel = assets.Load<DataLevel>("data/levels");
     if (spawner->dataLevel == nullptr) {
         engine::Debug::LogError("main scene: the level table data/levels does not load; no level will spawn");
     }
-    spawner->parent = levels;
     spawner->gameController = manager;
     manager->spawner = spawner;
 

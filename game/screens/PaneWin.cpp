@@ -193,6 +193,11 @@ void PaneWin::BtnCollect()
             kPlacement);
         return;
     }
+    CreditAndGoHome();
+}
+
+void PaneWin::CreditAndGoHome()
+{
     GameData::Coin(GameData::Coin() + value);
     if (GameManager* game = ScreenSupport::Game()) {
         game->UpdateCoin();
@@ -211,16 +216,7 @@ void PaneWin::OnVideoResult(bool rewarded)
         return;
     }
     ScreenSupport::LoadRewardedAd();
-    GameData::Coin(GameData::Coin() + value);
-    if (GameManager* game = ScreenSupport::Game()) {
-        game->UpdateCoin();
-    }
-    if (UIController* ui = ScreenSupport::Hub()) {
-        ui->Show(&UIController::panelHome);
-        ui->Hide(&UIController::panelWin);
-    }
-    LevelAdvance();
-    CancelInvoke(&PaneWin::CheckSliderCoin);
+    CreditAndGoHome();
     ScreenSupport::LogEvent(std::string("ads_reward_show_") + kPlacement);
 }
 

@@ -65,4 +65,7 @@ private:
     /// Advances the map index and starts that map, or opens the unlock panel for a locked one.
     void LevelAdvance();
     void OnVideoResult(bool rewarded);
+    /// Credits the win's `value` in coins, goes back to the home screen, advances the level and
+    /// stops the slider's coin check.
+    void CreditAndGoHome();
 };

@@ -64,16 +64,7 @@ void AdsManager::Fields(engine::FieldVisitor& visitor)
     visitor.Field("loadAd_ResumeApp", loadAd_ResumeApp);
 }
 
-void AdsManager::Awake()
-{
-    if (!Instance) {
-        Instance = this;
-        engine::DontDestroyOnLoad(&gameObject());
-        Init();
-    } else if (Instance.Get() != this) {
-        DestroyDuplicate();
-    }
-}
+void AdsManager::Awake() { Claim(Lifetime::Run); }
 
 void AdsManager::OnEnable()
 {

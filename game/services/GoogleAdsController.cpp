@@ -32,16 +32,7 @@ void SubscribeLogs(platform::FullScreenAd& ad, const char* kind)
 
 } // namespace
 
-void GoogleAdsController::Awake()
-{
-    if (!Instance) {
-        Instance = this;
-        engine::DontDestroyOnLoad(&gameObject());
-        Init();
-    } else if (Instance.Get() != this) {
-        DestroyDuplicate();
-    }
-}
+void GoogleAdsController::Awake() { Claim(Lifetime::Run); }
 
 void GoogleAdsController::OnEnable()
 {

@@ -13,15 +13,7 @@ class Singleton : public engine::Component {
 public:
     static inline engine::Ref<T> Instance;
 
-    void Awake() override
-    {
-        if (!Instance) {
-            Instance = static_cast<T*>(this);
-            Init();
-        } else if (Instance.Get() != this) {
-            DestroyDuplicate();
-        }
-    }
+    void Awake() override { Claim(Lifetime::Scene); }
 
     void OnDestroy() override
     {
@@ -34,6 +26,25 @@ public:
     virtual void Init() {}
 
 protected:
+    /// How long the registered instance's object lives: until its scene unloads, or for the
+    /// whole run (kept across scene loads, as the services are).
+    enum class Lifetime { Scene, Run };
+
+    /// The wake-up of a singleton: the first instance registers (its object kept across scene
+    /// loads for `Lifetime::Run`) and gets Init; a later one destroys itself.
+    void Claim(Lifetime lifetime)
+    {
+        if (!Instance) {
+            Instance = static_cast<T*>(this);
+            if (lifetime == Lifetime::Run) {
+                engine::DontDestroyOnLoad(&gameObject());
+            }
+            Init();
+        } else if (Instance.Get() != this) {
+            DestroyDuplicate();
+        }
+    }
+
     /// Removes this duplicate's object at the end of the frame. The component is disabled at
     /// once, so the duplicate never starts or updates in the meantime.
     void DestroyDuplicate()

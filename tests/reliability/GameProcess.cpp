@@ -40,15 +40,18 @@ pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& w
         merged[key] = value;
     }
     std::vector<std::string> envText;
+    envText.reserve(merged.size());
     for (const auto& [key, value] : merged) {
         envText.push_back(key + "=" + value);
     }
     std::vector<char*> argv;
+    argv.reserve(argvText.size() + 1);
     for (std::string& text : argvText) {
         argv.push_back(text.data());
     }
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(envText.size() + 1);
     for (std::string& text : envText) {
         envp.push_back(text.data());
     }

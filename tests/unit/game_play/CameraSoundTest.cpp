@@ -81,7 +81,8 @@ TEST_F(CameraFollowTest, SetTargetTakesTheOffsetButNotTheTargetAndAGoneTargetSen
 /// A ground piece with a thud, and ragdoll parts dropped on it.
 class GroundSoundTest : public PlayTest {
 public:
-    GroundSoundTest() : audio(CreateAudio())
+    GroundSoundTest()
+        : audio(CreateAudio())
     {
         engine::GameObject* object = engine::GameObject::Create("Ground");
         object->SetTag("Ground");
@@ -143,8 +144,8 @@ TEST_F(PlayTest, TheCoinPopUpShowsWhatOneHardImpactPays)
 {
     for (auto [coinUp, label] : {std::pair{5, "+6"}, std::pair{0, "+1"}, std::pair{20, "+21"}}) {
         GameData::CoinUp(coinUp);
-        engine::GameObject* coin =
-            engine::Instantiate(engine::AssetDatabase::Instance().Load<engine::Template>("play/coin"), nullptr);
+        engine::GameObject* coin
+            = engine::Instantiate(engine::AssetDatabase::Instance().Load<engine::Template>("play/coin"), nullptr);
         ASSERT_NE(coin, nullptr);
         world.Frames(1);
         EXPECT_EQ(coin->GetComponent<CoinFly>()->txt->text, label);
@@ -157,7 +158,7 @@ struct SlowCase {
     float fixedStep;
 };
 
-class SlowTimeTest : public PlayTest, public ::testing::WithParamInterface<SlowCase> {};
+class SlowTimeTest : public PlayTest, public ::testing::WithParamInterface<SlowCase> { };
 
 TEST_P(SlowTimeTest, TSlowsAndRRestoresWithTheStepFromTheFrameTime)
 {
@@ -172,10 +173,9 @@ TEST_P(SlowTimeTest, TSlowsAndRRestoresWithTheStepFromTheFrameTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SlowTimeTest,
-                         ::testing::Values(SlowCase{{engine::KeyCode::T}, 0.2f, 0.2f / 60.0f},
-                                           SlowCase{{engine::KeyCode::R}, 1.0f, 1.0f / 60.0f},
-                                           // both in one frame: T first, R wins
-                                           SlowCase{{engine::KeyCode::T, engine::KeyCode::R}, 1.0f, 1.0f / 60.0f},
-                                           SlowCase{{}, 1.0f, 0.02f}));
+    ::testing::Values(SlowCase{{engine::KeyCode::T}, 0.2f, 0.2f / 60.0f},
+        SlowCase{{engine::KeyCode::R}, 1.0f, 1.0f / 60.0f},
+        // both in one frame: T first, R wins
+        SlowCase{{engine::KeyCode::T, engine::KeyCode::R}, 1.0f, 1.0f / 60.0f}, SlowCase{{}, 1.0f, 0.02f}));
 
 } // namespace

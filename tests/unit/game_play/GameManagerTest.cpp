@@ -27,7 +27,7 @@ struct MapStartCase {
     int expectedMap;
 };
 
-class MapStartTest : public LevelFlowTest, public ::testing::WithParamInterface<MapStartCase> {};
+class MapStartTest : public LevelFlowTest, public ::testing::WithParamInterface<MapStartCase> { };
 
 TEST_P(MapStartTest, StartKeepsTheStoredMapOnlyWhenEveryLockableMapIsOwned)
 {
@@ -45,8 +45,8 @@ TEST_P(MapStartTest, StartKeepsTheStoredMapOnlyWhenEveryLockableMapIsOwned)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapStartTest,
-                         ::testing::Values(MapStartCase{1, 1, 1, 0, 4, 0}, MapStartCase{1, 1, 1, 1, 5, 5},
-                                           MapStartCase{0, 0, 0, 0, 0, 0}, MapStartCase{0, 1, 1, 1, 3, 0}));
+    ::testing::Values(MapStartCase{1, 1, 1, 0, 4, 0}, MapStartCase{1, 1, 1, 1, 5, 5}, MapStartCase{0, 0, 0, 0, 0, 0},
+        MapStartCase{0, 1, 1, 1, 3, 0}));
 
 struct PacingCase {
     std::string inter;
@@ -78,13 +78,11 @@ TEST_P(PacingTest, StartReadsBothPacingValuesWithTheirFallbacks)
     EXPECT_EQ(LogCount(c.collapsibleLog), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Remote, PacingTest,
+INSTANTIATE_TEST_SUITE_P(Remote, PacingTest,
     ::testing::Values(PacingCase{"45", "20", 45, 20, "A = 45", "A222 = 20"},
-                      PacingCase{"", "", 30, 10, "B = 0", "B222 = 0"},
-                      PacingCase{"4.5", "ten", 30, 10, "B = 0", "B222 = 0"},
-                      PacingCase{" -7 ", "+0", -7, 0, "A = -7", "A222 = 0"},
-                      PacingCase{"2147483648", "12abc", 30, 10, "B = 0", "B222 = 0"}));
+        PacingCase{"", "", 30, 10, "B = 0", "B222 = 0"}, PacingCase{"4.5", "ten", 30, 10, "B = 0", "B222 = 0"},
+        PacingCase{" -7 ", "+0", -7, 0, "A = -7", "A222 = 0"},
+        PacingCase{"2147483648", "12abc", 30, 10, "B = 0", "B222 = 0"}));
 
 TEST(ParseInt, AcceptsWhatADecimalIntegerParserAccepts)
 {

@@ -58,7 +58,7 @@ TEST_F(ShippedLayoutTest, TheTablesHaveSevenLayoutsAndTwentyTwoRisingForces)
     EXPECT_EQ(std::adjacent_find(force->entitys.begin(), force->entitys.end()), force->entitys.end());
 }
 
-class EachMapTest : public ShippedLayoutTest, public ::testing::WithParamInterface<int> {};
+class EachMapTest : public ShippedLayoutTest, public ::testing::WithParamInterface<int> { };
 
 TEST_P(EachMapTest, ALayoutShowsOneRiggedSkinWithTheCameraOnItsChest)
 {
@@ -153,7 +153,7 @@ struct BreakCase {
     int legBreaks;
 };
 
-class BreakTest : public ShippedLayoutTest, public ::testing::WithParamInterface<BreakCase> {};
+class BreakTest : public ShippedLayoutTest, public ::testing::WithParamInterface<BreakCase> { };
 
 TEST_P(BreakTest, ALimbOutOfHealthBreaksOnlyOnItsOwnSide)
 {
@@ -172,22 +172,21 @@ TEST_P(BreakTest, ALimbOutOfHealthBreaksOnlyOnItsOwnSide)
 
     for (Blance* other : skin->GetComponentsInChildren<Blance>()) {
         const std::string name = other->gameObject().Name();
-        const bool off = std::find(GetParam().steerersOff.begin(), GetParam().steerersOff.end(), name) !=
-                         GetParam().steerersOff.end();
+        const bool off = std::find(GetParam().steerersOff.begin(), GetParam().steerersOff.end(), name)
+            != GetParam().steerersOff.end();
         EXPECT_EQ(other->Enabled(), !off) << name;
     }
     EXPECT_EQ(steerer->GetComponent<engine::HingeJoint2D>()->Enabled(), !GetParam().jointOff);
     EXPECT_EQ(skin->GetComponent<CharacterController>()->numberDie, GetParam().legBreaks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limbs, BreakTest,
+INSTANTIATE_TEST_SUITE_P(Limbs, BreakTest,
     ::testing::Values(BreakCase{"UpLegLeft", true, {"UpLegLeft", "LowerLegLeft"}, true, 1},
-                      BreakCase{"LowerLegRight", false, {"LowerLegRight"}, true, 1},
-                      BreakCase{"UpHandRight", false, {"UpHandRight", "LowerHandRight"}, true, 0},
-                      BreakCase{"LowerHandLeft", true, {"LowerHandLeft"}, true, 0},
-                      // the wrong side breaks nothing
-                      BreakCase{"UpLegLeft", false, {}, false, 0}, BreakCase{"UpHandRight", true, {}, false, 0}));
+        BreakCase{"LowerLegRight", false, {"LowerLegRight"}, true, 1},
+        BreakCase{"UpHandRight", false, {"UpHandRight", "LowerHandRight"}, true, 0},
+        BreakCase{"LowerHandLeft", true, {"LowerHandLeft"}, true, 0},
+        // the wrong side breaks nothing
+        BreakCase{"UpLegLeft", false, {}, false, 0}, BreakCase{"UpHandRight", true, {}, false, 0}));
 
 TEST_F(PlayTest, ASteererTurnsItsPartTheShortWayRound)
 {
@@ -216,7 +215,8 @@ TEST_F(PlayTest, ASteererTurnsItsPartTheShortWayRound)
     steerer->SetEnabled(false);
     limb->SetAngularVelocity(90.0f);
     world.Step(0.5);
-    EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(limb->Rotation(), -170.0f)), 20.0f) << "a switched-off steerer lets go";
+    EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(limb->Rotation(), -170.0f)), 20.0f)
+        << "a switched-off steerer lets go";
 }
 
 TEST_F(ShippedLayoutTest, ATorsoOutOfHealthKillsTheFigure)

@@ -94,7 +94,8 @@ public:
     /// A tiny layout template named `name`: an empty root.
     engine::Template& MakeLayout(const std::string& name)
     {
-        m_layouts.push_back(std::make_unique<engine::Template>(nlohmann::json{{"name", name}}, "test/" + name + ".json"));
+        m_layouts.push_back(
+            std::make_unique<engine::Template>(nlohmann::json{{"name", name}}, "test/" + name + ".json"));
         return *m_layouts.back();
     }
 
@@ -140,17 +141,19 @@ public:
             engine::GameObject* object = engine::GameObject::Create("AudioManager");
             audio = object->AddComponent<AudioManager>();
             for (int i = 0; i < sources; ++i) {
-                auto* source = engine::GameObject::Create("fx", &object->transform())->AddComponent<engine::AudioSource>();
+                auto* source
+                    = engine::GameObject::Create("fx", &object->transform())->AddComponent<engine::AudioSource>();
                 source->playOnAwake = false;
                 audio->listFxSound.emplace_back(source);
             }
             auto& assets = engine::AssetDatabase::Instance();
-            for (auto [field, name] : std::initializer_list<std::pair<engine::AudioClip* AudioManager::*, const char*>>{
-                     {&AudioManager::manCol1, "manCol1"}, {&AudioManager::manCol2, "manCol2"},
-                     {&AudioManager::manCol3, "manCol3"}, {&AudioManager::manCol4, "manCol4"},
-                     {&AudioManager::malCol5, "malCol5"}, {&AudioManager::gound1, "gound1"},
-                     {&AudioManager::ground2, "ground2"}, {&AudioManager::manPush1, "manPush1"},
-                     {&AudioManager::manPush2, "manPush2"}, {&AudioManager::manPush3, "manPush3"}}) {
+            for (auto [field, name] :
+                std::initializer_list<std::pair<engine::AudioClip * AudioManager::*, const char*>>{
+                    {&AudioManager::manCol1, "manCol1"}, {&AudioManager::manCol2, "manCol2"},
+                    {&AudioManager::manCol3, "manCol3"}, {&AudioManager::manCol4, "manCol4"},
+                    {&AudioManager::malCol5, "malCol5"}, {&AudioManager::gound1, "gound1"},
+                    {&AudioManager::ground2, "ground2"}, {&AudioManager::manPush1, "manPush1"},
+                    {&AudioManager::manPush2, "manPush2"}, {&AudioManager::manPush3, "manPush3"}}) {
                 audio->*field = assets.Load<engine::AudioClip>(std::string("sounds/") + name);
             }
         });

@@ -1,7 +1,7 @@
 #include "PlayFixture.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "game/play/ActionPush.h"
 #include "game/play/CheckFocre.h"
 #include "game/play/LevelManager.h"
@@ -92,7 +92,7 @@ struct MeterCase {
     int bonus;
 };
 
-class MeterTest : public PushTest, public ::testing::WithParamInterface<MeterCase> {};
+class MeterTest : public PushTest, public ::testing::WithParamInterface<MeterCase> { };
 
 TEST_P(MeterTest, TheLastZoneReachedBeforeTheReleaseCounts)
 {
@@ -111,10 +111,9 @@ TEST_P(MeterTest, TheLastZoneReachedBeforeTheReleaseCounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, MeterTest,
-                         ::testing::Values(MeterCase{{}, 0}, MeterCase{{&CheckFocre::FocerBig1}, 1600},
-                                           MeterCase{{&CheckFocre::FocerBig1, &CheckFocre::FocerSmal2}, 400},
-                                           MeterCase{{&CheckFocre::FocerSmal1, &CheckFocre::FocerBig2}, 1500},
-                                           MeterCase{{&CheckFocre::FocerSmal1}, 500}));
+    ::testing::Values(MeterCase{{}, 0}, MeterCase{{&CheckFocre::FocerBig1}, 1600},
+        MeterCase{{&CheckFocre::FocerBig1, &CheckFocre::FocerSmal2}, 400},
+        MeterCase{{&CheckFocre::FocerSmal1, &CheckFocre::FocerBig2}, 1500}, MeterCase{{&CheckFocre::FocerSmal1}, 500}));
 
 TEST_F(PushTest, AMeterBonusCarriesOverToTheNextLevel)
 {

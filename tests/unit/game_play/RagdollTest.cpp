@@ -91,7 +91,7 @@ struct ThresholdCase {
     int impacts;
 };
 
-class ThresholdTest : public PartTest, public ::testing::WithParamInterface<ThresholdCase> {};
+class ThresholdTest : public PartTest, public ::testing::WithParamInterface<ThresholdCase> { };
 
 TEST_P(ThresholdTest, AHardImpactStartsAtExactlyTheThreshold)
 {
@@ -105,8 +105,8 @@ TEST_P(ThresholdTest, AHardImpactStartsAtExactlyTheThreshold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Energy, ThresholdTest,
-                         ::testing::Values(ThresholdCase{9.999f, 0, 0}, ThresholdCase{PartTest::kThresholdSpeed, 6, 1},
-                                           ThresholdCase{30.0f, 6, 1}));
+    ::testing::Values(
+        ThresholdCase{9.999f, 0, 0}, ThresholdCase{PartTest::kThresholdSpeed, 6, 1}, ThresholdCase{30.0f, 6, 1}));
 
 TEST_F(PartTest, EveryHardImpactPaysButOnlyTheFirstCriesAndTallies)
 {
@@ -177,17 +177,18 @@ public:
     }
     static std::vector<engine::Ref<engine::Image> GameManager::*> AllImages()
     {
-        return {&GameManager::head,       &GameManager::UpHandLeft,   &GameManager::UpHandRight,  &GameManager::LowHandLeft,
-                &GameManager::LowHandRight, &GameManager::UpLegLeft,  &GameManager::UpLegRight,   &GameManager::LowLegLeft,
-                &GameManager::LowLegRight, &GameManager::handleft,    &GameManager::handRight,    &GameManager::legLeft,
-                &GameManager::legRight,   &GameManager::body1,        &GameManager::body2};
+        return {&GameManager::head, &GameManager::UpHandLeft, &GameManager::UpHandRight, &GameManager::LowHandLeft,
+            &GameManager::LowHandRight, &GameManager::UpLegLeft, &GameManager::UpLegRight, &GameManager::LowLegLeft,
+            &GameManager::LowLegRight, &GameManager::handleft, &GameManager::handRight, &GameManager::legLeft,
+            &GameManager::legRight, &GameManager::body1, &GameManager::body2};
     }
     static std::vector<engine::Ref<engine::Image> GameManager::*> SecondDiagram()
     {
-        return {&GameManager::head_1,       &GameManager::UpHandLeft_1, &GameManager::UpHandRight_1, &GameManager::LowHandLeft_1,
-                &GameManager::LowHandRight_1, &GameManager::UpLegLeft_1, &GameManager::UpLegRight_1, &GameManager::LowLegLeft_1,
-                &GameManager::LowLegRight_1, &GameManager::handleft_1,  &GameManager::handRight_1,   &GameManager::legLeft_1,
-                &GameManager::legRight_1,   &GameManager::body1_1,      &GameManager::body2_1};
+        return {&GameManager::head_1, &GameManager::UpHandLeft_1, &GameManager::UpHandRight_1,
+            &GameManager::LowHandLeft_1, &GameManager::LowHandRight_1, &GameManager::UpLegLeft_1,
+            &GameManager::UpLegRight_1, &GameManager::LowLegLeft_1, &GameManager::LowLegRight_1,
+            &GameManager::handleft_1, &GameManager::handRight_1, &GameManager::legLeft_1, &GameManager::legRight_1,
+            &GameManager::body1_1, &GameManager::body2_1};
     }
 };
 
@@ -219,19 +220,18 @@ TEST_P(ZoneTest, AFirstHardImpactMarksItsZoneOnBothDiagrams)
 }
 
 using GM = GameManager;
-INSTANTIATE_TEST_SUITE_P(
-    Zones, ZoneTest,
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest,
     ::testing::Values(ZoneCase{BodyPlayer::Head, {&GM::head}, 10, 1, 0, 0, 0},
-                      ZoneCase{BodyPlayer::Body1, {&GM::body1, &GM::body2}, 10, 0, 1, 0, 0},
-                      ZoneCase{BodyPlayer::Body2, {}, 0, 0, 0, 0, 0}, ZoneCase{BodyPlayer::Body3, {}, 0, 0, 0, 0, 0},
-                      ZoneCase{BodyPlayer::UpHandLeft, {&GM::UpHandLeft}, 10, 0, 0, 1, 0},
-                      ZoneCase{BodyPlayer::UpHandRight, {&GM::UpHandRight}, 10, 0, 0, 1, 0},
-                      ZoneCase{BodyPlayer::LowerHandLeft, {&GM::LowHandLeft, &GM::handleft}, 10, 0, 0, 1, 0},
-                      ZoneCase{BodyPlayer::LowerHandRight, {&GM::LowHandRight, &GM::handRight}, 10, 0, 0, 1, 0},
-                      ZoneCase{BodyPlayer::UpLegLeft, {&GM::UpLegLeft}, 10, 0, 0, 0, 1},
-                      ZoneCase{BodyPlayer::UpLegRight, {&GM::UpLegRight}, 10, 0, 0, 0, 1},
-                      ZoneCase{BodyPlayer::LowerLegLeft, {&GM::LowLegLeft, &GM::legLeft}, 10, 0, 0, 0, 1},
-                      ZoneCase{BodyPlayer::LowerLegRight, {&GM::LowLegRight, &GM::legRight}, 10, 0, 0, 0, 1}));
+        ZoneCase{BodyPlayer::Body1, {&GM::body1, &GM::body2}, 10, 0, 1, 0, 0},
+        ZoneCase{BodyPlayer::Body2, {}, 0, 0, 0, 0, 0}, ZoneCase{BodyPlayer::Body3, {}, 0, 0, 0, 0, 0},
+        ZoneCase{BodyPlayer::UpHandLeft, {&GM::UpHandLeft}, 10, 0, 0, 1, 0},
+        ZoneCase{BodyPlayer::UpHandRight, {&GM::UpHandRight}, 10, 0, 0, 1, 0},
+        ZoneCase{BodyPlayer::LowerHandLeft, {&GM::LowHandLeft, &GM::handleft}, 10, 0, 0, 1, 0},
+        ZoneCase{BodyPlayer::LowerHandRight, {&GM::LowHandRight, &GM::handRight}, 10, 0, 0, 1, 0},
+        ZoneCase{BodyPlayer::UpLegLeft, {&GM::UpLegLeft}, 10, 0, 0, 0, 1},
+        ZoneCase{BodyPlayer::UpLegRight, {&GM::UpLegRight}, 10, 0, 0, 0, 1},
+        ZoneCase{BodyPlayer::LowerLegLeft, {&GM::LowLegLeft, &GM::legLeft}, 10, 0, 0, 0, 1},
+        ZoneCase{BodyPlayer::LowerLegRight, {&GM::LowLegRight, &GM::legRight}, 10, 0, 0, 0, 1}));
 
 TEST_F(ZoneTest, AllTenTallyingPartsMakeAHundredPercentAndResetClearsIt)
 {

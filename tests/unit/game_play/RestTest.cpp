@@ -10,7 +10,9 @@ namespace {
 /// A layout holding a rest detector that watches a kinematic body, whose velocity a test sets.
 class RestTest : public PlayTest {
 public:
-    RestTest() : ui(CreateHub()), manager(CreateGameManager())
+    RestTest()
+        : ui(CreateHub())
+        , manager(CreateGameManager())
     {
         manager.bot = engine::GameObject::Create("bot");
         world.Engine().BuildDeferred([&] {
@@ -90,7 +92,7 @@ struct SampleCase {
     bool rest;
 };
 
-class RestWindowTest : public RestTest, public ::testing::WithParamInterface<SampleCase> {};
+class RestWindowTest : public RestTest, public ::testing::WithParamInterface<SampleCase> { };
 
 TEST_P(RestWindowTest, OnlyVerticalSpeedStrictlyInsideTheWindowIsRest)
 {
@@ -105,12 +107,11 @@ TEST_P(RestWindowTest, OnlyVerticalSpeedStrictlyInsideTheWindowIsRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RestWindowTest,
-                         ::testing::Values(SampleCase{0.0f, -0.001f, false}, SampleCase{0.0f, 0.002f, false},
-                                           SampleCase{0.0f, -0.0009f, true}, SampleCase{0.0f, 0.0019f, true},
-                                           SampleCase{0.0f, 0.0f, true}, SampleCase{0.0f, -5.0f, false},
-                                           SampleCase{0.0f, 0.5f, false},
-                                           // gliding sideways on flat ground counts as rest
-                                           SampleCase{40.0f, 0.0f, true}));
+    ::testing::Values(SampleCase{0.0f, -0.001f, false}, SampleCase{0.0f, 0.002f, false},
+        SampleCase{0.0f, -0.0009f, true}, SampleCase{0.0f, 0.0019f, true}, SampleCase{0.0f, 0.0f, true},
+        SampleCase{0.0f, -5.0f, false}, SampleCase{0.0f, 0.5f, false},
+        // gliding sideways on flat ground counts as rest
+        SampleCase{40.0f, 0.0f, true}));
 
 TEST_F(RestTest, AMovingBodyKeepsTheLevelRunningUntilItStops)
 {

@@ -9,9 +9,9 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
-#include "engine/core/Time.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/scenario/ScenarioPath.h"
 #include "engine/store/KeyValueStore.h"
@@ -27,6 +27,8 @@
 #include "game/shell/RegisterShell.h"
 #include "game/shell/UIController.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support_game/GameSceneWorld.h"
+#include "tests/support_game/SceneQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -37,38 +39,15 @@
 /// The main scene's panels in miniature: a fresh in-memory store, the shipped assets, animation,
 /// a canvas with the hub, a game manager without levels, and the real layouts of the level-loop
 /// screens. Every other hub panel is a plain hidden object, so a handler's switch can be seen.
-class LoopScreensTest : public ::testing::Test {
+class LoopScreensTest : public ::testing::Test, public testing_support::SceneQueries {
 public:
     LoopScreensTest()
     {
-        engine::Debug::ClearBuffer();
-        engine::Debug::SetConsoleEnabled(false);
-        engine::PlayerPrefs::Attach(m_store.get());
-        engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         static const bool registered = [] {
-            engine::Template::RegisterLoader();
-            engine::TextAsset::RegisterLoader();
-            engine::RegisterAudioComponents();
-            engine::RegisterAnimComponents();
-            engine::RegisterUiComponents();
-            RegisterShellComponents();
-            RegisterPlayComponents();
             RegisterLoopScreensComponents();
             return true;
         }();
         (void)registered;
-        // CTest sets TD_ASSETS; a run by hand from the repository finds assets/ in the working folder.
-        if (std::getenv("TD_ASSETS") == nullptr) {
-            engine::AssetDatabase::Instance().SetRoot("assets");
-        }
-        engine::AddAnimation(world.Engine());
-        engine::AddAudio(world.Engine(), false);
-    }
-    ~LoopScreensTest() override
-    {
-        engine::Debug::SetConsoleEnabled(true);
-        engine::PlayerPrefs::Attach(nullptr);
-        engine::Application::OverrideReachability(std::nullopt);
     }
 
     /// Builds the hub, the game manager and the four level-loop panels, all hidden, before any
@@ -76,51 +55,21 @@ public:
     void BuildScreens()
     {
         world.Engine().BuildDeferred([&] {
-            camera = engine::GameObject::Create("MainCamera");
-            canvas = &engine::UiFactory::CreateCanvas("Canvas")->gameObject();
-            ui = engine::GameObject::Create("UIController")->AddComponent<UIController>();
-            SingletonMonoBehavior<UIController>::instance = ui;
-            engine::GameObject* audioObject = engine::GameObject::Create("AudioManager");
-            audio = audioObject->AddComponent<AudioManager>();
-            engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
-            game = managerObject->AddComponent<GameManager>();
+            m_scene.CreateHub();
+            camera = m_scene.camera;
+            canvas = m_scene.canvas;
+            ui = m_scene.ui;
+            audio = m_scene.CreateAudioManager();
+            game = m_scene.CreateGameManager();
             game->colorWhite = engine::Color::White();
             game->colorRed = engine::Color::Red();
             game->colorGreen = engine::Color::Green();
-            for (auto field : {&UIController::panelSetting, &UIController::panelRateUs, &UIController::panelShopPlayer,
-                               &UIController::panelShopMap, &UIController::panelShopCoin, &UIController::panelUnlock,
-                               &UIController::panelInternet}) {
-                engine::GameObject* panel = engine::GameObject::Create(std::string(UIController::FieldName(field)), &canvas->transform());
-                panel->SetActive(false);
-                ui->*field = panel;
-            }
-            MainSceneParts parts{*camera, *canvas, *ui, *audio, *managerObject};
-            for (auto build : {BuildPaneHome, BuildPanelGamePlay, BuildPaneWin, BuildPaneLeaderBoard}) {
-                build(parts)->SetActive(false);
-            }
+            m_scene.AddPlaceholderPanels({&UIController::panelSetting, &UIController::panelRateUs,
+                                          &UIController::panelShopPlayer, &UIController::panelShopMap,
+                                          &UIController::panelShopCoin, &UIController::panelUnlock,
+                                          &UIController::panelInternet});
+            m_scene.BuildPanels({BuildPaneHome, BuildPanelGamePlay, BuildPaneWin, BuildPaneLeaderBoard});
         });
-    }
-
-    static engine::GameObject* Find(const std::string& path) { return engine::ScenarioPath::Find(path); }
-    static std::string TextAt(const std::string& path)
-    {
-        engine::GameObject* object = Find(path);
-        const engine::Text* label = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
-        return label != nullptr ? label->text : "<no label at " + path + ">";
-    }
-    static bool Visible(const std::string& path)
-    {
-        const engine::GameObject* object = Find(path);
-        return object != nullptr && object->ActiveInHierarchy();
-    }
-    static bool LogHas(engine::LogLevel level, const std::string& fragment)
-    {
-        for (const engine::LogEntry& entry : engine::Debug::EntriesSince(0)) {
-            if (entry.level == level && entry.text.find(fragment) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
     }
 
     testing_support::TestWorld world;
@@ -131,5 +80,5 @@ public:
     GameManager* game = nullptr;
 
 private:
-    std::unique_ptr<engine::KeyValueStore> m_store = engine::KeyValueStore::OpenInMemory();
+    testing_support::GameSceneWorld m_scene{world.Engine()};
 };

@@ -30,6 +30,8 @@
 #include "game/shell/RegisterShell.h"
 #include "game/shell/UIController.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support_game/GameSceneWorld.h"
+#include "tests/support_game/SceneQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -43,57 +45,34 @@
 /// makes one empty object "Layout<N>" per map, and the real layouts of the shops and small
 /// panels. The home screen and the loop's panels are plain hidden objects, so a switch can be
 /// seen. No ad manager: video buttons credit at once (ads off) unless a test says otherwise.
-class ProgressionTest : public ::testing::Test {
+class ProgressionTest : public ::testing::Test, public testing_support::SceneQueries {
 public:
     static constexpr int kLayouts = 7;
 
     ProgressionTest()
     {
-        engine::Debug::ClearBuffer();
-        engine::Debug::SetConsoleEnabled(false);
-        engine::PlayerPrefs::Attach(m_store.get());
-        engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         static const bool registered = [] {
-            engine::Template::RegisterLoader();
-            engine::TextAsset::RegisterLoader();
-            engine::RegisterAudioComponents();
-            engine::RegisterAnimComponents();
-            engine::RegisterUiComponents();
-            RegisterShellComponents();
-            RegisterPlayComponents();
             RegisterProgressionScreensComponents();
             return true;
         }();
         (void)registered;
-        if (std::getenv("TD_ASSETS") == nullptr) {
-            engine::AssetDatabase::Instance().SetRoot("assets");
-        }
-        engine::AddAnimation(world.Engine());
-        engine::AddAudio(world.Engine(), false);
         for (int map = 1; map <= kLayouts; ++map) {
             m_layouts.push_back(std::make_unique<engine::Template>(nlohmann::json{{"name", "Layout" + std::to_string(map)}},
                                                                    "test layout " + std::to_string(map)));
             m_levels.entitys.push_back(m_layouts.back().get());
         }
     }
-    ~ProgressionTest() override
-    {
-        engine::Debug::SetConsoleEnabled(true);
-        engine::PlayerPrefs::Attach(nullptr);
-        engine::Application::OverrideReachability(std::nullopt);
-    }
 
     /// Builds everything, all panels hidden, before any of it wakes; then one frame.
     void BuildScreens()
     {
         world.Engine().BuildDeferred([&] {
-            engine::GameObject* camera = engine::GameObject::Create("MainCamera");
-            canvas = &engine::UiFactory::CreateCanvas("Canvas")->gameObject();
-            ui = engine::GameObject::Create("UIController")->AddComponent<UIController>();
-            SingletonMonoBehavior<UIController>::instance = ui;
+            m_scene.CreateHub();
+            canvas = m_scene.canvas;
+            ui = m_scene.ui;
 
-            engine::GameObject* audioObject = engine::GameObject::Create("AudioManager");
-            audio = audioObject->AddComponent<AudioManager>();
+            audio = m_scene.CreateAudioManager();
+            engine::GameObject* audioObject = m_scene.audioObject;
             music = engine::GameObject::Create("musicSources_Home", &audioObject->transform())->AddComponent<engine::AudioSource>();
             music->playOnAwake = false;
             audio->musicSources_Home = music;
@@ -106,25 +85,16 @@ public:
             audio->bg = engine::AssetDatabase::Instance().Load<engine::AudioClip>("sounds/bg");
             audio->btn = engine::AssetDatabase::Instance().Load<engine::AudioClip>("sounds/btn");
 
-            engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
-            game = managerObject->AddComponent<GameManager>();
-            auto* spawner = managerObject->AddComponent<SpawnLevel>();
+            game = m_scene.CreateGameManager();
+            auto* spawner = m_scene.managerObject->AddComponent<SpawnLevel>();
             spawner->dataLevel = &m_levels;
             spawner->gameController = game;
             game->spawner = spawner;
 
-            for (auto field : {&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
-                               &UIController::panelLeader}) {
-                engine::GameObject* panel =
-                    engine::GameObject::Create(std::string(UIController::FieldName(field)), &canvas->transform());
-                panel->SetActive(false);
-                ui->*field = panel;
-            }
-            MainSceneParts parts{*camera, *canvas, *ui, *audio, *managerObject};
-            for (auto build : {BuildPanelShopMap, BuildPanelUnlockMap, BuildPanelShopPlayer, BuildPanelShopCoin,
-                               BuildPanelSetting, BuildPanelRate, BuildPanelNoInternet}) {
-                build(parts)->SetActive(false);
-            }
+            m_scene.AddPlaceholderPanels({&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
+                                          &UIController::panelLeader});
+            m_scene.BuildPanels({BuildPanelShopMap, BuildPanelUnlockMap, BuildPanelShopPlayer, BuildPanelShopCoin,
+                                 BuildPanelSetting, BuildPanelRate, BuildPanelNoInternet});
         });
         world.Frames(1);
         // The game manager's own start spawns map 1; tests begin from an empty level.
@@ -132,23 +102,11 @@ public:
         world.Frames(1);
     }
 
-    static engine::GameObject* Find(const std::string& path) { return engine::ScenarioPath::Find(path); }
-    static std::string TextAt(const std::string& path)
-    {
-        engine::GameObject* object = Find(path);
-        const engine::Text* label = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
-        return label != nullptr ? label->text : "<no label at " + path + ">";
-    }
     static std::string SpriteAt(const std::string& path)
     {
         engine::GameObject* object = Find(path);
         const engine::Image* image = object != nullptr ? object->GetComponent<engine::Image>() : nullptr;
         return image != nullptr ? image->sprite : "<no image at " + path + ">";
-    }
-    static bool Visible(const std::string& path)
-    {
-        const engine::GameObject* object = Find(path);
-        return object != nullptr && object->ActiveInHierarchy();
     }
     /// A press and release on the control at `path`, as a player's tap; false when it cannot be
     /// tapped (missing, hidden, not interactable).
@@ -164,15 +122,6 @@ public:
         button->OnPointerUp(event);
         button->OnPointerClick(event);
         return true;
-    }
-    static bool LogHas(engine::LogLevel level, const std::string& fragment)
-    {
-        for (const engine::LogEntry& entry : engine::Debug::EntriesSince(0)) {
-            if (entry.level == level && entry.text.find(fragment) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
     }
     /// The names of the spawned layouts, after destructions have gone through.
     std::vector<std::string> SpawnedLayouts()
@@ -212,7 +161,7 @@ public:
     GameManager* game = nullptr;
 
 private:
-    std::unique_ptr<engine::KeyValueStore> m_store = engine::KeyValueStore::OpenInMemory();
+    testing_support::GameSceneWorld m_scene{world.Engine()};
     std::vector<std::unique_ptr<engine::Template>> m_layouts;
     DataLevel m_levels;
 };

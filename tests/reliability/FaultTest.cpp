@@ -1,0 +1,250 @@
+// Damaged or missing ground under the game: a store of random bytes, a read-only data folder, a
+// full disk, truncated and malformed assets, a remote-server file that is not JSON. Each ends in
+// a clear message and a game that works or stops cleanly, and the player loses nothing.
+#include "GameProcess.h"
+#include "RunOutput.h"
+#include "StoreProbe.h"
+#include "TinyDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <unistd.h>
+
+namespace reliability {
+namespace {
+
+const char* const kCheckScript = "print pref Coin\nprint pref CoinPowerData\nprint pref ScorceData\nprint pref HighestQuiz\n";
+// A purchase, so the folder holds something of the player's to lose.
+const char* const kBuyScript = "wait-until visible PaneHome timeout 10\ntap PaneHome/BtnUpdatePower\nwait 0.5\n";
+
+class Faults : public ::testing::Test {
+protected:
+    Faults() : m_root("faults") {}
+
+    std::filesystem::path Script(const std::string& name, const std::string& text)
+    {
+        std::filesystem::path file = m_root.Path() / (name + ".scn");
+        WriteText(file, text);
+        return file;
+    }
+
+    GameRun Game(const std::filesystem::path& data, const std::filesystem::path& script,
+                 const std::map<std::string, std::string>& environment = {})
+    {
+        const std::vector<std::string> args = {"--headless", "--script", script.string(), "--data-dir", data.string(), "--no-ads"};
+        return GameProcess::Run(args, m_root.Path() / ("run" + std::to_string(++m_runs)), std::chrono::minutes(3), environment);
+    }
+
+    /// The player's values on `data`, read by the game; the run must succeed.
+    RunValues Values(const std::filesystem::path& data)
+    {
+        const GameRun run = Game(data, Script("check", kCheckScript));
+        EXPECT_TRUE(run.exited && run.exitCode == 0) << run.out << run.err;
+        return ParsePrints(run.out);
+    }
+
+    /// A folder with one purchase in it; returns the values it holds.
+    RunValues MakeInstall(const std::filesystem::path& data)
+    {
+        const GameRun run = Game(data, Script("buy", kBuyScript));
+        EXPECT_TRUE(run.exited && run.exitCode == 0) << run.out << run.err;
+        RunValues values = Values(data);
+        EXPECT_EQ(values.Int("CoinPowerData"), 1) << "the purchase did not happen";
+        return values;
+    }
+
+    static void ExpectCleanEnd(const GameRun& run)
+    {
+        EXPECT_TRUE(run.exited) << "the game did not end by itself (signal " << run.signal << ")\n" << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    }
+
+    TempFolder m_root;
+    int m_runs = 0;
+};
+
+TEST_F(Faults, StoreOfRandomBytesIsMovedAsideKeptAndAFreshStoreWorks)
+{
+    const std::filesystem::path data = m_root.Path() / "data";
+    std::filesystem::create_directories(data);
+    std::mt19937 random(7);
+    std::string bytes(48 * 1024, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xFF);
+    }
+    WriteText(data / "store.db", bytes);
+
+    const GameRun run = Game(data, Script("check", kCheckScript));
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("is not a valid database"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("started a fresh store"), std::string::npos) << run.err;
+
+    // Nothing is deleted: the bad file is beside the new store, byte for byte.
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        if (entry.path().filename().string().rfind("store.db.corrupt-", 0) == 0 &&
+            entry.path().extension() != ".db-wal" && ReadText(entry.path()) == bytes) {
+            ++aside;
+        }
+    }
+    EXPECT_EQ(aside, 1);
+
+    // The fresh store keeps what is bought in it, across launches.
+    const RunValues after = MakeInstall(data);
+    EXPECT_EQ(Values(data).prefs, after.prefs);
+}
+
+TEST_F(Faults, ReadOnlyDataFolderStopsCleanlyAndKeepsTheStore)
+{
+    TinyDisk disk(m_root.Path() / "disk", 8 * 1024 * 1024);
+    const bool byMount = disk.Mounted();
+    if (!byMount && geteuid() == 0) {
+        GTEST_SKIP() << disk.Problem() << " (as root, permission bits would not stop the writes)";
+    }
+    const std::filesystem::path data = (byMount ? disk.Path() : m_root.Path()) / "data";
+    const RunValues before = MakeInstall(data);
+    const std::string storeBytes = ReadText(data / "store.db");
+
+    if (byMount) {
+        ASSERT_TRUE(disk.SetReadOnly(true));
+    } else {
+        std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    const GameRun run = Game(data, Script("buy", kBuyScript));
+    if (byMount) {
+        ASSERT_TRUE(disk.SetReadOnly(false));
+    } else {
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    }
+
+    ExpectCleanEnd(run);
+    EXPECT_NE(run.exitCode, 0) << "the game played on a folder it cannot write";
+    EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << "the message should say how to go on:\n" << run.err;
+    EXPECT_EQ(ReadText(data / "store.db"), storeBytes);
+    EXPECT_EQ(Values(data).prefs, before.prefs);
+}
+
+TEST_F(Faults, FullDiskStopsCleanlyOrFailsWritesAndLosesNothing)
+{
+    TinyDisk disk(m_root.Path() / "disk", 4 * 1024 * 1024);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Problem();
+    }
+    const std::filesystem::path data = disk.Path() / "data";
+    const RunValues before = MakeInstall(data);
+    ASSERT_EQ(InstallCoinAudit(data), "");
+
+    struct Case {
+        const char* name;
+        std::size_t leaveBytes; // free space left on the disk for the run
+    };
+    // Completely full, and nearly full (the folder probe passes, the store's log cannot grow far).
+    for (const Case& c : {Case{"full", 0}, Case{"nearly full", 24 * 1024}}) {
+        SCOPED_TRACE(c.name);
+        disk.Fill(c.leaveBytes);
+        const GameRun run =
+            Game(data, Script("play", ReadText(std::filesystem::path(TD_RELIABILITY_DIR) / "play_and_buy.scn")));
+        disk.Unfill();
+        ExpectCleanEnd(run);
+        const bool stopped = run.err.find("cannot be written") != std::string::npos ||
+                             run.err.find("cannot be opened") != std::string::npos;
+        const bool writesFailed = run.err.find("Store write failed") != std::string::npos;
+        EXPECT_TRUE(stopped || writesFailed || run.exitCode == 0) << "no clear message:\n" << run.err;
+        if (stopped) {
+            EXPECT_NE(run.exitCode, 0);
+        }
+
+        const StoreVerdict store = ProbeStore(data, m_root.Path() / "probe");
+        ASSERT_TRUE(store.opened) << store.error;
+        EXPECT_EQ(store.integrity, "ok");
+        const RunValues after = Values(data);
+        // Every value is one the game wrote; progress may have been kept, never taken back.
+        if (!store.coinWrites.empty()) {
+            EXPECT_EQ(after.Int("Coin"), store.coinWrites.back());
+        } else {
+            EXPECT_EQ(after.Int("Coin"), before.Int("Coin"));
+        }
+        EXPECT_GE(after.Int("ScorceData"), before.Int("ScorceData"));
+        EXPECT_GE(after.Int("CoinPowerData"), before.Int("CoinPowerData"));
+        EXPECT_GE(after.Int("HighestQuiz"), before.Int("HighestQuiz"));
+    }
+}
+
+TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedIgnoredAndKept)
+{
+    const std::filesystem::path data = m_root.Path() / "data";
+    const RunValues before = MakeInstall(data);
+    const std::string broken = "{ \"inter_capping\": 45, oops";
+    WriteText(data / "remote_server.json", broken);
+
+    const GameRun run = Game(data, Script("remote", "wait-until visible PaneHome timeout 10\nwait 3\nprint pref TimeInterAds\n"));
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("remote_server.json is not valid JSON"), std::string::npos) << run.err;
+    // The game goes on with its defaults: no value was served.
+    EXPECT_EQ(ParsePrints(run.out).Int("TimeInterAds"), 30) << run.out;
+    EXPECT_EQ(ReadText(data / "remote_server.json"), broken);
+    EXPECT_EQ(Values(data).prefs, before.prefs);
+}
+
+/// A copy of the assets with one file damaged.
+struct AssetDamage {
+    const char* name;
+    const char* file;    ///< relative to the assets folder
+    bool truncate;       ///< cut the file in half; otherwise replace it with `text`
+    const char* text;
+    const char* message; ///< what stderr must say
+};
+
+class DamagedAssets : public Faults, public ::testing::WithParamInterface<AssetDamage> {};
+
+TEST_P(DamagedAssets, ReportTheFileAndKeepThePlayersData)
+{
+    const AssetDamage& damage = GetParam();
+    const std::filesystem::path data = m_root.Path() / "data";
+    const RunValues before = MakeInstall(data);
+
+    const std::filesystem::path assets = m_root.Path() / "assets";
+    std::filesystem::copy(GameProcess::Assets(), assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path target = assets / damage.file;
+    ASSERT_TRUE(std::filesystem::exists(target)) << target;
+    if (damage.truncate) {
+        const std::string whole = ReadText(target);
+        WriteText(target, whole.substr(0, whole.size() / 2));
+    } else {
+        WriteText(target, damage.text);
+    }
+
+    // Launch, push, and let the level run: the damaged file is read on the way.
+    const GameRun run = Game(data,
+                             Script("damaged", "wait-until visible PaneHome timeout 10\npress PaneHome/BtnPush\nwait 0.6\n"
+                                               "release PaneHome/BtnPush\nwait 5\nprint pref Coin\n"),
+                             {{"TD_ASSETS", assets.string()}});
+    ExpectCleanEnd(run);
+    EXPECT_NE(run.err.find(damage.file), std::string::npos) << "the message should name the file:\n" << run.err;
+    EXPECT_NE(run.err.find(damage.message), std::string::npos) << run.err;
+
+    // With the assets mended, the player's values are all there.
+    const RunValues after = Values(data);
+    EXPECT_EQ(after.Int("Coin"), before.Int("Coin"));
+    EXPECT_EQ(after.Int("CoinPowerData"), before.Int("CoinPowerData"));
+    EXPECT_GE(after.Int("HighestQuiz"), before.Int("HighestQuiz"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedAssets,
+    ::testing::Values(AssetDamage{"TruncatedLevel", "levels/map1.json", true, "", "not valid JSON"},
+                      AssetDamage{"TruncatedRagdoll", "ragdoll/gym.json", true, "", "not valid JSON"},
+                      AssetDamage{"HazardFieldOfTheWrongType", "hazards/tnt.json", false,
+                                  R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": "strong"}]})",
+                                  "expected"},
+                      AssetDamage{"ForceTableNotAnObject", "data/force.json", false, "[1, 2, 3]", "force.json"},
+                      AssetDamage{"SettingsNotJson", "settings.json", false, "{ identifier: ", "settings.json"}),
+    [](const ::testing::TestParamInfo<AssetDamage>& damage) { return std::string(damage.param.name); });
+
+} // namespace
+} // namespace reliability

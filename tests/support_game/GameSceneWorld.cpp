@@ -1,0 +1,103 @@
+#include "tests/support_game/GameSceneWorld.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/RegisterAnim.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RegisterAudio.h"
+#include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/core/TextAsset.h"
+#include "engine/log/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/RegisterUi.h"
+#include "engine/ui/UiFactory.h"
+#include "game/play/GameManager.h"
+#include "game/play/RegisterPlay.h"
+#include "game/screens/ScreenLayouts.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/RegisterShell.h"
+#include "game/shell/UIController.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace testing_support {
+
+GameSceneWorld::GameSceneWorld(engine::Engine& engine, ConsoleAfter consoleAfter) : m_consoleAfter(consoleAfter)
+{
+    engine::Debug::ClearBuffer();
+    engine::Debug::SetConsoleEnabled(false);
+    engine::PlayerPrefs::Attach(m_store.get());
+    engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    static const bool registered = [] {
+        engine::Template::RegisterLoader();
+        engine::TextAsset::RegisterLoader();
+        engine::RegisterAudioComponents();
+        engine::RegisterAnimComponents();
+        engine::RegisterUiComponents();
+        RegisterShellComponents();
+        RegisterPlayComponents();
+        return true;
+    }();
+    (void)registered;
+    // CTest sets TD_ASSETS; a run by hand from the repository finds assets/ in the working folder.
+    if (std::getenv("TD_ASSETS") == nullptr && std::filesystem::exists("assets/settings.json")) {
+        engine::AssetDatabase::Instance().SetRoot("assets");
+    }
+    engine::AddAnimation(engine);
+    engine::AddAudio(engine, false);
+}
+
+GameSceneWorld::~GameSceneWorld()
+{
+    if (m_consoleAfter == ConsoleAfter::On) {
+        engine::Debug::SetConsoleEnabled(true);
+    }
+    engine::PlayerPrefs::Attach(nullptr);
+    engine::Application::OverrideReachability(std::nullopt);
+}
+
+void GameSceneWorld::CreateHub()
+{
+    camera = engine::GameObject::Create("MainCamera");
+    canvas = &engine::UiFactory::CreateCanvas("Canvas")->gameObject();
+    ui = engine::GameObject::Create("UIController")->AddComponent<UIController>();
+    SingletonMonoBehavior<UIController>::instance = ui;
+}
+
+AudioManager* GameSceneWorld::CreateAudioManager()
+{
+    audioObject = engine::GameObject::Create("AudioManager");
+    audio = audioObject->AddComponent<AudioManager>();
+    return audio;
+}
+
+GameManager* GameSceneWorld::CreateGameManager()
+{
+    managerObject = engine::GameObject::Create("GameManager");
+    game = managerObject->AddComponent<GameManager>();
+    return game;
+}
+
+void GameSceneWorld::AddPlaceholderPanels(std::initializer_list<PanelField> fields)
+{
+    for (PanelField field : fields) {
+        engine::GameObject* panel = engine::GameObject::Create(std::string(UIController::FieldName(field)), &canvas->transform());
+        panel->SetActive(false);
+        ui->*field = panel;
+    }
+}
+
+void GameSceneWorld::BuildPanels(std::initializer_list<PanelBuilder> builders)
+{
+    MainSceneParts parts{*camera, *canvas, *ui, *audio, *managerObject};
+    for (PanelBuilder build : builders) {
+        build(parts)->SetActive(false);
+    }
+}
+
+} // namespace testing_support
