@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/play/LevelRun.h"
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RegisterAnim.h"
 #include "engine/audio/AudioSource.h"
@@ -44,18 +46,7 @@ public:
         engine::Debug::ClearBuffer();
         engine::PlayerPrefs::Attach(m_store.get());
         engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        static const bool registered = [] {
-            engine::Template::RegisterLoader();
-            engine::RegisterPhysicsComponents();
-            engine::RegisterAudioComponents();
-            engine::RegisterAnimComponents();
-            engine::RegisterRenderComponents();
-            engine::RegisterUiComponents();
-            RegisterShellComponents();
-            RegisterPlayComponents();
-            return true;
-        }();
-        (void)registered;
+        LevelRun::RegisterTypes();
         // CTest sets TD_ASSETS; a run by hand from the repository finds assets/ in the working folder.
         if (std::getenv("TD_ASSETS") == nullptr) {
             engine::AssetDatabase::Instance().SetRoot("assets");
