@@ -72,6 +72,7 @@ bool Spawn(const std::vector<std::string>& command)
         return false;
     }
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& part : command) {
         argv.push_back(const_cast<char*>(part.c_str()));
     }

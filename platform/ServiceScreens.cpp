@@ -14,7 +14,6 @@ namespace {
 using engine::Color;
 using engine::UiFactory;
 using engine::UiLayout;
-using engine::Vector2;
 
 engine::GameObject* RootCanvas(std::string_view name, int order)
 {

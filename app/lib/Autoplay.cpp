@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -165,7 +166,8 @@ private:
     /// Advances frame by frame, minding ads, until `done` holds or `seconds` have passed.
     Outcome Until(const std::function<bool()>& done, double seconds)
     {
-        for (double waited = 0.0; waited < seconds; waited += kHeadlessFrameSeconds) {
+        const auto frames = static_cast<long>(std::ceil(seconds / kHeadlessFrameSeconds));
+        for (long frame = 0; frame < frames; ++frame) {
             if (done()) {
                 return Outcome::Done;
             }

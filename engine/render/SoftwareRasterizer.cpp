@@ -88,7 +88,7 @@ Plane PlaneOf(const Point (&p)[3], const float (&value)[3], float inverseArea)
     return {value[0] - dx * p[0].x - dy * p[0].y, dx, dy};
 }
 
-int ToByte(float value) { return static_cast<int>(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
+int ToByte(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 255.0f))); }
 
 void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const Format& f, const SDL_Vertex& v0, const SDL_Vertex& v1,
                   const SDL_Vertex& v2)

@@ -8,7 +8,6 @@
 
 #include <string>
 
-using engine::Color;
 using engine::UiFactory;
 using engine::UiLayout;
 

@@ -9,7 +9,6 @@
 
 #include <string>
 
-using engine::Color;
 using engine::UiFactory;
 using engine::UiLayout;
 
