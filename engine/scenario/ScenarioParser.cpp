@@ -77,7 +77,7 @@ bool ScenarioParser::ParseLine(std::string_view text, int lineNumber, ScenarioCo
 std::string ScenarioParser::Quote(std::string_view word)
 {
     const bool plain = !word.empty() && word.front() != '=' && word.front() != '#' &&
-                       word.find_first_of(" \t\"\\") == std::string_view::npos;
+                       word.find_first_of(" \t\r\"\\") == std::string_view::npos;
     if (plain) {
         return std::string(word);
     }

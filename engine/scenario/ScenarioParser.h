@@ -28,7 +28,7 @@ public:
     static bool ParseLine(std::string_view text, int lineNumber, ScenarioCommand& out, std::string& error);
 
     /// A word as it must be written for the parser to read it back (quoted when it has blanks,
-    /// quotes or backslashes, or is empty); used to echo paths in output lines.
+    /// carriage returns, quotes or backslashes, or is empty); used to echo paths in output lines.
     static std::string Quote(std::string_view word);
 };
 

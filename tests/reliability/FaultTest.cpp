@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <unistd.h>
 
@@ -199,6 +200,8 @@ struct AssetDamage {
     const char* text;
     const char* message; ///< what stderr must say
 };
+
+void PrintTo(const AssetDamage& damage, std::ostream* out) { *out << damage.file; }
 
 class DamagedAssets : public Faults, public ::testing::WithParamInterface<AssetDamage> {};
 

@@ -72,7 +72,7 @@ TEST(ScenarioParser, RejectsMalformedQuotes)
 
 TEST(ScenarioParser, QuoteReadsBackAsTheSameWord)
 {
-    for (const std::string word : {"plain", "with blank", "quote\"d", "back\\slash", "", "=x", "#tag"}) {
+    for (const std::string word : {"plain", "with blank", "quote\"d", "back\\slash", "", "=x", "#tag", "\rlead", "trail\r"}) {
         ScenarioCommand command;
         std::string error;
         ASSERT_TRUE(ScenarioParser::ParseLine("print text " + ScenarioParser::Quote(word), 1, command, error)) << word;
