@@ -9,7 +9,7 @@
 // Counters:
 //   BM_LevelPushToRest     game_speed / bare_speed: game seconds simulated per wall second;
 //                          speed_ratio = game / bare (target at least 0.8)
-//   BM_TumbleFrameVsStep   frame_us: a game frame, physics included, while the body tumbles;
+//   BM_TumbleFrameVsStep/N frame_us: a game frame on map N, physics included, while the body tumbles;
 //                          step_us: a bare step of the same world; ratio (target at most 1.5)
 //   BM_HardImpactBurst/N   burst_ms: N hard impacts in one frame, each paying coins, popping a
 //                          label and writing the on-disk store (target at most 2 ms added)
@@ -101,14 +101,17 @@ std::unique_ptr<b2World> CloneWorld(b2World& source, std::map<const b2Body*, b2B
     return world;
 }
 
-LevelRunOptions Map1()
+/// Map `number` (1 to 7) without its hazards: the bare world has no hazards to compare with.
+LevelRunOptions Map(int number)
 {
     LevelRunOptions options;
-    options.map = 0;
+    options.map = number - 1;
     options.seed = 1;
-    options.hazards = false; // the bare world has no hazards to compare with
+    options.hazards = false;
     return options;
 }
+
+LevelRunOptions Map1() { return Map(1); }
 
 /// The game's own Box2D world and the hips' Box2D body.
 struct Native {
@@ -190,7 +193,7 @@ void BM_LevelPushToRest(benchmark::State& state)
 }
 BENCHMARK(BM_LevelPushToRest)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The first 4 s after the push: the body is on the slope and the stairs, every part moving.
+// The first 4 s after the push on map N, while every part of the body moves.
 void BM_TumbleFrameVsStep(benchmark::State& state)
 {
     constexpr int kTumbleFrames = 240;
@@ -201,7 +204,7 @@ void BM_TumbleFrameVsStep(benchmark::State& state)
     int steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        run.Prepare(Map1());
+        run.Prepare(Map(static_cast<int>(state.range(0))));
         run.Release();
         run.Frame();
         const Native native = NativeOf();
@@ -234,7 +237,7 @@ void BM_TumbleFrameVsStep(benchmark::State& state)
     state.counters["step_us"] = stepUs;
     state.counters["ratio"] = frameUs / stepUs;
 }
-BENCHMARK(BM_TumbleFrameVsStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TumbleFrameVsStep)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // N hard impacts in one frame: every part of the body moving fast and reporting contacts, each
 // paying, popping a coin label and writing the lifetime count to the store on disk.

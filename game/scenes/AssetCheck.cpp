@@ -367,7 +367,8 @@ std::vector<std::string> AssetCheck::Run()
                 continue;
             }
             json = nlohmann::json::parse(in, nullptr, true, true);
-        } catch (const nlohmann::json::parse_error& parseError) {
+        } catch (const nlohmann::json::exception& parseError) {
+            // Not only parse_error: a number too large for a double throws out_of_range.
             problems.push_back(file.string() + ": not valid JSON (" + parseError.what() + ")");
             continue;
         }

@@ -31,9 +31,12 @@ protected:
     }
 
     GameRun Game(const std::filesystem::path& data, const std::filesystem::path& script,
-                 const std::map<std::string, std::string>& environment = {})
+                 const std::map<std::string, std::string>& environment = {}, bool keepGoing = false)
     {
-        const std::vector<std::string> args = {"--headless", "--script", script.string(), "--data-dir", data.string(), "--no-ads"};
+        std::vector<std::string> args = {"--headless", "--script", script.string(), "--data-dir", data.string(), "--no-ads"};
+        if (keepGoing) {
+            args.emplace_back("--keep-going"); // a script that plays on whatever state it finds
+        }
         return GameProcess::Run(args, m_root.Path() / ("run" + std::to_string(++m_runs)), std::chrono::minutes(3), environment);
     }
 
@@ -141,22 +144,23 @@ TEST_F(Faults, FullDiskStopsCleanlyOrFailsWritesAndLosesNothing)
 
     struct Case {
         const char* name;
-        std::size_t leaveBytes; // free space left on the disk for the run
+        std::size_t leaveBytes; ///< free space left on the disk for the run
+        const char* message;    ///< what stderr must say
+        bool stops;             ///< the game stops at once (it cannot even start its store)
     };
-    // Completely full, and nearly full (the folder probe passes, the store's log cannot grow far).
-    for (const Case& c : {Case{"full", 0}, Case{"nearly full", 24 * 1024}}) {
+    // Completely full: the folder probe fails. Nearly full: the store opens, then its log cannot grow.
+    for (const Case& c : {Case{"full", 0, "cannot be written", true},
+                          Case{"nearly full", 64 * 1024, "Store write failed", false}}) {
         SCOPED_TRACE(c.name);
         disk.Fill(c.leaveBytes);
         const GameRun run =
-            Game(data, Script("play", ReadText(std::filesystem::path(TD_RELIABILITY_DIR) / "play_and_buy.scn")));
+            Game(data, std::filesystem::path(TD_RELIABILITY_DIR) / "play_and_buy.scn", {}, true);
         disk.Unfill();
         ExpectCleanEnd(run);
-        const bool stopped = run.err.find("cannot be written") != std::string::npos ||
-                             run.err.find("cannot be opened") != std::string::npos;
-        const bool writesFailed = run.err.find("Store write failed") != std::string::npos;
-        EXPECT_TRUE(stopped || writesFailed || run.exitCode == 0) << "no clear message:\n" << run.err;
-        if (stopped) {
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (c.stops) {
             EXPECT_NE(run.exitCode, 0);
+            EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << "the message should say how to go on:\n" << run.err;
         }
 
         const StoreVerdict store = ProbeStore(data, m_root.Path() / "probe");
@@ -231,6 +235,12 @@ TEST_P(DamagedAssets, ReportTheFileAndKeepThePlayersData)
     EXPECT_NE(run.err.find(damage.file), std::string::npos) << "the message should name the file:\n" << run.err;
     EXPECT_NE(run.err.find(damage.message), std::string::npos) << run.err;
 
+    // The asset checker finds the same file, and says so without crashing.
+    const GameRun check = GameProcess::Run({"--check-assets", assets.string()}, m_root.Path() / "check-assets",
+                                           std::chrono::minutes(3));
+    EXPECT_TRUE(check.exited && check.exitCode == 1) << check.out << check.err;
+    EXPECT_NE(check.out.find(damage.file), std::string::npos) << check.out;
+
     // With the assets mended, the player's values are all there.
     const RunValues after = Values(data);
     EXPECT_EQ(after.Int("Coin"), before.Int("Coin"));
@@ -246,6 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": "strong"}]})",
                                   "expected"},
                       AssetDamage{"ForceTableNotAnObject", "data/force.json", false, "[1, 2, 3]", "force.json"},
+                      AssetDamage{"NumberBeyondDouble", "data/force.json", false, R"({"type": "DataForce", "x": 1e400})",
+                                  "not valid JSON"},
                       AssetDamage{"SettingsNotJson", "settings.json", false, "{ identifier: ", "settings.json"}),
     [](const ::testing::TestParamInfo<AssetDamage>& damage) { return std::string(damage.param.name); });
 
