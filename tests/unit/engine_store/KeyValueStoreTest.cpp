@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "StoreTestFolder.h"
+#include "tests/support/FileSizeCap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using engine::KeyValueStore;
 using engine::StoreOptions;
 using engine::StoreValue;
+using testing_support::FileSizeCap;
 using ::testing::HasSubstr;
 
 using KeyValueStoreTest = StoreTestFolder;
@@ -119,31 +121,6 @@ int CountLogged(std::uint64_t sequence, engine::LogLevel level, std::string_view
     }
     return count;
 }
-
-/// Files of this process capped at 256 KB while it lives: a commit that would grow the log past
-/// that fails as on a full disk.
-class FileSizeCap {
-public:
-    FileSizeCap()
-    {
-        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_saved), 0);
-        rlimit capped = m_saved;
-        capped.rlim_cur = 256 * 1024;
-        m_previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
-    }
-    ~FileSizeCap()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        ::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 /// A value too big to pass under FileSizeCap.
 std::string TooBig() { return std::string(1024 * 1024, 'x'); }
