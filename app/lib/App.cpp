@@ -99,6 +99,20 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
             << "\nChoose another with --data-dir DIR.\n";
         return 2;
     }
+    // Before the log and the store: a second app on the folder would write over the first's.
+    DataFolderLock folderLock;
+    std::string detail;
+    if (const DataFolderLock::Outcome lock = folderLock.Take(dataDir, detail); lock != DataFolderLock::Outcome::Taken) {
+        if (lock == DataFolderLock::Outcome::HeldByOther) {
+            err << "tumbledown: another Tumbledown" << (detail.empty() ? "" : " (" + detail + ")")
+                << " is already running on the data folder " << dataDir.string()
+                << ".\nClose it first, or choose another folder with --data-dir DIR.\n";
+        } else {
+            err << "tumbledown: the data folder " << dataDir.string() << " cannot be locked: " << detail
+                << "\nChoose another with --data-dir DIR.\n";
+        }
+        return 2;
+    }
     Application::SetDataPath(dataDir);
     Debug::AttachFile(dataDir / "game.log");
 

@@ -10,7 +10,8 @@ namespace app {
 /// folder, the log and the store, registers every module, builds the engine and its scenes,
 /// loads the first scene and runs it. Returns the process exit code: 0 on success, 1 when a
 /// script or the asset check failed, 2 when the app cannot start (usage error, a data folder
-/// it cannot write, a store it cannot open, a script it cannot read, an unknown scene).
+/// it cannot write or that another running app holds, a store it cannot open, a script it
+/// cannot read, an unknown scene).
 /// Scripts given as "-" are read from `in`; `print` output goes to `out`, FAIL lines and
 /// start-up errors to `err`. One run at a time per process.
 int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);

@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <strings.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -25,7 +28,7 @@ constexpr int kKindString = 2;
 
 constexpr int kBusyTimeoutMilliseconds = 2000;
 constexpr std::int64_t kPageBytes = 4096; // SQLite's default page size
-constexpr int kLoggedFailuresInARow = 10;
+constexpr std::size_t kLostKeysNamed = 20;  // a closing log line names at most this many keys
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS entries ("
@@ -37,6 +40,14 @@ constexpr const char* kPutSql = "INSERT OR REPLACE INTO entries (key, kind, valu
 constexpr const char* kGetSql = "SELECT kind, value FROM entries WHERE key = ?1";
 constexpr const char* kDeleteSql = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM entries";
+
+/// The columns of kSchema, as `PRAGMA table_info` reports them: name, declared type, primary key.
+struct Column {
+    const char* name;
+    const char* type;
+    bool primaryKey;
+};
+constexpr Column kColumns[] = {{"key", "TEXT", true}, {"kind", "INTEGER", false}, {"value", "", false}};
 
 bool IsNotADatabase(int rc)
 {
@@ -134,6 +145,88 @@ bool MoveAside(const fs::path& file, fs::path* aside, std::string* reason)
     return true;
 }
 
+/// Empty when `db` holds the table "entries" with exactly the store's columns; otherwise why the
+/// file is someone else's. Other tables beside it are left alone. A query error is in `*rc`.
+std::string SchemaProblem(sqlite3* db, int* rc)
+{
+    sqlite3_stmt* statement = nullptr;
+    *rc = sqlite3_prepare_v2(db, "PRAGMA table_info(entries)", -1, &statement, nullptr);
+    std::string found;
+    std::size_t count = 0;
+    bool same = true;
+    while (*rc == SQLITE_OK && (*rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+        const bool primaryKey = sqlite3_column_int(statement, 5) != 0;
+        name = name ? name : "";
+        type = type ? type : "";
+        same = same && count < std::size(kColumns) && std::strcmp(name, kColumns[count].name) == 0 &&
+               ::strcasecmp(type, kColumns[count].type) == 0 && primaryKey == kColumns[count].primaryKey;
+        found.append(count == 0 ? "" : ", ").append(name).append(*type ? " " : "").append(type);
+        ++count;
+        *rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (*rc != SQLITE_DONE && *rc != SQLITE_OK) {
+        return "cannot read its tables";
+    }
+    *rc = SQLITE_OK;
+    if (count == 0) {
+        return "another program's database: it has no table 'entries'";
+    }
+    if (!same || count != std::size(kColumns)) {
+        return "another program's database: its table 'entries' has the columns (" + found +
+               "), not (key TEXT, kind INTEGER, value)";
+    }
+    return {};
+}
+
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+/// Builds an empty store under a scratch name beside `file` and only then gives it the name
+/// `file`. So a file by that name is always a whole store of ours, and an empty or foreign file
+/// found there can be moved aside without doubt. A file that appeared meanwhile is not replaced.
+bool CreateStoreFile(const fs::path& file, std::string* reason)
+{
+    const fs::path building = file.string() + ".new";
+    std::error_code ignored;
+    // A leftover of a launch that died while building: it never held a value.
+    fs::remove(building, ignored);
+    fs::remove(building.string() + "-journal", ignored);
+    sqlite3* db = nullptr;
+    // In the default rollback mode with synchronous=FULL the table is on disk when this returns.
+    int rc = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        *reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        fs::remove(building, ignored);
+        return false;
+    }
+    sqlite3_close(db);
+    // link, unlike rename, never replaces a file that appeared meanwhile; rename serves where a
+    // file system has no hard links.
+    if (::link(building.c_str(), file.c_str()) != 0 && errno != EEXIST &&
+        ::rename(building.c_str(), file.c_str()) != 0) {
+        *reason = std::strerror(errno);
+        fs::remove(building, ignored);
+        return false;
+    }
+    fs::remove(building, ignored);
+    SyncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, std::string* error)
@@ -153,9 +246,28 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, 
     }
 
     const std::string fileName = options.file.string();
-    std::unique_ptr<KeyValueStore> store(new KeyValueStore());
     std::string reason;
-    ConnectResult result = store->Connect(fileName, &options, &reason);
+    auto createWhenMissing = [&]() {
+        std::error_code missing;
+        if (fs::exists(options.file, missing) || CreateStoreFile(options.file, &reason)) {
+            return true;
+        }
+        reason = "cannot create it: " + reason;
+        return false;
+    };
+    if (!createWhenMissing()) {
+        return fail("Cannot open the store file '" + fileName + "': " + reason);
+    }
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+    ConnectResult result = ConnectResult::NotADatabase;
+    std::error_code sizeError;
+    if (fs::is_regular_file(options.file, sizeError) && fs::file_size(options.file, sizeError) == 0 && !sizeError) {
+        // SQLite would take it for an empty database and add our table to it; but a store file
+        // is never empty (see CreateStoreFile), so this is someone else's or a damaged one.
+        reason = "the file is empty";
+    } else {
+        result = store->Connect(fileName, &options, &reason);
+    }
     if (result == ConnectResult::NotADatabase) {
         store.reset(new KeyValueStore()); // closes the bad file before it moves
         fs::path aside;
@@ -166,7 +278,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, 
         }
         Debug::LogError("The store file '" + fileName + "' is not a valid database (" + reason + "); moved it to '" +
                         aside.string() + "' and started a fresh store.");
-        result = store->Connect(fileName, &options, &reason);
+        result = createWhenMissing() ? store->Connect(fileName, &options, &reason) : ConnectResult::Failed;
     }
     if (result != ConnectResult::Ok) {
         return fail("Cannot open the store file '" + fileName + "': " + reason);
@@ -226,9 +338,22 @@ KeyValueStore::ConnectResult KeyValueStore::Connect(const std::string& location,
             return ConnectResult::NotADatabase;
         }
     }
-    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        return failWith(rc);
+    if (options) {
+        // A file store has its table from the start (CreateStoreFile); one without it, or with
+        // other columns, is another program's, and adding our table to it would hide that.
+        std::string problem = SchemaProblem(m_db, &rc);
+        if (rc != SQLITE_OK) {
+            return failWith(rc);
+        }
+        if (!problem.empty()) {
+            *reason = std::move(problem);
+            return ConnectResult::NotADatabase;
+        }
+    } else {
+        rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            return failWith(rc);
+        }
     }
     for (auto [statement, sql] : {std::pair{&m_put, kPutSql}, std::pair{&m_get, kGetSql},
              std::pair{&m_delete, kDeleteSql}, std::pair{&m_deleteAll, kDeleteAllSql}}) {
@@ -267,6 +392,19 @@ KeyValueStore::ConnectResult KeyValueStore::Connect(const std::string& location,
 
 KeyValueStore::~KeyValueStore()
 {
+    if (m_db && !Save()) {
+        std::string keys;
+        std::size_t named = 0;
+        for (const auto& [key, value] : m_unsaved) {
+            if (named++ == kLostKeysNamed) {
+                keys.append(", ...");
+                break;
+            }
+            keys.append(named == 1 ? "'" : ", '").append(key).append("'");
+        }
+        Debug::LogError("The store closes with " + std::to_string(m_unsaved.size() + (m_unsavedDeleteAll ? 1 : 0)) +
+                        " changes that never committed; they are lost: " + (keys.empty() ? "a delete-all" : keys) + ".");
+    }
     if (m_checkpointer) {
         sqlite3_wal_hook(m_db, nullptr, nullptr);
         m_checkpointer.reset();
@@ -278,59 +416,150 @@ KeyValueStore::~KeyValueStore()
     sqlite3_close(m_db);
 }
 
-bool KeyValueStore::Execute(sqlite3_stmt* statement, std::string_view what, std::string_view key)
+int KeyValueStore::Apply(std::string_view key, const Unsaved& value)
 {
+    sqlite3_stmt* statement = value ? m_put : m_delete;
+    BindText(statement, 1, key);
+    if (value) {
+        if (const auto* number = std::get_if<std::int32_t>(&*value)) {
+            sqlite3_bind_int(m_put, 2, kKindInt);
+            sqlite3_bind_int(m_put, 3, *number);
+        } else if (const auto* real = std::get_if<float>(&*value)) {
+            sqlite3_bind_int(m_put, 2, kKindFloat);
+            sqlite3_bind_double(m_put, 3, static_cast<double>(*real));
+        } else {
+            sqlite3_bind_int(m_put, 2, kKindString);
+            BindText(m_put, 3, std::get<std::string>(*value));
+        }
+    }
     const int rc = sqlite3_step(statement);
-    const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
     Rewind(statement);
+    return rc;
+}
+
+int KeyValueStore::CommitWithUnsaved(std::string_view key, const Unsaved* value)
+{
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastError = sqlite3_errmsg(m_db);
+        return rc;
+    }
+    rc = SQLITE_DONE;
+    if (m_unsavedDeleteAll) {
+        rc = sqlite3_step(m_deleteAll);
+        Rewind(m_deleteAll);
+    }
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end() && rc == SQLITE_DONE; ++it) {
+        if (!value || it->first != key) { // the change being made supersedes its key's older one
+            rc = Apply(it->first, it->second);
+        }
+    }
+    if (value && rc == SQLITE_DONE) {
+        rc = Apply(key, *value);
+    }
     if (rc == SQLITE_DONE) {
-        if (m_failedWritesInARow > kLoggedFailuresInARow) {
-            Debug::Log("Store writes succeed again after " + std::to_string(m_failedWritesInARow) + " failed ones.");
-        }
-        m_failedWritesInARow = 0;
-        return true;
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        rc = rc == SQLITE_OK ? SQLITE_DONE : rc;
     }
-    // A full disk fails every write; after a few lines the rest of the spell is only counted.
-    ++m_failedWritesInARow;
-    if (m_failedWritesInARow <= kLoggedFailuresInARow) {
-        std::string text = "Store write failed (" + std::string(what);
-        if (statement != m_deleteAll) {
-            text.append(" '").append(key).append("'");
-        }
-        Debug::LogError(text + "): " + message + "; the previous value stays.");
-        if (m_failedWritesInARow == kLoggedFailuresInARow) {
-            Debug::LogError("Further failed store writes are not logged until one succeeds.");
-        }
+    if (rc != SQLITE_DONE && !sqlite3_get_autocommit(m_db)) {
+        // Keep the message of the failure, not of the rollback.
+        const std::string message = sqlite3_errmsg(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_lastError = message;
+    } else if (rc != SQLITE_DONE) {
+        m_lastError = sqlite3_errmsg(m_db);
     }
-    return false;
+    return rc;
+}
+
+void KeyValueStore::Write(std::string_view what, std::string_view key, Unsaved value, bool all)
+{
+    int rc = SQLITE_DONE;
+    if (all) {
+        // Everything held back is gone with the rest; only the delete-all itself must land.
+        m_unsaved.clear();
+        m_unsavedDeleteAll = false;
+        rc = sqlite3_step(m_deleteAll);
+        m_lastError = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
+        Rewind(m_deleteAll);
+    } else if (m_unsaved.empty() && !m_unsavedDeleteAll) {
+        // The usual case: one statement, committed on its own, exactly as durable as always.
+        rc = Apply(key, value);
+        m_lastError = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
+    } else {
+        rc = CommitWithUnsaved(key, &value);
+    }
+    if (rc == SQLITE_DONE) {
+        Recovered();
+        return;
+    }
+    if (all) {
+        m_unsavedDeleteAll = true;
+    } else {
+        m_unsaved.insert_or_assign(std::string(key), std::move(value));
+    }
+    Failed(what, key, all);
+}
+
+void KeyValueStore::Failed(std::string_view what, std::string_view key, bool all)
+{
+    ++m_failedInARow;
+    ++m_health.failedWrites;
+    if (!m_health.failing) {
+        m_health.failing = true;
+        ++m_health.failureSpells;
+    }
+    m_health.unsavedKeys = m_unsaved.size();
+    // Every failure gets its line, with its count, so the log shows how long a spell lasted.
+    std::string text = "Store write failed (" + std::string(what);
+    if (!all && !key.empty()) {
+        text.append(" '").append(key).append("'");
+    } else if (!all) {
+        text.append(" ''");
+    }
+    Debug::LogError(text + "): " + m_lastError + "; failure " + std::to_string(m_failedInARow) + " in a row, " +
+                    std::to_string(m_health.unsavedKeys + (m_unsavedDeleteAll ? 1 : 0)) +
+                    " changes held in memory until a write succeeds.");
+}
+
+void KeyValueStore::Recovered()
+{
+    if (m_health.failing) {
+        Debug::Log("Store writes succeed again after " + std::to_string(m_failedInARow) + " failed ones; the " +
+                   std::to_string(m_health.unsavedKeys + (m_unsavedDeleteAll ? 1 : 0)) +
+                   " changes held in memory are saved now.");
+    }
+    m_unsaved.clear();
+    m_unsavedDeleteAll = false;
+    m_failedInARow = 0;
+    m_health.failing = false;
+    m_health.unsavedKeys = 0;
 }
 
 void KeyValueStore::SetInt(std::string_view key, std::int32_t value)
 {
-    BindText(m_put, 1, key);
-    sqlite3_bind_int(m_put, 2, kKindInt);
-    sqlite3_bind_int(m_put, 3, value);
-    Execute(m_put, "set", key);
+    Write("set", key, StoreValue(std::in_place_type<std::int32_t>, value));
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value)
 {
-    BindText(m_put, 1, key);
-    sqlite3_bind_int(m_put, 2, kKindFloat);
-    sqlite3_bind_double(m_put, 3, static_cast<double>(value));
-    Execute(m_put, "set", key);
+    Write("set", key, StoreValue(std::in_place_type<float>, value));
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value)
 {
-    BindText(m_put, 1, key);
-    sqlite3_bind_int(m_put, 2, kKindString);
-    BindText(m_put, 3, value);
-    Execute(m_put, "set", key);
+    Write("set", key, StoreValue(std::in_place_type<std::string>, value));
 }
 
 std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const
 {
+    // A value that failed to commit is still the key's latest one.
+    if (const auto unsaved = m_unsaved.find(key); unsaved != m_unsaved.end()) {
+        return unsaved->second;
+    }
+    if (m_unsavedDeleteAll) {
+        return std::nullopt;
+    }
     BindText(m_get, 1, key);
     const int rc = sqlite3_step(m_get);
     std::optional<StoreValue> result;
@@ -408,20 +637,22 @@ bool KeyValueStore::HasKey(std::string_view key) const
     return Find(key).has_value();
 }
 
-void KeyValueStore::DeleteKey(std::string_view key)
-{
-    BindText(m_delete, 1, key);
-    Execute(m_delete, "delete", key);
-}
+void KeyValueStore::DeleteKey(std::string_view key) { Write("delete", key, std::nullopt); }
 
-void KeyValueStore::DeleteAll()
-{
-    Execute(m_deleteAll, "delete all", {});
-}
+void KeyValueStore::DeleteAll() { Write("delete all", {}, std::nullopt, true); }
 
-void KeyValueStore::Save()
+bool KeyValueStore::Save()
 {
-    // Nothing is pending: each write committed before it returned.
+    // Each write that succeeded committed before it returned; only held-back changes are left.
+    if (m_unsaved.empty() && !m_unsavedDeleteAll) {
+        return true;
+    }
+    if (CommitWithUnsaved({}, nullptr) == SQLITE_DONE) {
+        Recovered();
+        return true;
+    }
+    Failed("save", {}, true);
+    return false;
 }
 
 std::uint64_t KeyValueStore::CheckpointsRun() const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,31 +30,48 @@ struct StoreOptions {
 /// A value as the store holds it: a 32-bit integer, a 32-bit float or a string.
 using StoreValue = std::variant<std::int32_t, float, std::string>;
 
+/// How a store's writes are going; what a "progress could not be saved" notice watches.
+struct StoreWriteHealth {
+    bool failing = false;            ///< the latest write did not commit; some values are in memory only
+    std::uint64_t failedWrites = 0;  ///< writes that did not commit since the store opened
+    std::uint64_t failureSpells = 0; ///< times the writes began to fail: one per burst, not per write
+    std::size_t unsavedKeys = 0;     ///< keys whose latest value (or deletion) is not on disk yet
+};
+
 /// The engine's persistent key-value store: one SQLite database in WAL mode.
 ///
 /// Every write is committed before it returns, so it survives a crash of the app right after.
 /// Each key holds one value of one kind; reading a key as another kind gives the fallback.
-/// A write that fails (disk full, I/O error) is logged and leaves the old value in place.
+/// A write that fails (disk full, I/O error) is logged, every one of them, and its value is kept
+/// in memory: reads see it, and the next write that commits (or `Save`) writes every such value
+/// in the same transaction, so the disk ends with the latest values. `WriteHealth` tells a
+/// watcher when writes began to fail and whether they have recovered.
 /// Main thread only: one instance must not be used from two threads. Checkpoints run on a
 /// background thread of the store's own, so a write never waits for one; the one cost left to
 /// the writer is a sync of the log's header on the first write after each checkpoint cycle.
 class KeyValueStore {
 public:
-    /// Opens (creating when missing) the store at `options.file`. A file that is not a valid
-    /// database is renamed aside as "<file>.corrupt-<UTC time>", never deleted, the error is
-    /// logged naming both files, and a fresh store is started. Returns nullptr, with the reason
-    /// in `*error` (when not null), when the folder or file cannot be written or opened.
+    /// Opens (creating when missing) the store at `options.file`. A missing file is built under
+    /// another name and moved into place complete, so a store file is never seen half made. A
+    /// file that is not one of these stores (random bytes, an empty file, a damaged database,
+    /// another program's database: no table "entries", or one with other columns) is renamed
+    /// aside as "<file>.corrupt-<UTC time>", never deleted, the error is logged naming both
+    /// files, and a fresh store is started; a store without rows is kept. Returns nullptr, with
+    /// the reason in `*error` (when not null), when the folder or file cannot be written or opened.
     static std::unique_ptr<KeyValueStore> Open(const StoreOptions& options, std::string* error);
     /// A store that lives in memory only and is gone with the object; for tests and fallbacks.
     /// Returns nullptr only when SQLite cannot allocate it.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 
+    /// Tries once more to write what failed to commit; what still cannot be written is logged
+    /// as lost, key by key.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     /// Stores `value` under `key`, replacing whatever the key held, of any kind. Committed when
-    /// it returns; on failure the error is logged and the previous value stays.
+    /// it returns; on failure the error is logged, reads see the new value, and it is written
+    /// with the next write that commits.
     void SetInt(std::string_view key, std::int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -76,8 +94,12 @@ public:
     void DeleteKey(std::string_view key);
     /// Removes every key. Committed when it returns.
     void DeleteAll();
-    /// Every write is already committed when it returns; kept so callers can say what they mean.
-    void Save();
+    /// Every write that succeeded is already committed; this retries the values that failed to
+    /// commit, if any. Returns true when nothing is left unsaved.
+    bool Save();
+
+    /// How the writes are going (see StoreWriteHealth).
+    const StoreWriteHealth& WriteHealth() const { return m_health; }
 
     /// The database file; empty for an in-memory store.
     const std::filesystem::path& File() const { return m_file; }
@@ -86,10 +108,25 @@ public:
 
 private:
     enum class ConnectResult { Ok, NotADatabase, Failed };
+    /// A value that failed to commit, or nothing for a deletion.
+    using Unsaved = std::optional<StoreValue>;
 
     KeyValueStore() = default;
     ConnectResult Connect(const std::string& location, const StoreOptions* options, std::string* reason);
-    bool Execute(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+    int Apply(std::string_view key, const Unsaved& value);
+    /// Commits one change (or a delete-all when `all`), with every unsaved one before it.
+    void Write(std::string_view what, std::string_view key, Unsaved value, bool all = false);
+    /// Writes every held-back change and then `*value` (when not null) in one transaction.
+    /// Returns SQLITE_DONE when it committed; otherwise nothing of it is on disk.
+    int CommitWithUnsaved(std::string_view key, const Unsaved* value);
+    void Failed(std::string_view what, std::string_view key, bool all);
+    void Recovered();
+
+    std::map<std::string, Unsaved, std::less<>> m_unsaved; ///< latest value of each key not on disk
+    bool m_unsavedDeleteAll = false; ///< a delete-all not on disk, older than every m_unsaved entry
+    std::uint64_t m_failedInARow = 0;
+    std::string m_lastError; ///< SQLite's message for the latest failed write
+    StoreWriteHealth m_health;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_put = nullptr;
@@ -98,7 +135,6 @@ private:
     sqlite3_stmt* m_deleteAll = nullptr;
     std::filesystem::path m_file;
     std::unique_ptr<WalCheckpointer> m_checkpointer;
-    int m_failedWritesInARow = 0;
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/SaveNotice.h"
 #include "game/shell/UIController.h"
 #include "game/shell/UIMeage.h"
 
@@ -125,4 +126,5 @@ void BuildMainScene()
         }
         root->SetActive(panel.name == kVisibleAtStart);
     }
+    SaveNotice::Build();
 }

@@ -4,6 +4,7 @@
 #include "engine/scenario/ScenarioHooks.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameDataTable.h"
+#include "game/shell/SaveNotice.h"
 #include "game/shell/SoundEffect.h"
 #include "game/shell/UIController.h"
 #include "game/shell/UIMeage.h"
@@ -14,6 +15,7 @@ void RegisterShellComponents()
     engine::ComponentRegistry::Register<UIMeage>();
     engine::ComponentRegistry::Register<AudioManager>();
     engine::ComponentRegistry::Register<SoundEffect>();
+    engine::ComponentRegistry::Register<SaveNotice>();
 }
 
 void InstallShellScenarioHooks()

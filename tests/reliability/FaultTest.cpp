@@ -179,6 +179,36 @@ TEST_F(Faults, FullDiskStopsCleanlyOrFailsWritesAndLosesNothing)
     }
 }
 
+TEST_F(Faults, FullDiskDuringPlayShowsOneNoticeAndLogsEveryFailedWrite)
+{
+    TinyDisk disk(m_root.Path() / "disk", 4 * 1024 * 1024);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Problem();
+    }
+    const std::filesystem::path data = disk.Path() / "data";
+    MakeInstall(data);
+
+    // The store opens, then its log cannot grow: every impact of the level fails to save.
+    disk.Fill(64 * 1024);
+    const GameRun run = Game(data, Script("tumble", "wait-until visible PaneHome timeout 10\n"
+                                                    "press PaneHome/BtnPush\nwait 0.6\nrelease PaneHome/BtnPush\n"
+                                                    "wait-until visible SaveNotice/toast timeout 60\n"
+                                                    "print text SaveNotice/toast/Text\n"
+                                                    "wait-until visible PaneLeaderBoard timeout 90\n"
+                                                    "print visible SaveNotice/toast\nprint pref ScorceData\n"));
+    disk.Unfill();
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("text SaveNotice/toast/Text = progress could not be saved\n"), std::string::npos) << run.out;
+    // The burst lasts the whole level (the disk stays full), and it gave one notice, long gone.
+    EXPECT_NE(run.out.find("visible SaveNotice/toast = false\n"), std::string::npos) << run.out;
+    // Play went on and counted its impacts in memory.
+    EXPECT_GT(ParsePrints(run.out).Int("ScorceData").value_or(0), 0) << run.out;
+    // Every failure is in the log, past the first ten, and what never reached the disk is named.
+    EXPECT_NE(run.err.find("failure 11 in a row"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("never committed; they are lost: "), std::string::npos) << run.err;
+}
+
 TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedIgnoredAndKept)
 {
     const std::filesystem::path data = m_root.Path() / "data";

@@ -127,6 +127,26 @@ GameRun GameProcess::RunAndKill(const std::vector<std::string>& args, const std:
     return Finish(pid, work, started, started + delay);
 }
 
+RunningGame::RunningGame(const std::vector<std::string>& args, const std::filesystem::path& work,
+                         const std::map<std::string, std::string>& environment)
+    : m_pid(Start(args, work, environment)), m_work(work), m_started(Clock::now())
+{
+}
+
+RunningGame::~RunningGame()
+{
+    if (!m_ended) {
+        Kill();
+    }
+}
+
+GameRun RunningGame::Kill()
+{
+    m_ended = true;
+    // A deadline already passed: Finish sends SIGKILL at once if the game still runs.
+    return Finish(m_pid, m_work, m_started, m_started);
+}
+
 std::filesystem::path GameProcess::Executable() { return TD_GAME_EXE; }
 
 std::filesystem::path GameProcess::Assets() { return TD_SOURCE_ASSETS; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace reliability {
@@ -34,6 +35,27 @@ public:
     static std::filesystem::path Executable();
     /// The assets folder of the source tree.
     static std::filesystem::path Assets();
+};
+
+/// The game started in the background, as `GameProcess::Run` starts it; killed with SIGKILL
+/// when the object goes while it still runs.
+class RunningGame {
+public:
+    RunningGame(const std::vector<std::string>& args, const std::filesystem::path& work,
+                const std::map<std::string, std::string>& environment = {});
+    ~RunningGame();
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    /// Sends SIGKILL, wherever the game is, and waits for it to be gone.
+    GameRun Kill();
+
+private:
+    pid_t m_pid = -1;
+    std::filesystem::path m_work;
+    std::chrono::steady_clock::time_point m_started;
+    bool m_ended = false;
 };
 
 /// A fresh empty folder under the system's temporary folder, removed with the object.

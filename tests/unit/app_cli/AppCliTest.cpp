@@ -1,10 +1,12 @@
 #include "app/lib/App.h"
 #include "app/lib/CommandLine.h"
+#include "app/lib/DataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -62,6 +64,30 @@ TEST_F(AppCliTest, CorruptStoreIsMovedAsideAndTheGameStarts)
     }
     EXPECT_TRUE(movedAside);
     EXPECT_TRUE(fs::exists(folder / "game.log"));
+}
+
+TEST_F(AppCliTest, ADataFolderInUseExitsWithTwoAndTouchesNothing)
+{
+    // flock locks belong to an open file, so a lock taken here stops a run in this same process.
+    std::optional<app::DataFolderLock> other(std::in_place);
+    std::string detail;
+    ASSERT_EQ(other->Take(folder, detail), app::DataFolderLock::Outcome::Taken) << detail;
+    const std::string script = "wait-until visible PaneHome timeout 5\ntap PaneHome/BtnUpdatePower\nprint pref CoinPowerData\n";
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, script), 2);
+    EXPECT_NE(err.str().find("another Tumbledown (process " + std::to_string(::getpid()) +
+                             ") is already running on the data folder " + folder.string()),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(fs::exists(folder / "store.db"));
+    EXPECT_FALSE(fs::exists(folder / "game.log"));
+
+    // Once the holder lets go, the folder is free; and each run lets go as it ends.
+    other.reset();
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, script), 0) << err.str();
+    EXPECT_EQ(out.str(), "pref CoinPowerData = 1\n");
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, "print pref CoinPowerData\n"), 0) << err.str();
+    EXPECT_EQ(out.str(), "pref CoinPowerData = 1\n");
 }
 
 TEST_F(AppCliTest, ScriptFailureNamesTheLineAndExitsWithOne)

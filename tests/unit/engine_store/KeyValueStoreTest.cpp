@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "StoreTestFolder.h"
+#include "tests/support/FileSizeCap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using engine::KeyValueStore;
 using engine::StoreOptions;
 using engine::StoreValue;
+using testing_support::FileSizeCap;
 using ::testing::HasSubstr;
 
 using KeyValueStoreTest = StoreTestFolder;
@@ -109,6 +111,28 @@ bool LoggedSince(std::uint64_t sequence, engine::LogLevel level, const std::vect
         }
     }
     return false;
+}
+
+int CountLogged(std::uint64_t sequence, engine::LogLevel level, std::string_view part)
+{
+    int count = 0;
+    for (const engine::LogEntry& entry : engine::Debug::EntriesSince(sequence)) {
+        count += entry.level == level && entry.text.find(part) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+/// A value too big to pass under FileSizeCap.
+std::string TooBig() { return std::string(1024 * 1024, 'x'); }
+
+void RunSql(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
 }
 
 std::string NumberedKey(int number)
@@ -280,6 +304,19 @@ TEST_F(KeyValueStoreTest, ABadFileIsMovedAsideAndAFreshStoreStarts)
                     SQLITE_OK);
                 sqlite3_close(db);
             }},
+        // An empty file is what SQLite would take for an empty database; a store is never one.
+        {"empty file", [](const fs::path& file) { WriteBytes(file, ""); }},
+        {"a database without our table",
+            [](const fs::path& file) {
+                RunSql(file, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES (1, 'mine')");
+            }},
+        {"our table with a column more",
+            [](const fs::path& file) {
+                RunSql(file, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, owner TEXT)"
+                             " WITHOUT ROWID; INSERT INTO entries VALUES ('k0', 0, 5, 'someone')");
+            }},
+        {"our columns with the key not the primary key",
+            [](const fs::path& file) { RunSql(file, "CREATE TABLE entries (key TEXT, kind INTEGER, value)"); }},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& [name, spoil] = cases[i];
@@ -299,6 +336,7 @@ TEST_F(KeyValueStoreTest, ABadFileIsMovedAsideAndAFreshStoreStarts)
 
         const std::vector<fs::path> aside = MovedAside(folder);
         ASSERT_EQ(aside.size(), 1u);
+        // Byte for byte: nothing, not even our table, was added to it before it moved.
         EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the moved file differs from the bad one";
         EXPECT_TRUE(LoggedSince(since, engine::LogLevel::Error, {file.string(), aside[0].string()}));
 
@@ -307,6 +345,46 @@ TEST_F(KeyValueStoreTest, ABadFileIsMovedAsideAndAFreshStoreStarts)
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->GetInt("fresh"), 1);
         EXPECT_EQ(MovedAside(folder).size(), 1u);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AStoreOfOursIsKeptEvenWithoutRowsOrWithTablesBeside)
+{
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> cases = {
+        {"made and closed without a write", [](const fs::path& file) { OpenAt(file); }},
+        {"every row deleted",
+            [](const fs::path& file) {
+                std::unique_ptr<KeyValueStore> store = OpenAt(file);
+                store->SetInt("a", 1);
+                store->DeleteAll();
+            }},
+        {"a table of a tool beside ours",
+            [](const fs::path& file) {
+                OpenAt(file)->SetInt("kept", 7);
+                RunSql(file, "CREATE TABLE audit (id INTEGER PRIMARY KEY, value)");
+            }},
+        // A launch that died while building its store file leaves only the scratch file.
+        {"a scratch file left by a launch that died",
+            [](const fs::path& file) { WriteBytes(file.string() + ".new", "half made"); }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [name, prepare] = cases[i];
+        SCOPED_TRACE(name);
+        const fs::path folder = Folder() / ("case" + std::to_string(i));
+        const fs::path file = folder / "store.db";
+        fs::create_directories(folder);
+        prepare(file);
+        const bool hadKept = fs::exists(file) && OpenAt(file)->HasKey("kept");
+
+        std::unique_ptr<KeyValueStore> store = OpenAt(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(MovedAside(folder).empty());
+        EXPECT_EQ(store->HasKey("kept"), hadKept);
+        store->SetInt("later", 2);
+        store.reset();
+        EXPECT_EQ(OpenAt(file)->GetInt("later"), 2);
+        EXPECT_FALSE(fs::exists(file.string() + ".new"));
+        EXPECT_TRUE(MovedAside(folder).empty());
     }
 }
 
@@ -375,45 +453,97 @@ TEST_F(KeyValueStoreTest, AWriteSurvivesTheAppBeingKilledRightAfterIt)
     }
 }
 
-TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndTheOldValueStays)
+TEST_F(KeyValueStoreTest, FailedWritesAreHeldLoggedEachAndSavedByTheNextWriteThatSucceeds)
 {
     std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
     ASSERT_NE(store, nullptr);
     store->SetString("save", "old");
+    store->SetInt("Coin", 100);
+    store->SetInt("gone", 1);
+    EXPECT_FALSE(store->WriteHealth().failing);
     const std::uint64_t since = engine::Debug::LastSequence();
 
-    // With files capped at 256 KB, a 1 MB value cannot reach the log: the write fails as on a
-    // full disk.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit capped = saved;
-    capped.rlim_cur = 256 * 1024;
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+    // The first write cannot reach the disk, and it holds back every one after it, as on a
+    // disk that stays full.
     constexpr int kFailingWrites = 15;
-    for (int i = 0; i < kFailingWrites; ++i) {
-        store->SetString("save", std::string(1024 * 1024, 'x'));
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_EQ(store->GetString("save"), "old");
-    int failureLines = 0;
-    for (const engine::LogEntry& entry : engine::Debug::EntriesSince(since)) {
-        if (entry.level == engine::LogLevel::Error && entry.text.find("'save'") != std::string::npos) {
-            ++failureLines;
+    {
+        FileSizeCap cap;
+        store->SetString("save", TooBig());
+        for (int coin = 101; coin < 100 + kFailingWrites; ++coin) {
+            store->SetInt("Coin", coin);
         }
+        store->DeleteKey("gone");
     }
-    // A spell of failures is logged at first, then only counted, so a full disk cannot flood the log.
-    EXPECT_GT(failureLines, 0);
-    EXPECT_LT(failureLines, kFailingWrites);
+    const int failed = kFailingWrites + 1;
+    // Play goes on with the latest values.
+    EXPECT_EQ(store->GetString("save"), TooBig());
+    EXPECT_EQ(store->GetInt("Coin"), 100 + kFailingWrites - 1);
+    EXPECT_FALSE(store->HasKey("gone"));
+    const engine::StoreWriteHealth during = store->WriteHealth();
+    EXPECT_TRUE(during.failing);
+    EXPECT_EQ(during.failedWrites, std::uint64_t{failed});
+    EXPECT_EQ(during.failureSpells, 1u) << "one burst, however many writes";
+    EXPECT_EQ(during.unsavedKeys, 3u);
+    // Every failure has its line, none is only counted.
+    EXPECT_EQ(CountLogged(since, engine::LogLevel::Error, "Store write failed"), failed);
+    EXPECT_TRUE(LoggedSince(since, engine::LogLevel::Error, {"'Coin'", "failure 15 in a row"}));
+    {
+        // Nothing reached the disk: the file on its own still holds the old values.
+        std::unique_ptr<KeyValueStore> other = KeyValueStore::Open(StoreOptions{StoreFile()}, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->GetInt("Coin"), 100);
+    }
 
-    store->SetString("save", "new");
-    EXPECT_TRUE(LoggedSince(since, engine::LogLevel::Info, {std::to_string(kFailingWrites)}));
+    // The first write that commits brings every held value with it.
+    store->SetInt("after", 1);
+    EXPECT_FALSE(store->WriteHealth().failing);
+    EXPECT_EQ(store->WriteHealth().unsavedKeys, 0u);
+    EXPECT_TRUE(LoggedSince(since, engine::LogLevel::Info, {"succeed again after " + std::to_string(failed)}));
+    store.reset();
+    {
+        std::unique_ptr<KeyValueStore> reopened = OpenAt(StoreFile());
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetString("save"), TooBig());
+        EXPECT_EQ(reopened->GetInt("Coin"), 100 + kFailingWrites - 1);
+        EXPECT_FALSE(reopened->HasKey("gone"));
+        EXPECT_EQ(reopened->GetInt("after"), 1);
+
+        // A later burst is a new one; closing while it lasts names what is lost.
+        const std::uint64_t closing = engine::Debug::LastSequence();
+        FileSizeCap cap;
+        reopened->SetString("big", TooBig());
+        EXPECT_EQ(reopened->WriteHealth().failureSpells, 1u);
+        EXPECT_FALSE(reopened->Save());
+        reopened.reset();
+        EXPECT_TRUE(LoggedSince(closing, engine::LogLevel::Error, {"never committed", "'big'"}));
+    }
+    EXPECT_FALSE(OpenAt(StoreFile())->HasKey("big"));
+}
+
+TEST_F(KeyValueStoreTest, ADeleteAllThatFailsHidesEverythingUntilItLands)
+{
+    std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+    ASSERT_NE(store, nullptr);
+    store->SetInt("a", 1);
+    // A log already past the cap: every later write fails, however small.
+    store->SetString("pad", std::string(300 * 1024, 'p'));
+    {
+        FileSizeCap cap;
+        store->DeleteAll();
+        store->SetInt("c", 3);
+        EXPECT_EQ(store->WriteHealth().failedWrites, 2u);
+        EXPECT_FALSE(store->Save());
+    }
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("pad"));
+    EXPECT_EQ(store->GetInt("c"), 3);
+    EXPECT_TRUE(store->Save());
+    EXPECT_FALSE(store->WriteHealth().failing);
     store.reset();
     std::unique_ptr<KeyValueStore> reopened = OpenAt(StoreFile());
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->GetString("save"), "new");
+    EXPECT_FALSE(reopened->HasKey("a"));
+    EXPECT_FALSE(reopened->HasKey("pad"));
+    EXPECT_EQ(reopened->GetInt("c"), 3);
 }
 
 TEST_F(KeyValueStoreTest, BackgroundCheckpointsKeepEveryWrite)
