@@ -1,5 +1,6 @@
 #include "game/screens/PaneWin.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -9,6 +10,7 @@
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
+#include "game/shell/UtilGame.h"
 
 #include <array>
 #include <string>
@@ -117,7 +119,12 @@ void PaneWin::Init()
     }
     if (sliderCoin) {
         sliderCoin->SetValue(0.0f);
+        // A needle stopped by the last Collect swings again; one the scene keeps still stays still.
+        if (engine::Animation* needle = sliderCoin->GetComponent<engine::Animation>(); needle != nullptr && m_needleFrozen) {
+            needle->SetEnabled(true);
+        }
     }
+    m_needleFrozen = false;
     timer = 0.0f;
     displayValue = 0.0f;
     GameData::ValueFar(NextBarTarget(previous));
@@ -182,6 +189,11 @@ void PaneWin::BtnCollect()
 {
     ScreenSupport::Click();
     if (ScreenSupport::AdsOn()) {
+        // The video takes seconds; a needle still swinging behind it would change the amount
+        // paid from the one the player tapped for. Offline nothing is asked, and nothing stops.
+        if (UtilGame::IsConnectionNetwork()) {
+            FreezeOffer();
+        }
         const engine::Ref<PaneWin> self(this);
         ScreenSupport::ShowVideoReward(
             [self](bool rewarded) {
@@ -194,6 +206,19 @@ void PaneWin::BtnCollect()
         return;
     }
     CreditAndGoHome();
+}
+
+void PaneWin::FreezeOffer()
+{
+    CancelInvoke(&PaneWin::CheckSliderCoin);
+    if (!sliderCoin) {
+        return;
+    }
+    // Disabling the player keeps the pose it last sampled: the needle stays where it was seen.
+    if (engine::Animation* needle = sliderCoin->GetComponent<engine::Animation>(); needle != nullptr && needle->Enabled()) {
+        needle->SetEnabled(false);
+        m_needleFrozen = true;
+    }
 }
 
 void PaneWin::CreditAndGoHome()

@@ -48,6 +48,8 @@ public:
     void Init();
     void OnText();
     void CheckSliderCoin();
+    /// Collect with a rewarded video. The offer is what the screen shows at the tap: the needle
+    /// and its reading stop there and stay stopped under the video, until the screen next opens.
     void BtnCollect();
     void BtnNext();
 
@@ -68,4 +70,8 @@ private:
     /// Credits the win's `value` in coins, goes back to the home screen, advances the level and
     /// stops the slider's coin check.
     void CreditAndGoHome();
+    /// Stops the needle where it stands and stops reading it, so `value` stays as shown.
+    void FreezeOffer();
+
+    bool m_needleFrozen = false; ///< the needle's animation was stopped by `FreezeOffer`
 };

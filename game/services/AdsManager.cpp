@@ -31,6 +31,14 @@ std::string Number(double value)
 
 RootManager* Root() { return Singleton<RootManager>::Instance.Get(); }
 
+/// Whether the networks may be asked for ads now (see `RootManager::CanRequestAds`); without a
+/// root manager there is neither a consent question nor a switch to honour.
+bool AdsMayBeRequested()
+{
+    const RootManager* root = Root();
+    return root != nullptr ? root->CanRequestAds() : true;
+}
+
 void LogAnalytics(const std::string& name)
 {
     if (HandleFireBase* facade = HandleFireBase::Instance.Get()) {
@@ -108,6 +116,17 @@ void AdsManager::Unsubscribe()
 void AdsManager::OnSdkInitialized(const platform::SdkConfiguration& /*configuration*/)
 {
     Debug::Log("Mediation SDK initialized");
+    // The set-up loads every unit; before the consent question is answered nothing may be asked.
+    m_setUpPending = true;
+    Update();
+}
+
+void AdsManager::Update()
+{
+    if (!m_setUpPending || !AdsMayBeRequested()) {
+        return;
+    }
+    m_setUpPending = false;
     SetUpBanner();
     SetUpInterstitial();
     SetUpRewarded();
@@ -189,7 +208,7 @@ void AdsManager::showBanner()
 {
     RootManager* root = Root();
     GoogleAdsController* direct = Singleton<GoogleAdsController>::Instance.Get();
-    if (root == nullptr || !root->isShowAds || direct == nullptr) {
+    if (root == nullptr || !root->isShowAds || !root->CanRequestAds() || direct == nullptr) {
         return;
     }
     direct->CreateBannerView();
@@ -206,7 +225,7 @@ void AdsManager::HideBanner()
 void AdsManager::showIntertital()
 {
     RootManager* root = Root();
-    if (root == nullptr || !root->isShowAds) {
+    if (root == nullptr || !root->isShowAds || !root->CanRequestAds()) {
         return;
     }
     platform::MediationSdk& sdk = platform::MediationSdk::Instance();
@@ -231,13 +250,24 @@ void AdsManager::ShowVideoReward(std::function<void(bool)> action, const std::st
     if (root == nullptr || !root->isShowAds) {
         return;
     }
+    // The video on screen answers the request that showed it. A second tap before the next frame,
+    // or a tap in the frame the video closes before its reward report, would otherwise replace
+    // that request, and the reward the player earned would pay nobody.
+    if (VideoInProgress()) {
+        return;
+    }
     Debug::Log("XEMVIDEO");
     onComplete = std::move(action);
-    // Every request replaces the one before: what is still on screen or pending for an earlier
-    // request can no longer answer this one.
+    // Every request replaces the one before: a wait still running for an earlier request can no
+    // longer answer this one.
     ++m_request;
-    if (!UtilGame::IsConnectionNetwork()) {
+    if (!UtilGame::IsConnectionNetwork() || !root->CanRequestAds()) {
         onComplete = nullptr;
+        // The earlier request's callback is gone: a video its wait put on screen would pay nobody.
+        if (_timerOutVideoReward) {
+            StopWait();
+            SetLoadingVisible(false);
+        }
         return;
     }
     AttributionController::RewardedLogicGame("reward_logic");
@@ -257,9 +287,19 @@ void AdsManager::ShowVideoReward(std::function<void(bool)> action, const std::st
     }
 }
 
-void AdsManager::LoadRewardedAd() { platform::MediationSdk::Instance().LoadRewardedAd(m_ids.rewardedUnitId); }
+void AdsManager::LoadRewardedAd()
+{
+    if (AdsMayBeRequested()) {
+        platform::MediationSdk::Instance().LoadRewardedAd(m_ids.rewardedUnitId);
+    }
+}
 
-void AdsManager::LoadInter() { platform::MediationSdk::Instance().LoadInterstitial(m_ids.interstitialUnitId); }
+void AdsManager::LoadInter()
+{
+    if (AdsMayBeRequested()) {
+        platform::MediationSdk::Instance().LoadInterstitial(m_ids.interstitialUnitId);
+    }
+}
 
 bool AdsManager::isAvableVideo() const { return platform::MediationSdk::Instance().IsRewardedAdReady(m_ids.rewardedUnitId); }
 
@@ -267,7 +307,7 @@ void AdsManager::ShowMRec()
 {
     RootManager* root = Root();
     GoogleAdsController* direct = Singleton<GoogleAdsController>::Instance.Get();
-    if (root != nullptr && root->isShowAds && direct != nullptr) {
+    if (root != nullptr && root->isShowAds && root->CanRequestAds() && direct != nullptr) {
         direct->ShowAd();
     }
 }
@@ -279,7 +319,7 @@ void AdsManager::showIntertitialFocus()
     if (engine::GameObject* overlay = loadAd_ResumeApp.Get()) {
         overlay->SetActive(false);
     }
-    if (!UtilGame::IsConnectionNetwork()) {
+    if (!UtilGame::IsConnectionNetwork() || !AdsMayBeRequested()) {
         return;
     }
     if (platform::MediationSdk::Instance().IsInterstitialReady(m_ids.interstitialUnitId)) {
@@ -369,7 +409,8 @@ engine::Routine AdsManager::HandleClose(std::uint64_t request)
 {
     co_await engine::NextFrame();
     LoadRewardedAd();
-    // Only the request whose video closed is settled here; a newer one is left alone.
+    // Only the request whose video closed is settled here; a newer one (made once the reward was
+    // paid) is left alone.
     if (request == m_request) {
         onComplete = nullptr;
         watchVideoSucc = false;
@@ -377,14 +418,21 @@ engine::Routine AdsManager::HandleClose(std::uint64_t request)
     }
     if (m_videoFor == request) {
         m_videoFor = 0;
+        m_videoPaid = false;
     }
 }
 
 void AdsManager::ShowRewardedFor(std::uint64_t request, const std::string& placement)
 {
     m_videoFor = request;
+    m_videoOnScreen = true;
+    m_videoPaid = false;
     platform::MediationSdk::Instance().ShowRewardedAd(m_ids.rewardedUnitId, placement);
 }
+
+bool AdsManager::VideoInProgress() const { return m_videoFor != 0 && (m_videoOnScreen || !m_videoPaid); }
+
+bool AdsManager::VideoOfCurrentRequest() const { return m_videoFor != 0 && m_videoFor == m_request; }
 
 void AdsManager::StopWait()
 {
@@ -409,6 +457,8 @@ void AdsManager::OnRewardedAdDisplayFailed(const platform::MediationErrorInfo& e
 {
     Debug::Log(std::string("Rewarded ad failed to display with error code: ") + platform::ToString(error.code));
     m_videoFor = 0;
+    m_videoOnScreen = false;
+    m_videoPaid = false;
     LoadRewardedAd();
 }
 
@@ -416,7 +466,10 @@ void AdsManager::OnRewardedAdDisplayed()
 {
     Debug::Log("Rewarded ad displayed");
     AttributionController::RewardedDisplayed("rewar_display");
-    SetLoadingVisible(false);
+    // The overlay may be a newer request's wait; only the current request's own video covers it.
+    if (VideoOfCurrentRequest()) {
+        SetLoadingVisible(false);
+    }
 }
 
 void AdsManager::OnRewardedAdClicked() { Debug::Log("Rewarded ad clicked"); }
@@ -424,7 +477,10 @@ void AdsManager::OnRewardedAdClicked() { Debug::Log("Rewarded ad clicked"); }
 void AdsManager::OnRewardedAdHidden()
 {
     Debug::Log("Rewarded ad dismissed");
-    SetLoadingVisible(false);
+    if (VideoOfCurrentRequest()) {
+        SetLoadingVisible(false);
+    }
+    m_videoOnScreen = false;
     if (RootManager* root = Root()) {
         root->isShowAoA = true;
     }
@@ -435,17 +491,18 @@ void AdsManager::OnRewardedAdReceivedReward()
 {
     Debug::Log("Rewarded ad received reward");
     // The reward answers the current request only when its video was shown for that request and
-    // has not been settled yet; anything else is a stale report and answers nobody.
-    const bool forThisRequest = m_videoFor != 0 && m_videoFor == m_request;
-    if (forThisRequest) {
+    // has neither been settled nor paid yet; anything else is a stale report and answers nobody.
+    if (VideoOfCurrentRequest() && !m_videoPaid) {
+        m_videoPaid = true;
+        watchVideoSucc = true;
+        SetLoadingVisible(false);
+        StopWait();
+        // Settled before the call: the callback may start the next request at once.
         if (onComplete) {
             std::function<void(bool)> callback = std::move(onComplete);
             onComplete = nullptr;
             callback(true);
         }
-        watchVideoSucc = true;
-        SetLoadingVisible(false);
-        StopWait();
     }
     LoadRewardedAd();
     LogAnalytics("REWARD_VIDEO");

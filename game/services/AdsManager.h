@@ -23,7 +23,13 @@ class GameObject;
 /// The rewarded-video contract every caller relies on: `ShowVideoReward(action, placement)`
 /// calls `action(true)` at most once per request, when the SDK reports the reward of a video
 /// shown for that request; `action(false)` only when the loading wait ran out with nothing shown;
-/// nothing otherwise (ads off, offline, closed early, overlay closed, display failed).
+/// nothing otherwise (ads off, offline, closed early, overlay closed, display failed). While a
+/// video is on screen and not yet settled (closed, and either paid or past the frame in which its
+/// reward may still arrive), a new request does nothing at all: the video on screen answers the
+/// request that showed it.
+///
+/// Nothing is requested from the networks while `RootManager::CanRequestAds` is false (`--no-ads`,
+/// or the consent question of the launch still open); the SDK's set-up waits for it.
 class AdsManager : public Singleton<AdsManager> {
     TD_COMPONENT(AdsManager)
 public:
@@ -44,6 +50,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    /// Runs the SDK's set-up once it is initialised and ads may be requested.
+    void Update() override;
     void OnDestroy() override;
 
     // Requests of the screens; all return at once.
@@ -94,10 +102,17 @@ private:
     void SetLoadingVisible(bool visible);
     void StopWait();
     void ShowRewardedFor(std::uint64_t request, const std::string& placement);
+    /// True while a video is on screen, or closed without its reward yet and still able to earn it.
+    bool VideoInProgress() const;
+    /// True when the video in progress was shown for the current request (so its events answer it).
+    bool VideoOfCurrentRequest() const;
 
     platform::MediationIds m_ids;
     bool m_started = false;
+    bool m_setUpPending = false;       ///< the SDK is initialised; its set-up waits until ads may be requested
     std::uint64_t m_request = 0;       ///< the current rewarded request (0: none yet)
-    std::uint64_t m_videoFor = 0;      ///< request whose video was put on screen and is not yet closed
+    std::uint64_t m_videoFor = 0;      ///< request whose video was put on screen and is not yet settled
+    bool m_videoOnScreen = false;      ///< that video is shown and neither dismissed nor failed
+    bool m_videoPaid = false;          ///< that video has paid its reward
     std::vector<std::function<void()>> m_unsubscribe;
 };

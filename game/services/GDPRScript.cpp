@@ -1,6 +1,7 @@
 #include "game/services/GDPRScript.h"
 
 #include "engine/log/Log.h"
+#include "game/services/RootManager.h"
 #include "platform/ServiceSettings.h"
 
 namespace {
@@ -8,6 +9,13 @@ namespace {
 std::string Describe(const platform::FormError& error) { return std::to_string(error.errorCode) + ": " + error.message; }
 
 } // namespace
+
+void GDPRScript::Awake()
+{
+    if (RootManager* root = Singleton<RootManager>::Instance.Get()) {
+        root->ConsentAsked();
+    }
+}
 
 void GDPRScript::Start()
 {

@@ -7,12 +7,15 @@
 #include <string>
 
 /// Asks the consent service whether a privacy consent form must be shown, and shows it while
-/// consent is required.
+/// consent is required. From its creation on, no ad is requested until the question is answered
+/// (`RootManager::CanRequestAds`), so no ad shows behind the form.
 class GDPRScript : public engine::Component {
     TD_COMPONENT(GDPRScript)
 public:
     std::shared_ptr<platform::ConsentForm> _consentForm; ///< the form most recently loaded
 
+    /// Registers the question with `RootManager` before any ad network starts up.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -11,6 +11,12 @@ using engine::Debug;
 
 RootManager* Root() { return Singleton<RootManager>::Instance.Get(); }
 
+bool AdsMayBeRequested()
+{
+    const RootManager* root = Root();
+    return root != nullptr ? root->CanRequestAds() : true;
+}
+
 std::string Paid(const char* what, const platform::AdValue& value)
 {
     return std::string(what) + " paid " + std::to_string(value.valueMicros) + " " + value.currencyCode + ".";
@@ -41,6 +47,21 @@ void GoogleAdsController::OnEnable()
     }
     m_started = true;
     m_ids = platform::ActiveServiceSettings().directAds;
+    // Not yet: the launch scene's consent component wakes after this one, and no ad may be
+    // requested before its question is answered.
+    m_startUpPending = true;
+}
+
+void GoogleAdsController::Start() { StartUpWhenAllowed(); }
+
+void GoogleAdsController::Update() { StartUpWhenAllowed(); }
+
+void GoogleAdsController::StartUpWhenAllowed()
+{
+    if (!m_startUpPending || Instance.Get() != this || !AdsMayBeRequested()) {
+        return;
+    }
+    m_startUpPending = false;
     platform::DirectAdNetwork::Instance().Initialize([] {});
     LoadAd_Inter();
     LoadAd_AOA();
@@ -73,6 +94,9 @@ void GoogleAdsController::OnApplicationPause(bool paused)
 
 void GoogleAdsController::CreateBannerView()
 {
+    if (!AdsMayBeRequested()) {
+        return;
+    }
     Debug::Log("Creating banner view.");
     if (_bannerView) {
         DestroyAd();
@@ -80,7 +104,12 @@ void GoogleAdsController::CreateBannerView()
     MakeBannerView();
 }
 
-void GoogleAdsController::LoadAd_Banner() { MakeBannerView(); }
+void GoogleAdsController::LoadAd_Banner()
+{
+    if (AdsMayBeRequested()) {
+        MakeBannerView();
+    }
+}
 
 void GoogleAdsController::MakeBannerView()
 {
@@ -138,6 +167,9 @@ void GoogleAdsController::DestroyAd()
 
 void GoogleAdsController::LoadAd_Inter()
 {
+    if (!AdsMayBeRequested()) {
+        return;
+    }
     if (_interstitialAd) {
         DestroyAd_Inter();
     }
@@ -205,6 +237,9 @@ void GoogleAdsController::DestroyAd_Inter()
 
 void GoogleAdsController::LoadAd_AOA()
 {
+    if (!AdsMayBeRequested()) {
+        return;
+    }
     if (_appOpenAd) {
         DestroyAdAOA();
     }
@@ -240,7 +275,8 @@ void GoogleAdsController::LoadAd_AOA()
 void GoogleAdsController::ShowAdaoa()
 {
     RootManager* root = Root();
-    if (root == nullptr || !root->isShowAoA) {
+    // Not allowed is not "not ready": before the consent answer and in a --no-ads run it is silent.
+    if (root == nullptr || !root->isShowAoA || !root->CanRequestAds()) {
         return;
     }
     if (_appOpenAd && _appOpenAd->CanShowAd() && platform::WallClock::Now() >= _expireTime) {
@@ -270,6 +306,9 @@ void GoogleAdsController::DestroyAdAOA()
 
 void GoogleAdsController::LoadAd_Reward()
 {
+    if (!AdsMayBeRequested()) {
+        return;
+    }
     if (_rewardedAd) {
         DestroyAd_Reward();
     }

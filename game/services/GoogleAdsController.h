@@ -11,6 +11,10 @@
 /// launch screen and on every return from the background) and the fallback interstitial. Its
 /// pacing is `RootManager`'s. Long-lived (see `RootManager`); reached through
 /// `Singleton<GoogleAdsController>::Instance`.
+///
+/// Nothing is asked of the network while `RootManager::CanRequestAds` is false: the start-up
+/// loads wait for it (they run at the earliest in `Start`, once the launch scene's consent
+/// question has been registered), and no banner or app-open ad is shown meanwhile.
 class GoogleAdsController : public Singleton<GoogleAdsController> {
     TD_COMPONENT(GoogleAdsController)
 public:
@@ -25,6 +29,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
+    /// Runs the start-up loads once ads may be requested.
+    void Update() override;
     void OnDestroy() override;
     /// Back from the background: the app-open ad when allowed, else "Not show AOA".
     void OnApplicationPause(bool paused) override;
@@ -52,9 +59,11 @@ public:
 
 private:
     void MakeBannerView();
+    void StartUpWhenAllowed();
 
     platform::DirectAdIds m_ids;
     bool m_started = false;
+    bool m_startUpPending = false; ///< initialisation and the first loads wait for `CanRequestAds`
     /// Expires with this controller, so load results that arrive after it are dropped.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

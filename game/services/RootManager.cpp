@@ -5,6 +5,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/LaunchOptions.h"
 #include "game/shell/UtilGame.h"
+#include "platform/ConsentService.h"
 #include "platform/RemoteConfig.h"
 
 #include <cctype>
@@ -29,6 +30,7 @@ void RootManager::Awake()
         engine::DontDestroyOnLoad(&gameObject());
         if (LaunchOptions::Current().noAds) {
             isShowAds = false;
+            isShowAoA = false;
         }
         Init();
     } else if (Instance.Get() != this) {
@@ -37,6 +39,18 @@ void RootManager::Awake()
 }
 
 void RootManager::Start() { InNewVersion = UtilGame::GetDataBool("KEY_NEWVERSION", false, "none"); }
+
+bool RootManager::CanRequestAds() const
+{
+    if (LaunchOptions::Current().noAds) {
+        return false;
+    }
+    if (!m_consentAsked) {
+        return true;
+    }
+    const platform::ConsentStatus status = platform::ConsentService::Instance().Status();
+    return status == platform::ConsentStatus::NotRequired || status == platform::ConsentStatus::Obtained;
+}
 
 void RootManager::CappingInter()
 {

@@ -23,10 +23,19 @@ public:
 
     void Fields(engine::FieldVisitor& visitor) override;
 
-    /// Registers the first instance and keeps its object across scene loads; `--no-ads` turns
-    /// `isShowAds` off here.
+    /// Registers the first instance and keeps its object across scene loads. `--no-ads` turns
+    /// `isShowAds` and `isShowAoA` off here: that run shows no advertisement at all, app-open ads
+    /// at launch and on resume included (the scene's switch `isShowAds` alone leaves those on).
     void Awake() override;
     void Start() override;
+
+    /// Whether the ad networks may be asked for ads now: never in a `--no-ads` run, and not while
+    /// the consent question asked by the launch screen is open (until the consent service reports
+    /// that consent was given, refused, or is not required). A run that asks no consent question
+    /// may request ads at once.
+    bool CanRequestAds() const;
+    /// The launch screen has asked the consent question of this run; ads wait for its answer.
+    void ConsentAsked() { m_consentAsked = true; }
 
     /// Starts the interstitial capping timer (a running one starts over). Called when an
     /// interstitial of either network has been dismissed.
@@ -47,6 +56,7 @@ public:
     static std::optional<int> ParseRemoteInt(std::string_view text);
 
 private:
+    bool m_consentAsked = false;
     engine::RoutineHandle m_capInter;
     engine::RoutineHandle m_capCollap;
 };

@@ -3,7 +3,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/screens/PaneWin.h"
+#include "game/services/AdsManager.h"
+#include "game/services/RootManager.h"
 #include "game/shell/GameData.h"
+#include "platform/FullScreenAdPresenter.h"
+#include "platform/LocalMediationSdk.h"
+#include "platform/ServiceSettings.h"
+#include "platform/Services.h"
 
 #include <optional>
 
@@ -166,6 +172,63 @@ TEST_F(WinScreenTest, LevelAdvanceWrapsAfterMapSevenAndStopsAtALockedMap)
         EXPECT_EQ(GameData::HighestQuiz(), c.to) << "from " << c.from;
         EXPECT_EQ(ui->panelUnlock->ActiveSelf(), c.unlockPanel) << "from " << c.from;
     }
+}
+
+/// The win screen with its needle swinging as authored, and ads on through the local mediation
+/// stand-in: a rewarded video is loaded and plays for `adLength` seconds of pump time.
+class WinScreenVideoTest : public LoopScreensTest {
+protected:
+    void SetUp() override
+    {
+        platform::Services::Uninstall();
+        platform::Services::AddPump(world.Engine());
+        settings.adLoadDelay = 0.2f;
+        settings.adLength = 5.0f;
+        platform::MediationSdk::SetInstance(std::make_shared<platform::LocalMediationSdk>(settings));
+        BuildScreens();
+        world.Engine().BuildDeferred([] {
+            engine::GameObject::Create("RootManager")->AddComponent<RootManager>()->isShowAds = true;
+            engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+        });
+        world.Step(0.5); // initialised, and the first rewarded video loaded
+        win = Find("PaneWin")->GetComponent<PaneWin>();
+    }
+    void TearDown() override { platform::Services::Uninstall(); }
+
+    platform::ServiceSettings settings;
+    PaneWin* win = nullptr;
+};
+
+TEST_F(WinScreenVideoTest, CollectPaysTheOfferShownAtTheTapAndTheNeedleStaysStoppedUnderTheVideo)
+{
+    GameData::Coin(100);
+    game->coinInGame = 24;
+    ui->Show(&UIController::panelWin);
+    // The needle sweeps up from 0 through the x6 band first.
+    for (int frame = 0; frame < 30 && TextAt("PaneWin/txtCoin") != "144"; ++frame) {
+        world.Frames(1);
+    }
+    ASSERT_EQ(TextAt("PaneWin/txtCoin"), "144");
+    const float needle = win->sliderCoin->Value();
+    win->BtnCollect();
+    world.Frames(1);
+    ASSERT_TRUE(platform::FullScreenAdPresenter::Instance().IsShowing()) << "the video plays over the win screen";
+
+    world.Step(2.5); // longer than a sweep: a swinging needle would have left its place
+    EXPECT_EQ(win->sliderCoin->Value(), needle) << "the needle keeps swinging behind the ad";
+    EXPECT_EQ(TextAt("PaneWin/txtCoin"), "144");
+    EXPECT_EQ(win->value, 144);
+
+    world.Step(3.0); // the video plays to its end and its reward arrives
+    EXPECT_FALSE(platform::FullScreenAdPresenter::Instance().IsShowing());
+    EXPECT_EQ(GameData::Coin(), 244) << "pays what the screen showed at the tap";
+    EXPECT_EQ(GameData::HighestQuiz(), 1);
+    EXPECT_FALSE(Visible("PaneWin"));
+
+    // The next win screen's needle swings again.
+    ui->Show(&UIController::panelWin);
+    world.Step(0.3);
+    EXPECT_GT(win->sliderCoin->Value(), 0.0f);
 }
 
 } // namespace

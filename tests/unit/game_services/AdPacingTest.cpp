@@ -206,6 +206,8 @@ TEST_F(AdPacingTest, TheLoadingWaitShowsALateVideoWithoutPlacementOrAnswersFalse
     EXPECT_FALSE(LoadingVisible());
     sdk->RewardedReward();
     EXPECT_EQ(results, std::vector<bool>{true});
+    sdk->RewardedHidden();
+    world->Frames(2);
 
     results.clear();
     ads->ShowVideoReward([&](bool result) { results.push_back(result); }, "Reward_Map_4_Shop");

@@ -2,11 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
+#include "game/services/GDPRScript.h"
 #include "game/services/GoogleAdsController.h"
 #include "game/services/HandleFireBase.h"
 #include "game/services/LoadingMana.h"
 #include "platform/Clock.h"
 #include "platform/FullScreenAdPresenter.h"
+#include "platform/LocalConsentService.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalDirectAdNetwork.h"
 
@@ -208,6 +210,111 @@ TEST_F(LoadingManaTest, WithAppOpenAdsOffNothingIsAskedAndTheMainSceneStillLoads
     EXPECT_NE(engine::GameObject::Find("MainMarker"), nullptr);
     EXPECT_EQ(Count("App open ad is not ready yet."), 0);
     EXPECT_EQ(Count("Showing app open ad."), 0);
+}
+
+/// The launch scene's order: the long-lived services wake first, the consent component after
+/// them, then the loading bar; the mediation SDK reports its initialisation a moment later.
+class LaunchConsentTest : public LoadingManaTest {
+protected:
+    void BuildLaunchScene(float timeLoad)
+    {
+        settings.consentAutoAccept = false;
+        consent = std::make_shared<platform::LocalConsentService>(std::filesystem::path(), settings);
+        platform::ConsentService::SetInstance(consent);
+        world->Engine().BuildDeferred([this] {
+            root = engine::GameObject::Create("RootManager")->AddComponent<RootManager>();
+            engine::GameObject* object = engine::GameObject::Create("AdsManager");
+            ads = object->AddComponent<AdsManager>();
+            engine::GameObject* loading = engine::GameObject::Create("_loadingAds", &object->transform());
+            loading->SetActive(false);
+            ads->_loadingAds = loading;
+            direct = engine::GameObject::Create("GoogleAdsController")->AddComponent<GoogleAdsController>();
+            engine::GameObject::Create("GDPRScript")->AddComponent<GDPRScript>();
+        });
+        BuildLaunch(timeLoad);
+        sdk->FinishInitialization();
+    }
+
+    /// Advances `seconds`, failing on any frame in which a full-screen ad is up.
+    void StepWithoutAds(double seconds)
+    {
+        for (double elapsed = 0.0; elapsed < seconds; elapsed += testing_support::TestWorld::kFrame) {
+            world->Frames(1);
+            ASSERT_EQ(engine::GameObject::Find("AdOverlay"), nullptr) << "an ad is on screen after " << elapsed << " s";
+        }
+    }
+
+    int AdRequests() const
+    {
+        return sdk->rewardedLoads + sdk->interstitialLoads + Count("Loading app open ad.") + Count("Loading interstitial ad.") +
+               Count("Creating banner view.");
+    }
+
+    std::shared_ptr<platform::LocalConsentService> consent;
+};
+
+/// A first launch whose consent form is answered only after the main scene has taken over.
+class FirstLaunchConsentTest : public LaunchConsentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstLaunchConsentTest, NoAdIsRequestedOrShownBeforeTheConsentQuestionIsAnswered)
+{
+    const bool accepted = GetParam();
+    // The bar passes 0.97 after at least 1.2 s: later than an app-open ad loaded at once.
+    BuildLaunchScene(2.5f);
+    engine::Debug::ClearBuffer();
+    StepWithoutAds(0.5);
+    ASSERT_TRUE(consent->FormOnScreen());
+    StepWithoutAds(4.5); // the bar fills and the main scene loads under the form
+    ASSERT_NE(engine::GameObject::Find("MainMarker"), nullptr);
+    world->Engine().SendApplicationPause(false);
+    ads->showBanner();
+    ads->ShowVideoReward([](bool) {}, "Reward_Test");
+    ads->showIntertital();
+    StepWithoutAds(0.1);
+    EXPECT_EQ(AdRequests(), 0) << "an ad was requested before the answer";
+    EXPECT_EQ(Count("App open ad is not ready yet."), 0) << "not allowed is not 'not ready'";
+    EXPECT_FALSE(LoadingVisible());
+
+    consent->Answer(accepted);
+    world->Frames(2);
+    EXPECT_EQ(Count("Loading app open ad."), 1) << "the answer lets the networks start";
+    EXPECT_EQ(Count("Loading interstitial ad."), 1);
+    EXPECT_GT(sdk->rewardedLoads, 0);
+    world->Step(1.1);
+    world->Engine().SendApplicationPause(false);
+    EXPECT_TRUE(engine::Debug::Contains("Showing app open ad.")) << "app-open ads come back with the app";
+}
+
+INSTANTIATE_TEST_SUITE_P(GivenOrRefused, FirstLaunchConsentTest, ::testing::Bool());
+
+TEST_F(LaunchConsentTest, TheNoAdsFlagShowsNoAdvertisementAtAllNotEvenAppOpenAds)
+{
+    LaunchOptions::Current().noAds = true;
+    BuildDirect();
+    BuildLaunch(0.5f);
+    engine::Debug::ClearBuffer();
+    StepWithoutAds(2.0); // the launch screen passes 0.97 and hands over
+    ASSERT_NE(engine::GameObject::Find("MainMarker"), nullptr);
+    world->Engine().SendApplicationPause(true);
+    world->Engine().SendApplicationPause(false);
+    ads->showBanner();
+    ads->showIntertital();
+    StepWithoutAds(2.0);
+    EXPECT_FALSE(root->isShowAds);
+    EXPECT_FALSE(root->isShowAoA);
+    EXPECT_TRUE(engine::Debug::Contains("Not show AOA"));
+    EXPECT_EQ(AdRequests(), 0);
+    EXPECT_EQ(Count("App open ad is not ready yet."), 0);
+}
+
+TEST_F(LaunchConsentTest, TheScenesAdsSwitchAloneLeavesAppOpenAdsOn)
+{
+    BuildDirect();
+    root->isShowAds = false;
+    world->Step(1.1);
+    world->Engine().SendApplicationPause(false);
+    EXPECT_TRUE(engine::Debug::Contains("Showing app open ad."));
+    EXPECT_NE(engine::GameObject::Find("AdOverlay"), nullptr);
 }
 
 } // namespace

@@ -1,12 +1,19 @@
 // The rewarded-video contract of AdsManager under thousands of seeded, randomly ordered event
 // sequences: videos ready or not, load delays, rewards before or after the dismissal, dismissals
 // without reward, the overlay closed, display failures, a video becoming ready exactly as the
-// loading wait runs out, requests offline, with ads off and while another request is pending.
+// loading wait runs out, requests offline, with ads off, while another request is pending and
+// while a video is on screen.
+//
+// The oracle: every video watched to its end (its reward reported before the video is settled,
+// at the latest in the frame after its dismissal) pays the request that showed it true, exactly
+// once; no video pays twice; false comes only from a wait that really ran out; a request made
+// while a video is on screen and unsettled does nothing at all.
 
 #include "ServicesFixture.h"
 
 #include "platform/MainThreadQueue.h"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -34,9 +41,28 @@ struct ShownVideo {
     int displayFrame = 0;
     int rewardFrame = 0;
     int hideFrame = 0;
-    bool hidden = false;
-    bool done = false;
+    bool hidden = false; ///< its dismissal has been posted
+    bool done = false;   ///< every event of its plan has been posted
+    // What the game has been told so far (set as the events are delivered).
+    bool failedDelivered = false;
+    bool hiddenDelivered = false;
+    int hiddenAt = -1; ///< the frame whose event delivery brought the dismissal
+    bool paid = false;
 };
+
+/// Whether the game still counts `video` as unsettled for a request made just before frame
+/// `frame`: on screen, or dismissed without its reward while the reward may still arrive (the
+/// dismissal settles one frame after it is delivered).
+bool InProgress(const ShownVideo& video, int frame)
+{
+    if (video.failedDelivered) {
+        return false;
+    }
+    if (!video.hiddenDelivered) {
+        return true;
+    }
+    return !video.paid && video.hiddenAt >= frame - 1;
+}
 
 class RewardedContractTest : public ServicesFixture {
 protected:
@@ -96,6 +122,7 @@ protected:
                 if (current != 0) {
                     requests[current].videoShown = true;
                 }
+                // A network shows one full-screen ad at a time.
                 const bool busy = std::any_of(videos.begin(), videos.end(), [](const ShownVideo& v) { return !v.done; });
                 ShownVideo video;
                 video.request = current;
@@ -133,27 +160,36 @@ protected:
             if (readyAtTimeout && current != 0 && requests[current].waited && frame - requests[current].startFrame == readyOffset) {
                 sdk->rewardedReady = true;
             }
-            if (chance(0.012 * busyFactor)) {
+            // The fake network's events carry no identity: a tap is left out while a settled
+            // video still has a late report to come, which the game could not tell from the
+            // next video's.
+            const bool lateReportDue = std::any_of(videos.begin(), videos.end(), [&](const ShownVideo& v) {
+                return !v.done && !InProgress(v, frame);
+            });
+            if (!lateReportDue && chance(0.012 * busyFactor)) {
                 const bool adsOn = root->isShowAds;
                 const bool online = engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
+                const bool videoUnsettled = !videos.empty() && InProgress(videos.back(), frame);
+                const std::size_t showsBefore = sdk->rewardedShows.size();
+                const bool overlayBefore = LoadingVisible();
                 int index = -1;
-                if (adsOn) {
+                if (adsOn && !videoUnsettled) {
                     requests.push_back(Request{online, frame, false, false, false, 0, 0});
                     current = static_cast<int>(requests.size()) - 1;
                     index = current;
                     requests[current].waited = online && !sdk->rewardedReady;
-                    if (online) {
-                        waitOwner = requests[current].waited ? current : 0;
-                    }
+                    // Offline, a running wait ends too: its request's callback has been replaced.
+                    waitOwner = requests[current].waited ? current : 0;
                     if (online) {
                         expectedAoA = false;
                     }
                 }
-                // With ads off the request is ignored: its own callback must never run.
+                // With ads off, or while a video is unsettled, the request is ignored: its own
+                // callback must never run.
                 ads->ShowVideoReward(
                     [&, index](bool result) {
                         attributeShows(); // a show earlier in this same frame counts
-                        ASSERT_GE(index, 1) << failure("a callback of a request made with ads off ran");
+                        ASSERT_GE(index, 1) << failure("a callback of an ignored request ran");
                         Request& request = requests[static_cast<std::size_t>(index)];
                         (result ? request.trueCalls : request.falseCalls) += 1;
                         if (!result) {
@@ -165,6 +201,10 @@ protected:
                         }
                     },
                     "Reward_Test");
+                if (adsOn && videoUnsettled) {
+                    EXPECT_EQ(sdk->rewardedShows.size(), showsBefore) << failure("a request under an unsettled video showed one");
+                    EXPECT_EQ(LoadingVisible(), overlayBefore) << failure("a request under an unsettled video changed the overlay");
+                }
                 attributeShows();
             }
             if (chance(0.01 * busyFactor)) {
@@ -177,14 +217,19 @@ protected:
             attributeShows();
 
             // The network's events, delivered at the start of the next frame by the event pump.
-            for (ShownVideo& video : videos) {
+            // Each refers to its video by index: a callback can add videos while they run.
+            for (std::size_t vi = 0; vi < videos.size(); ++vi) {
+                ShownVideo& video = videos[vi];
                 if (video.done) {
                     continue;
                 }
                 auto post = [&](std::function<void()> event) { platform::MainThreadQueue::Instance().Post(owner, std::move(event)); };
                 if (video.plan == Plan::DisplayFails) {
                     if (frame == video.displayFrame) {
-                        post([this] { sdk->RewardedDisplayFailed(); });
+                        post([&, vi] {
+                            videos[vi].failedDelivered = true;
+                            sdk->RewardedDisplayFailed();
+                        });
                         video.done = true;
                     }
                     continue;
@@ -194,24 +239,27 @@ protected:
                 }
                 const bool hideNow = frame == video.hideFrame;
                 const bool rewardNow = video.plan != Plan::HideWithoutReward && frame == video.rewardFrame;
-                auto reward = [&, &video = video] {
-                    post([&, index = video.request, hideFrame = video.hideFrame, at = frame + 1] {
-                        // The reward counts for the request whose video it is, while that request is
-                        // the newest and its video has not been settled (within the frame after the dismissal).
-                        Request& request = requests[static_cast<std::size_t>(index)];
-                        const bool counts = index != 0 && index == current && request.online && request.trueCalls == 0 &&
-                                            request.falseCalls == 0 && at <= hideFrame + 2;
-                        const int before = request.trueCalls;
-                        sdk->RewardedReward();
-                        EXPECT_EQ(request.trueCalls, before + (counts ? 1 : 0))
-                            << failure(counts ? "an earned reward was not reported" : "a reward that does not count was reported");
+                auto reward = [&, vi] {
+                    post([&, vi] {
+                        // Watched to its end: the reward arrives before the video is settled.
+                        const ShownVideo& shown = videos[vi];
+                        const bool counts = shown.request != 0 && !shown.paid &&
+                                            (!shown.hiddenDelivered || frame <= shown.hiddenAt + 1);
+                        const auto index = static_cast<std::size_t>(shown.request);
+                        const int before = requests[index].trueCalls;
+                        sdk->RewardedReward(); // its callback may add videos and requests
+                        EXPECT_EQ(requests[index].trueCalls, before + (counts ? 1 : 0))
+                            << failure(counts ? "a video watched to its end did not pay" : "a reward that does not count was paid");
+                        videos[vi].paid = videos[vi].paid || counts;
                     });
                 };
                 if (rewardNow && video.plan == Plan::RewardThenHide) {
                     reward();
                 }
                 if (hideNow) {
-                    post([&] {
+                    post([&, vi] {
+                        videos[vi].hiddenDelivered = true;
+                        videos[vi].hiddenAt = frame;
                         sdk->RewardedHidden();
                         expectedAoA = true;
                     });
@@ -251,6 +299,15 @@ protected:
                 if (request.waited && !request.videoShown && !request.overlayClosed && frame - request.startFrame > kLoadingFrames + 2) {
                     ASSERT_EQ(request.falseCalls, 1) << failure("the wait ran out without false");
                 }
+            }
+        }
+        // The network ends every ad it put on screen: a video still up when the sequence stops is
+        // dismissed (or its display fails) so the next sequence starts with none unsettled.
+        if (!videos.empty() && !videos.back().failedDelivered && !videos.back().hiddenDelivered) {
+            if (videos.back().plan == Plan::DisplayFails) {
+                sdk->RewardedDisplayFailed();
+            } else {
+                sdk->RewardedHidden();
             }
         }
         platform::MainThreadQueue::Instance().CancelAll(owner);
