@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/shell/GameData.h"
+#include "game/shell/UtilGame.h"
 #include "platform/FullScreenAdPresenter.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ private:
             return rest == Outcome::TimedOut ? Fail("the leaderboard did not come up after the level") : false;
         }
         report.seconds = engine::Time::GameTime() - released;
-        report.impacts = GameData::ScorceData() - impactsBefore;
+        report.impacts = UtilGame::SaturatingSubtract(GameData::ScorceData(), impactsBefore);
         if (const GameManager* game = GameManager::Instance.Get()) {
             report.damage = game->valuePercent;
         }
@@ -256,7 +257,7 @@ private:
                 return false;
             }
         }
-        report.coinsPaid = GameData::Coin() - before;
+        report.coinsPaid = UtilGame::SaturatingSubtract(GameData::Coin(), before);
         return true;
     }
 
@@ -371,9 +372,9 @@ private:
         double seconds = 0.0;
         std::set<int> maps;
         for (const LevelReport& report : reports) {
-            impacts += report.impacts;
-            coins += report.coinsPaid;
-            damage += report.damage;
+            impacts = UtilGame::SaturatingAdd(impacts, report.impacts);
+            coins = UtilGame::SaturatingAdd(coins, report.coinsPaid);
+            damage = UtilGame::SaturatingAdd(damage, report.damage);
             seconds += report.seconds;
             maps.insert(report.map);
         }

@@ -9,6 +9,7 @@
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
+#include "game/shell/UtilGame.h"
 
 #include <array>
 #include <string>
@@ -172,7 +173,7 @@ void PaneWin::CheckSliderCoin()
         return;
     }
     const GameManager* game = ScreenSupport::Game();
-    value = (game != nullptr ? game->coinInGame : 0) * *multiplier;
+    value = UtilGame::SaturatingMultiply(game != nullptr ? game->coinInGame : 0, *multiplier);
     if (txtCoin) {
         txtCoin->text = std::to_string(value);
     }
@@ -198,7 +199,7 @@ void PaneWin::BtnCollect()
 
 void PaneWin::CreditAndGoHome()
 {
-    GameData::Coin(GameData::Coin() + value);
+    GameData::Coin(UtilGame::SaturatingAdd(GameData::Coin(), value));
     if (GameManager* game = ScreenSupport::Game()) {
         game->UpdateCoin();
     }
@@ -229,7 +230,7 @@ void PaneWin::BtnNext()
         ui->Show(&UIController::panelHome);
     }
     GameManager* game = ScreenSupport::Game();
-    GameData::Coin(GameData::Coin() + (game != nullptr ? game->coinInGame : 0));
+    GameData::Coin(UtilGame::SaturatingAdd(GameData::Coin(), game != nullptr ? game->coinInGame : 0));
     if (game != nullptr) {
         game->UpdateCoin();
     }

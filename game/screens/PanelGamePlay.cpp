@@ -52,6 +52,7 @@ void PanelGamePlay::OnEnable()
         txtMap->text = MapCaption(GameData::HighestQuiz());
     }
     if (GameManager* game = ScreenSupport::Game()) {
+        game->ReleaseNudges();
         game->coinInGame = 0;
         game->UpdateCoinIngame();
         game->ResetImageBody();
@@ -71,6 +72,10 @@ void PanelGamePlay::OnDisable()
 {
     if (bot) {
         bot->SetActive(false);
+    }
+    // The nudge buttons hide with the HUD; a press they held is over.
+    if (GameManager* game = ScreenSupport::Game()) {
+        game->ReleaseNudges();
     }
 }
 
