@@ -202,7 +202,12 @@ private:
         if (!Shop(report)) {
             return false;
         }
-        report.map = GameData::HighestQuiz() + 1;
+        // Without a layout the push launches nothing and the run would only skip and shop.
+        if (!LevelSpawned()) {
+            return Fail("no level to play: map " + std::to_string(UtilGame::SaturatingAdd(GameData::HighestQuiz(), 1)) +
+                        " has no layout (the log says why)");
+        }
+        report.map = UtilGame::SaturatingAdd(GameData::HighestQuiz(), 1);
         m_played.insert(report.map);
         const int impactsBefore = GameData::ScorceData();
 
@@ -298,6 +303,16 @@ private:
             report.note = "unlocked map " + std::to_string(GameData::HighestQuiz() + 1);
         }
         return true;
+    }
+
+    static bool LevelSpawned()
+    {
+        const GameManager* game = GameManager::Instance.Get();
+        if (game == nullptr) {
+            return false;
+        }
+        return std::any_of(game->listLevelObject.begin(), game->listLevelObject.end(),
+                           [](const engine::Ref<engine::GameObject>& layout) { return layout && !layout->IsDestroying(); });
     }
 
     static int LockedMaps()
