@@ -204,10 +204,10 @@ private:
         }
         // Without a layout the push launches nothing and the run would only skip and shop.
         if (!LevelSpawned()) {
-            return Fail("no level to play: map " + std::to_string(UtilGame::SaturatingAdd(GameData::HighestQuiz(), 1)) +
+            return Fail("no level to play: map " + std::to_string(CurrentMap()) +
                         " has no layout (the log says why)");
         }
-        report.map = UtilGame::SaturatingAdd(GameData::HighestQuiz(), 1);
+        report.map = CurrentMap();
         m_played.insert(report.map);
         const int impactsBefore = GameData::ScorceData();
 
@@ -300,10 +300,13 @@ private:
                 return false;
             }
         } else if (LockedMaps() < lockedBefore) {
-            report.note = "unlocked map " + std::to_string(GameData::HighestQuiz() + 1);
+            report.note = "unlocked map " + std::to_string(CurrentMap());
         }
         return true;
     }
+
+    /// The current map's number, 1 for map 1 (the stored index may be anything).
+    static int CurrentMap() { return UtilGame::SaturatingAdd(GameData::HighestQuiz(), 1); }
 
     static bool LevelSpawned()
     {
@@ -341,14 +344,14 @@ private:
         }
         // When the cycle comes back to a map played already, now and then an open map not played
         // yet in this run is picked in the map shop.
-        const bool replay = m_played.count(GameData::HighestQuiz() + 1) > 0;
+        const bool replay = m_played.count(CurrentMap()) > 0;
         if (replay && Chance() < 0.5 && Touchable("PaneHome/BtnShopMap")) {
             if (!Do("tap PaneHome/BtnShopMap") || !Wait(0.5)) {
                 return false;
             }
             std::vector<int> fresh;
             for (int map = 1; map <= kMaps; ++map) {
-                if (m_played.count(map) == 0 && map != GameData::HighestQuiz() + 1 &&
+                if (m_played.count(map) == 0 && map != CurrentMap() &&
                     Touchable("PanelShopMap/btnFreeMap" + std::to_string(map))) {
                     fresh.push_back(map);
                 }

@@ -8,6 +8,7 @@
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
+#include "game/shell/UtilGame.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ void PanelGamePlay::Fields(engine::FieldVisitor& visitor)
     visitor.Field("cameraMini", cameraMini);
 }
 
-std::string PanelGamePlay::MapCaption(int highestQuiz) { return "MAP " + std::to_string(highestQuiz + 1); }
+std::string PanelGamePlay::MapCaption(int highestQuiz) { return "MAP " + std::to_string(UtilGame::SaturatingAdd(highestQuiz, 1)); }
 
 void PanelGamePlay::SetHintAnimations(bool enabled)
 {

@@ -4,12 +4,15 @@
 #include "game/screens/PanelGamePlay.h"
 #include "game/shell/GameData.h"
 
+#include <climits>
+
 namespace {
 
 TEST(HudCaption, NamesTheMapByItsNumber)
 {
     EXPECT_EQ(PanelGamePlay::MapCaption(0), "MAP 1");
     EXPECT_EQ(PanelGamePlay::MapCaption(6), "MAP 7");
+    EXPECT_EQ(PanelGamePlay::MapCaption(INT_MAX), "MAP 2147483647") << "a damaged stored map holds at the top";
 }
 
 class HudTest : public LoopScreensTest {
