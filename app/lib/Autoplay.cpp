@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/shell/GameData.h"
+#include "game/shell/UtilGame.h"
 #include "platform/FullScreenAdPresenter.h"
 
 #include <algorithm>
@@ -201,7 +202,12 @@ private:
         if (!Shop(report)) {
             return false;
         }
-        report.map = GameData::HighestQuiz() + 1;
+        // Without a layout the push launches nothing and the run would only skip and shop.
+        if (!LevelSpawned()) {
+            return Fail("no level to play: map " + std::to_string(CurrentMap()) +
+                        " has no layout (the log says why)");
+        }
+        report.map = CurrentMap();
         m_played.insert(report.map);
         const int impactsBefore = GameData::ScorceData();
 
@@ -222,7 +228,7 @@ private:
             return rest == Outcome::TimedOut ? Fail("the leaderboard did not come up after the level") : false;
         }
         report.seconds = engine::Time::GameTime() - released;
-        report.impacts = GameData::ScorceData() - impactsBefore;
+        report.impacts = UtilGame::SaturatingSubtract(GameData::ScorceData(), impactsBefore);
         if (const GameManager* game = GameManager::Instance.Get()) {
             report.damage = game->valuePercent;
         }
@@ -256,7 +262,7 @@ private:
                 return false;
             }
         }
-        report.coinsPaid = GameData::Coin() - before;
+        report.coinsPaid = UtilGame::SaturatingSubtract(GameData::Coin(), before);
         return true;
     }
 
@@ -294,9 +300,22 @@ private:
                 return false;
             }
         } else if (LockedMaps() < lockedBefore) {
-            report.note = "unlocked map " + std::to_string(GameData::HighestQuiz() + 1);
+            report.note = "unlocked map " + std::to_string(CurrentMap());
         }
         return true;
+    }
+
+    /// The current map's number, 1 for map 1 (the stored index may be anything).
+    static int CurrentMap() { return UtilGame::SaturatingAdd(GameData::HighestQuiz(), 1); }
+
+    static bool LevelSpawned()
+    {
+        const GameManager* game = GameManager::Instance.Get();
+        if (game == nullptr) {
+            return false;
+        }
+        return std::any_of(game->listLevelObject.begin(), game->listLevelObject.end(),
+                           [](const engine::Ref<engine::GameObject>& layout) { return layout && !layout->IsDestroying(); });
     }
 
     static int LockedMaps()
@@ -325,14 +344,14 @@ private:
         }
         // When the cycle comes back to a map played already, now and then an open map not played
         // yet in this run is picked in the map shop.
-        const bool replay = m_played.count(GameData::HighestQuiz() + 1) > 0;
+        const bool replay = m_played.count(CurrentMap()) > 0;
         if (replay && Chance() < 0.5 && Touchable("PaneHome/BtnShopMap")) {
             if (!Do("tap PaneHome/BtnShopMap") || !Wait(0.5)) {
                 return false;
             }
             std::vector<int> fresh;
             for (int map = 1; map <= kMaps; ++map) {
-                if (m_played.count(map) == 0 && map != GameData::HighestQuiz() + 1 &&
+                if (m_played.count(map) == 0 && map != CurrentMap() &&
                     Touchable("PanelShopMap/btnFreeMap" + std::to_string(map))) {
                     fresh.push_back(map);
                 }
@@ -371,9 +390,9 @@ private:
         double seconds = 0.0;
         std::set<int> maps;
         for (const LevelReport& report : reports) {
-            impacts += report.impacts;
-            coins += report.coinsPaid;
-            damage += report.damage;
+            impacts = UtilGame::SaturatingAdd(impacts, report.impacts);
+            coins = UtilGame::SaturatingAdd(coins, report.coinsPaid);
+            damage = UtilGame::SaturatingAdd(damage, report.damage);
             seconds += report.seconds;
             maps.insert(report.map);
         }

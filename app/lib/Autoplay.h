@@ -11,8 +11,8 @@ namespace app {
 /// video) or declines it, watches the videos of a locked map or gives it up, and sits through or
 /// closes every full-screen ad. Randomness comes from `options.seed`. Prints one line per level
 /// (map, hard impacts, coins paid, damage percentage, game seconds) and a summary to
-/// `streams.out`. Returns the exit code: 0 after the last level, 1 when a step cannot run (with
-/// a FAIL line on `streams.err`).
+/// `streams.out`. Returns the exit code: 0 after the last level, 1 when a step cannot run or the
+/// home screen has no level behind it to play (with a FAIL line on `streams.err`).
 int RunAutoplay(const AppOptions& options, const RunStreams& streams, const FrameStep& step);
 
 } // namespace app

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -225,6 +226,48 @@ bool CreateStoreFile(const fs::path& file, std::string* reason)
     fs::remove(building, ignored);
     SyncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
     return true;
+}
+
+/// The integer column of a row of kind int. This build writes only 32-bit integers, but the file
+/// is the user's: a wider integer is held at the nearest 32-bit limit (sqlite3_column_int would
+/// keep its low bits, so 2^63 − 1 read as −1), a real is rounded and held likewise, and text is
+/// handed on as a string for the reader of its own kind to judge. Each is logged as a warning.
+std::optional<StoreValue> ReadStoredInt(sqlite3_stmt* statement, std::string_view key)
+{
+    constexpr auto kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kHigh = std::numeric_limits<std::int32_t>::max();
+    const auto warn = [key](const std::string& found, std::int32_t read) {
+        Debug::LogWarning("Store value of '" + std::string(key) + "' (" + found +
+                          ") is not a 32-bit integer; read as " + std::to_string(read));
+    };
+    switch (sqlite3_column_type(statement, 1)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 wide = sqlite3_column_int64(statement, 1);
+        if (wide >= kLow && wide <= kHigh) {
+            return StoreValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(wide));
+        }
+        const std::int32_t held = wide < kLow ? kLow : kHigh;
+        warn(std::to_string(wide), held);
+        return StoreValue(std::in_place_type<std::int32_t>, held);
+    }
+    case SQLITE_FLOAT: {
+        const double real = sqlite3_column_double(statement, 1);
+        // Compared before converting: a double beyond the int range does not convert, it is undefined.
+        const std::int32_t held = real <= kLow ? kLow
+                                  : real >= kHigh ? kHigh
+                                                  : static_cast<std::int32_t>(std::lround(real));
+        warn(std::to_string(real), held);
+        return StoreValue(std::in_place_type<std::int32_t>, held);
+    }
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
+        return StoreValue(std::in_place_type<std::string>, text ? text : "", text ? bytes : 0);
+    }
+    default:
+        Debug::LogWarning("Store value of '" + std::string(key) + "' is empty where an integer belongs; read as absent");
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -566,7 +609,7 @@ std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const
     if (rc == SQLITE_ROW) {
         switch (sqlite3_column_int(m_get, 0)) {
         case kKindInt:
-            result.emplace(std::in_place_type<std::int32_t>, sqlite3_column_int(m_get, 1));
+            result = ReadStoredInt(m_get, key);
             break;
         case kKindFloat:
             // SQLite keeps a NaN as NULL.

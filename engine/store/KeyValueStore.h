@@ -85,7 +85,9 @@ public:
     std::optional<std::int32_t> FindInt(std::string_view key) const;
     std::optional<float> FindFloat(std::string_view key) const;
     std::optional<std::string> FindString(std::string_view key) const;
-    /// The stored value of whatever kind, or nothing when the key is absent.
+    /// The stored value of whatever kind, or nothing when the key is absent. An integer entry
+    /// that does not fit 32 bits (only another program writes one) reads as the nearest 32-bit
+    /// limit, with a warning in the log.
     std::optional<StoreValue> Find(std::string_view key) const;
 
     /// True when `key` holds a value of any kind.

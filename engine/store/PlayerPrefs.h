@@ -21,6 +21,10 @@ public:
     static KeyValueStore& Current();
 
     static void SetInt(std::string_view key, std::int32_t value);
+    /// The stored integer, or `fallback` when the key is absent. A key that holds another kind
+    /// (the file is the user's) logs a warning and reads as the nearest integer: a float rounded
+    /// and held at the 32-bit limits, text that spells an integer as that integer held likewise,
+    /// any other text (or a NaN) as `fallback`.
     static std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0);
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float fallback = 0.0f);

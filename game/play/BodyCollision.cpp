@@ -5,6 +5,7 @@
 #include "game/play/GameManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameData.h"
+#include "game/shell/UtilGame.h"
 
 void BodyCollision::Fields(engine::FieldVisitor& visitor)
 {
@@ -46,9 +47,9 @@ void BodyCollision::OnCollisionEnter2D(const engine::Collision2D& /*collision*/)
     }
     GameManager* manager = GameManager::Instance.Get();
     if (manager != nullptr) {
-        manager->coinInGame += GameData::CoinUp() + 1;
+        manager->coinInGame = UtilGame::SaturatingAdd(manager->coinInGame, UtilGame::SaturatingAdd(GameData::CoinUp(), 1));
     }
-    GameData::ScorceData(GameData::ScorceData() + 1);
+    GameData::ScorceData(UtilGame::SaturatingAdd(GameData::ScorceData(), 1));
     if (manager != nullptr) {
         manager->Spawn_Coin(transform().Position());
         manager->UpdateCoinIngame();

@@ -40,6 +40,7 @@ void CheckWin::ActiveFall()
     if (manager->bot) {
         manager->bot->SetActive(false);
     }
+    manager->ReleaseNudges(); // the nudge buttons are in `bot`
     Invoke(&CheckWin::Win, kWinDelay);
     manager->isPlay = false;
 }

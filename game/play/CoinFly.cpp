@@ -1,6 +1,7 @@
 #include "game/play/CoinFly.h"
 
 #include "game/shell/GameData.h"
+#include "game/shell/UtilGame.h"
 
 #include <string>
 #include <utility>
@@ -10,7 +11,7 @@ void CoinFly::Start()
     if (txt) {
         // Appended rather than concatenated: GCC 12 warns falsely on "+" + std::string at -O2.
         std::string label = "+";
-        label += std::to_string(GameData::CoinUp() + 1);
+        label += std::to_string(UtilGame::SaturatingAdd(GameData::CoinUp(), 1));
         txt->text = std::move(label);
     }
 }

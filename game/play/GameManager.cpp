@@ -290,6 +290,11 @@ void GameManager::OffClickRight()
 {
     isPressRight = false;
 }
+void GameManager::ReleaseNudges()
+{
+    isPressLeft = false;
+    isPressRight = false;
+}
 
 void GameManager::Spawn_Coin(engine::Vector2 pos)
 {

@@ -101,6 +101,10 @@ public:
     void OffClickLeft();
     void OnClickRight();
     void OffClickRight();
+    /// Lets go of both nudges. A button that hides while held never sees its release, so
+    /// whatever hides the nudge buttons, and the HUD as it opens, calls this; otherwise a nudge
+    /// held as the body came to rest would push the next level's body with no finger down.
+    void ReleaseNudges();
 
     /// The coin pop-up at `pos` (world units), gone 0.5 s later.
     void Spawn_Coin(engine::Vector2 pos);

@@ -27,6 +27,7 @@
 #include "game/play/SpawnLevel.h"
 #include "game/shell/GameData.h"
 #include "game/shell/RegisterShell.h"
+#include "game/shell/UtilGame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -182,7 +183,7 @@ void LevelRun::Prepare(const LevelRunOptions& options)
         manager->ForceData = options.force;
         manager->valueForce = options.bonus;
         auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();
-        spawner->dataLevel = assets.Load<DataLevel>("data/levels"); // no parent: layouts at the root, as in the game
+        spawner->LoadTable("data/levels"); // no parent: layouts at the root, as in the game
         spawner->gameController = manager;
         manager->spawner = spawner;
         if (options.draw) {
@@ -307,7 +308,7 @@ LevelRunResult LevelRun::Run(const LevelRunOptions& options)
     if (result.secondsToRest < 0.0f && detector && detector->myRigidbody) {
         result.restPosition = detector->myRigidbody->Position();
     }
-    result.hardImpacts = GameData::ScorceData() - scoreBefore;
+    result.hardImpacts = UtilGame::SaturatingSubtract(GameData::ScorceData(), scoreBefore);
     result.coins = GameManager::Instance ? GameManager::Instance->coinInGame : 0;
     return result;
 }

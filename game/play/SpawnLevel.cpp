@@ -1,11 +1,17 @@
 #include "game/play/SpawnLevel.h"
 
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/JsonFieldReader.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
 #include "game/play/GameManager.h"
 #include "game/shell/GameData.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <string>
+#include <vector>
 
 void SpawnLevel::Fields(engine::FieldVisitor& visitor)
 {
@@ -42,4 +48,57 @@ engine::GameObject* SpawnLevel::SpawnEntities(int levelIndex)
         gameController->listLevelObject.emplace_back(root);
     }
     return root;
+}
+
+bool SpawnLevel::LoadTable(std::string_view name)
+{
+    auto& assets = engine::AssetDatabase::Instance();
+    m_partialTable.reset();
+    std::vector<std::string> errors;
+    dataLevel = dynamic_cast<DataLevel*>(assets.LoadAny(typeid(DataLevel), name, &errors));
+    if (dataLevel != nullptr) {
+        return true;
+    }
+    // The asset database drops a whole table over one bad entry. Read it again here, keeping
+    // every entry that loads: one broken map must not take the other six with it.
+    const std::filesystem::path file = assets.FileOf(typeid(DataLevel), name);
+    nlohmann::json json;
+    try {
+        std::ifstream in(file);
+        if (in) {
+            json = nlohmann::json::parse(in, nullptr, true, true);
+        }
+    } catch (const nlohmann::json::exception&) {
+        json = nullptr; // the first attempt's errors say what is wrong
+    }
+    if (!json.is_object() || json.value("type", std::string()) != DataLevel::kTypeName) {
+        for (const std::string& line : errors) {
+            engine::Debug::LogError(line);
+        }
+        engine::Debug::LogError("SpawnLevel: the level table " + std::string(name) + " does not load; no level will spawn");
+        return false;
+    }
+    auto table = std::make_unique<DataLevel>();
+    std::vector<std::string> entryErrors;
+    engine::JsonFieldReader reader(json, file.string() + ": " + DataLevel::kTypeName, nullptr, entryErrors);
+    table->Fields(reader);
+    for (const std::string& line : entryErrors) {
+        engine::Debug::LogError(line);
+    }
+    int missing = 0;
+    for (std::size_t i = 0; i < table->entitys.size(); ++i) {
+        if (table->entitys[i] == nullptr) {
+            ++missing;
+            engine::Debug::LogError(file.string() + ": " + DataLevel::kTypeName + ".entitys[" + std::to_string(i) +
+                                    "]: map " + std::to_string(i + 1) + " has no layout and will not spawn");
+        }
+    }
+    if (missing == 0 && !entryErrors.empty()) {
+        // Something other than an entry is wrong; the entries themselves are whole.
+        engine::Debug::LogWarning("SpawnLevel: the level table " + std::string(name) +
+                                  " has the errors above; its layouts are used as read");
+    }
+    m_partialTable = std::move(table);
+    dataLevel = m_partialTable.get();
+    return true;
 }

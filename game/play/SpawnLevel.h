@@ -5,6 +5,9 @@
 #include "engine/core/Ref.h"
 #include "game/data/DataLevel.h"
 
+#include <memory>
+#include <string_view>
+
 class GameManager;
 
 /// Spawns the layout of one map under `parent` and hands it to the game manager's list, so the
@@ -24,4 +27,14 @@ public:
 
     /// Number of layouts in `dataLevel` (0 without one).
     int LayoutCount() const;
+
+    /// Points `dataLevel` at the level table `name` ("data/levels") of the asset database. A
+    /// layout of the table that does not load costs only its own map: its errors are logged
+    /// naming the table's file and the layout's, its entry stays empty (that map spawns
+    /// nothing) and every other map plays. Returns false, with the reason logged, when the
+    /// table itself cannot be read; `dataLevel` is then none.
+    bool LoadTable(std::string_view name);
+
+private:
+    std::unique_ptr<DataLevel> m_partialTable; ///< the table read entry by entry, when some entry failed
 };

@@ -3,8 +3,7 @@
 #include "engine/core/Random.h"
 #include "game/play/GameManager.h"
 #include "game/shell/AudioManager.h"
-
-#include <cstdint>
+#include "game/shell/UtilGame.h"
 
 void TestAddForce::Fields(engine::FieldVisitor& visitor)
 {
@@ -53,9 +52,8 @@ void TestAddForce::AddFo()
     if (manager == nullptr || !rb) {
         return;
     }
-    // A 32-bit sum that wraps rather than overflows, whatever the store held.
-    const auto sum = static_cast<std::uint32_t>(manager->ForceData) + static_cast<std::uint32_t>(manager->valueForce);
-    const float impulse = static_cast<float>(static_cast<std::int32_t>(sum));
+    // Held at the 32-bit limits: a stored force at INT_MAX still pushes forwards, not backwards.
+    const float impulse = static_cast<float>(UtilGame::SaturatingAdd(manager->ForceData, manager->valueForce));
     rb->AddForce(transform().Right() * impulse, engine::ForceMode2D::Impulse);
 }
 

@@ -1,9 +1,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "engine/log/Log.h"
 #include "engine/render/Camera2D.h"
-#include "game/data/DataLevel.h"
 #include "game/play/GameManager.h"
 #include "game/play/SlowTime.h"
 #include "game/play/SpawnLevel.h"
@@ -30,10 +28,7 @@ void BuildGameManager(MainSceneParts& scene)
 
     // Layouts go to the scene root: every world pose the physics reads walks one parent fewer.
     auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();
-    spawner->dataLevel = assets.Load<DataLevel>("data/levels");
-    if (spawner->dataLevel == nullptr) {
-        engine::Debug::LogError("main scene: the level table data/levels does not load; no level will spawn");
-    }
+    spawner->LoadTable("data/levels");
     spawner->gameController = manager;
     manager->spawner = spawner;
 

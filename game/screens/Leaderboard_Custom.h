@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/screens/PlayerInfo.h"
+#include "game/shell/UtilGame.h"
 
 #include <functional>
 
@@ -52,7 +53,11 @@ public:
     void InitializeComponents();
 
     /// The rank after a showing that climbs `step` places from `oldRank`: never better than 1.
-    static int ClimbedRank(int oldRank, int step) { return oldRank - step < 1 ? 1 : oldRank - step; }
+    static int ClimbedRank(int oldRank, int step)
+    {
+        const int climbed = UtilGame::SaturatingSubtract(oldRank, step);
+        return climbed < 1 ? 1 : climbed;
+    }
 
 private:
     engine::Routine ShowRoutine(int oldRankPosition, int newRankPosition, std::function<void()> onComplete);

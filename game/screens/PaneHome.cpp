@@ -13,6 +13,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/PanelSwitch.h"
 #include "game/shell/UIController.h"
+#include "game/shell/UtilGame.h"
 
 #include <string>
 
@@ -196,7 +197,7 @@ void PaneHome::BtnUpdatePower()
         OpenShop(&UIController::panelShopCoin);
         return;
     }
-    GameData::Coin(GameData::Coin() - *price);
+    GameData::Coin(UtilGame::SaturatingSubtract(GameData::Coin(), *price));
     GameManager* game = ScreenSupport::Game();
     if (game != nullptr) {
         game->UpdateCoin();
@@ -232,14 +233,14 @@ void PaneHome::BtnUpdateCoin()
         OpenShop(&UIController::panelShopCoin);
         return;
     }
-    GameData::Coin(GameData::Coin() - *price);
+    GameData::Coin(UtilGame::SaturatingSubtract(GameData::Coin(), *price));
     if (GameManager* game = ScreenSupport::Game()) {
         game->UpdateCoin();
     }
     // Past the top the level stays at 21, but every purchase still adds a coin per impact.
     const int newLevel = level + 1 > kTopUpgradeLevel ? kTopUpgradeLevel : level + 1;
     GameData::CoinMoneyData(newLevel);
-    GameData::CoinUp(GameData::CoinUp() + 1);
+    GameData::CoinUp(UtilGame::SaturatingAdd(GameData::CoinUp(), 1));
     ShowMoneyPrice(newLevel);
     if (effectPrize) {
         effectPrize->SetActive(true);

@@ -179,7 +179,7 @@ void PaneWin::CheckSliderCoin()
         return;
     }
     const GameManager* game = ScreenSupport::Game();
-    value = (game != nullptr ? game->coinInGame : 0) * *multiplier;
+    value = UtilGame::SaturatingMultiply(game != nullptr ? game->coinInGame : 0, *multiplier);
     if (txtCoin) {
         txtCoin->text = std::to_string(value);
     }
@@ -223,7 +223,7 @@ void PaneWin::FreezeOffer()
 
 void PaneWin::CreditAndGoHome()
 {
-    GameData::Coin(GameData::Coin() + value);
+    GameData::Coin(UtilGame::SaturatingAdd(GameData::Coin(), value));
     if (GameManager* game = ScreenSupport::Game()) {
         game->UpdateCoin();
     }
@@ -254,7 +254,7 @@ void PaneWin::BtnNext()
         ui->Show(&UIController::panelHome);
     }
     GameManager* game = ScreenSupport::Game();
-    GameData::Coin(GameData::Coin() + (game != nullptr ? game->coinInGame : 0));
+    GameData::Coin(UtilGame::SaturatingAdd(GameData::Coin(), game != nullptr ? game->coinInGame : 0));
     if (game != nullptr) {
         game->UpdateCoin();
     }

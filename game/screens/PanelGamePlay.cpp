@@ -8,6 +8,7 @@
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
+#include "game/shell/UtilGame.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ void PanelGamePlay::Fields(engine::FieldVisitor& visitor)
     visitor.Field("cameraMini", cameraMini);
 }
 
-std::string PanelGamePlay::MapCaption(int highestQuiz) { return "MAP " + std::to_string(highestQuiz + 1); }
+std::string PanelGamePlay::MapCaption(int highestQuiz) { return "MAP " + std::to_string(UtilGame::SaturatingAdd(highestQuiz, 1)); }
 
 void PanelGamePlay::SetHintAnimations(bool enabled)
 {
@@ -52,6 +53,7 @@ void PanelGamePlay::OnEnable()
         txtMap->text = MapCaption(GameData::HighestQuiz());
     }
     if (GameManager* game = ScreenSupport::Game()) {
+        game->ReleaseNudges();
         game->coinInGame = 0;
         game->UpdateCoinIngame();
         game->ResetImageBody();
@@ -71,6 +73,10 @@ void PanelGamePlay::OnDisable()
 {
     if (bot) {
         bot->SetActive(false);
+    }
+    // The nudge buttons hide with the HUD; a press they held is over.
+    if (GameManager* game = ScreenSupport::Game()) {
+        game->ReleaseNudges();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
+#include "game/shell/UtilGame.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ void PanelShopCoin::Bag_RewardCoin()
 
 void PanelShopCoin::PayReward()
 {
-    GameData::Coin(GameData::Coin() + kRewardCoins);
+    GameData::Coin(UtilGame::SaturatingAdd(GameData::Coin(), kRewardCoins));
     ProgressionSupport::UpdateCoin();
     ScreenSupport::LogEvent(std::string("ads_reward_show_") + kPlacement);
 }

@@ -9,6 +9,7 @@
 #include "game/screens/Item_Cus2.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
+#include "game/shell/UtilGame.h"
 
 #include <string>
 
@@ -36,7 +37,7 @@ void Popup_cus2::Fields(engine::FieldVisitor& visitor)
 void Popup_cus2::OnEnable()
 {
     const int climb = engine::Random::Range(2, 5);
-    GameData::Rank(GameData::Rank() - climb);
+    GameData::Rank(UtilGame::SaturatingSubtract(GameData::Rank(), climb));
     const GameManager* game = ScreenSupport::Game();
     GameData::NumberBone(game != nullptr ? game->scorce : GameData::NumberBone());
     Init();
@@ -60,7 +61,7 @@ void Popup_cus2::Init()
     x = 4;
     y = 0;
     index = 4;
-    const int stored = GameData::Rank() - 3;
+    const int stored = UtilGame::SaturatingSubtract(GameData::Rank(), 3);
     GameData::Rank(stored <= 0 ? 1 : stored);
 }
 
@@ -74,7 +75,7 @@ void Popup_cus2::show(std::function<void()> onComplete)
     InfoPlayer();
     for (auto& item : items) {
         if (item) {
-            item->SetUp_Enemy(valueRank - 3 + y2, valuePlayer - 3 + y2);
+            item->SetUp_Enemy(UtilGame::SaturatingAdd(valueRank, y2 - 3), UtilGame::SaturatingAdd(valuePlayer, y2 - 3));
         }
         ++y2;
     }
@@ -123,13 +124,13 @@ void Popup_cus2::SetUp_Player()
         if (i < index) {
             x -= 1;
             if (Item_Cus2* item = row(i)) {
-                item->SetUp_Enemy(valueRank - x, valuePlayer + x);
+                item->SetUp_Enemy(UtilGame::SaturatingSubtract(valueRank, x), UtilGame::SaturatingAdd(valuePlayer, x));
             }
         }
         if (i > index) {
             y += 1;
             if (Item_Cus2* item = row(i - 1)) {
-                item->SetUp_Enemy(valueRank + y, valuePlayer - y);
+                item->SetUp_Enemy(UtilGame::SaturatingAdd(valueRank, y), UtilGame::SaturatingSubtract(valuePlayer, y));
             }
         }
         if (i == index) {
@@ -153,7 +154,7 @@ void Popup_cus2::SetUp_TopGame()
         if (k == 0) {
             items[k]->SetUp_Player(1, valuePlayer);
         } else {
-            items[k]->SetUp_Enemy(place + 1, valuePlayer - place);
+            items[k]->SetUp_Enemy(place + 1, UtilGame::SaturatingSubtract(valuePlayer, place));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "game/screens/VideoUnlocks.h"
 
 #include "game/shell/GameData.h"
+#include "game/shell/UtilGame.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ bool VideoUnlocks::AddVideo(const VideoUnlock& unlock)
 {
     if (unlock.unlockFirst) {
         unlock.setOwned(1);
-        unlock.setCount(unlock.count() + 1);
+        unlock.setCount(UtilGame::SaturatingAdd(unlock.count(), 1));
         return true;
     }
-    const int count = unlock.count() + 1;
+    const int count = UtilGame::SaturatingAdd(unlock.count(), 1);
     unlock.setCount(count);
     if (count != unlock.videosNeeded) {
         return false;

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/services/RootManager.h"
+#include "game/shell/UtilGame.h"
 #include "platform/Clock.h"
 #include "platform/NotificationService.h"
 #include "platform/RecordFile.h"
@@ -151,7 +152,7 @@ void NotificationController::PlanFirst(const std::tm& local)
 void NotificationController::Push_Notif(int dayCur)
 {
     const Clock::time_point now = platform::WallClock::Now();
-    engine::PlayerPrefs::SetInt(DayKey(), dayCur + 1);
+    engine::PlayerPrefs::SetInt(DayKey(), UtilGame::SaturatingAdd(dayCur, 1));
     engine::PlayerPrefs::Save();
     CancelAll();
 

@@ -2,6 +2,10 @@
 
 #include "game/shell/UtilGame.h"
 
+#include "engine/log/Log.h"
+
+#include <string>
+
 namespace {
 
 const std::string kChild = "none";
@@ -32,7 +36,16 @@ int GameData::Tutorial() { return ReadInt("Tutorial", 0); }
 void GameData::Tutorial(int value) { WriteInt("Tutorial", value); }
 int GameData::HighestQuiz() { return ReadInt("HighestQuiz", 0); }
 void GameData::HighestQuiz(int value) { WriteInt("HighestQuiz", value); }
-int GameData::Coin() { return ReadInt("Coin", 100); }
+int GameData::Coin()
+{
+    const int coins = ReadInt("Coin", 100);
+    // No path of the game spends below zero; a negative balance is a damaged or edited store.
+    if (coins < 0) {
+        engine::Debug::LogWarning("GameData.Coin: the stored balance " + std::to_string(coins) + " is negative; read as 0");
+        return 0;
+    }
+    return coins;
+}
 void GameData::Coin(int value) { WriteInt("Coin", value); }
 int GameData::UnlockVideoMap4() { return ReadInt("UnlockVideoMap4", 0); }
 void GameData::UnlockVideoMap4(int value) { WriteInt("UnlockVideoMap4", value); }

@@ -3,6 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/store/PlayerPrefs.h"
 
+#include <cstdint>
+#include <limits>
+
 using engine::PlayerPrefs;
 
 std::string UtilGame::StorageKey(const std::string& key, const std::string& child)
@@ -43,3 +46,21 @@ bool UtilGame::IsConnectionNetwork()
 {
     return engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
 }
+
+namespace {
+
+int Saturate(std::int64_t wide)
+{
+    constexpr std::int64_t kLow = std::numeric_limits<int>::min();
+    constexpr std::int64_t kHigh = std::numeric_limits<int>::max();
+    return static_cast<int>(wide < kLow ? kLow : (wide > kHigh ? kHigh : wide));
+}
+
+} // namespace
+
+// Two 32-bit operands never overflow a 64-bit sum, difference or product.
+int UtilGame::SaturatingAdd(int value, int delta) { return Saturate(std::int64_t{value} + delta); }
+
+int UtilGame::SaturatingSubtract(int value, int delta) { return Saturate(std::int64_t{value} - delta); }
+
+int UtilGame::SaturatingMultiply(int value, int factor) { return Saturate(std::int64_t{value} * factor); }

@@ -20,4 +20,13 @@ public:
 
     /// The storage key of `key` and `child`.
     static std::string StorageKey(const std::string& key, const std::string& child);
+
+    /// `value` + `delta`, held at INT_MAX or INT_MIN instead of overflowing. Every counter of the
+    /// game that adds to a stored value (coins, impacts, ranks, video counts) goes through these,
+    /// so a store seeded at the limits, or a long career, never wraps a balance negative.
+    static int SaturatingAdd(int value, int delta);
+    /// `value` − `delta`, held at the limits as `SaturatingAdd`.
+    static int SaturatingSubtract(int value, int delta);
+    /// `value` × `factor`, held at the limits as `SaturatingAdd`.
+    static int SaturatingMultiply(int value, int factor);
 };

@@ -4,8 +4,13 @@
 #include "game/shell/UtilGame.h"
 #include "platform/RemoteConfig.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -262,6 +267,78 @@ TEST_F(LevelFlowTest, ASecondGameManagerRemovesItself)
 
     EXPECT_EQ(GameManager::Instance.Get(), &first);
     EXPECT_EQ(engine::GameObject::Find("Duplicate"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/// A level table of three maps in a folder of its own, the second map's file cut short.
+class BrokenLayoutTest : public PlayTest {
+public:
+    BrokenLayoutTest()
+    {
+        auto& assets = engine::AssetDatabase::Instance();
+        m_previousRoot = assets.Root();
+        m_root = std::filesystem::temp_directory_path() / ("td-levels-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
+        Write("data/levels.json", R"({"type": "DataLevel", "entitys": ["levels/a", "levels/b", "levels/c"]})");
+        Write("levels/a.json", R"({"name": "A"})");
+        Write("levels/b.json", R"({"name": )");
+        Write("levels/c.json", R"({"name": "C"})");
+        assets.Clear();
+        assets.SetRoot(m_root);
+    }
+    ~BrokenLayoutTest() override
+    {
+        auto& assets = engine::AssetDatabase::Instance();
+        assets.Clear();
+        assets.SetRoot(m_previousRoot);
+        std::filesystem::remove_all(m_root);
+    }
+
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::filesystem::create_directories((m_root / name).parent_path());
+        std::ofstream(m_root / name) << text;
+    }
+
+private:
+    std::filesystem::path m_previousRoot;
+    std::filesystem::path m_root;
+};
+
+TEST_F(BrokenLayoutTest, ALayoutThatDoesNotLoadCostsOnlyItsOwnMap)
+{
+    GameManager& manager = CreateGameManager();
+    ASSERT_TRUE(manager.spawner->LoadTable("data/levels"));
+    ASSERT_EQ(manager.spawner->LayoutCount(), 3);
+    EXPECT_TRUE(LogHasError("levels/b.json"));
+    EXPECT_TRUE(LogHasError("map 2 has no layout and will not spawn"));
+    world.Frames(1); // the manager's start spawns the stored map
+
+    const struct {
+        int map;
+        std::vector<std::string> spawned;
+    } cases[] = {{0, {"A"}}, {1, {}}, {2, {"C"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("map index " + std::to_string(c.map));
+        manager.RemoveLevelObjects();
+        world.Frames(1);
+        GameData::HighestQuiz(c.map);
+        manager.startGame(c.map);
+        EXPECT_EQ(SpawnedLayouts(), c.spawned);
+    }
+}
+
+TEST_F(BrokenLayoutTest, ATableThatCannotBeReadSpawnsNothingAndSaysSo)
+{
+    Write("data/levels.json", R"({"type": "DataLevel", "entitys": [)");
+    GameManager& manager = CreateGameManager();
+    EXPECT_FALSE(manager.spawner->LoadTable("data/levels"));
+    EXPECT_EQ(manager.spawner->dataLevel, nullptr);
+    EXPECT_TRUE(LogHasError("levels.json"));
+    EXPECT_TRUE(LogHasError("the level table data/levels does not load; no level will spawn"));
 }
 
 } // namespace

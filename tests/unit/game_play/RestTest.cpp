@@ -86,6 +86,19 @@ TEST_F(RestTest, ABodyStillAtTheReleaseRestsAtTheFirstTestAndTheLevelEndsTwoSeco
     EXPECT_TRUE(manager.listLevelObject.empty());
 }
 
+TEST_F(RestTest, RestLetsGoOfANudgeHeldAsTheButtonsHide)
+{
+    SetVelocity(0.0f, 0.0f);
+    Release();
+    manager.OnClickLeft();
+    manager.OnClickRight();
+    world.Step(0.9);
+    ASSERT_FALSE(manager.isPlay);
+    EXPECT_FALSE(manager.bot->ActiveSelf());
+    EXPECT_FALSE(manager.isPressLeft);
+    EXPECT_FALSE(manager.isPressRight);
+}
+
 struct SampleCase {
     float vx;
     float vy;

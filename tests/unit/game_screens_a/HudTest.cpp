@@ -1,7 +1,10 @@
 #include "LoopScreensFixture.h"
 
+#include "engine/ui/Button.h"
 #include "game/screens/PanelGamePlay.h"
 #include "game/shell/GameData.h"
+
+#include <climits>
 
 namespace {
 
@@ -9,10 +12,11 @@ TEST(HudCaption, NamesTheMapByItsNumber)
 {
     EXPECT_EQ(PanelGamePlay::MapCaption(0), "MAP 1");
     EXPECT_EQ(PanelGamePlay::MapCaption(6), "MAP 7");
+    EXPECT_EQ(PanelGamePlay::MapCaption(INT_MAX), "MAP 2147483647") << "a damaged stored map holds at the top";
 }
 
 class HudTest : public LoopScreensTest {
-protected:
+public:
     void SetUp() override
     {
         BuildScreens();
@@ -52,6 +56,38 @@ TEST_F(HudTest, OpeningClearsTheTalliesAndShowsTheMap)
     EXPECT_TRUE(Visible("PanelGamePlay/bot"));
     ui->Hide(&UIController::panelGamePlay);
     EXPECT_FALSE(Find("PanelGamePlay/bot")->ActiveSelf());
+}
+
+// A held nudge button that hides never hears its release; the HUD lets go of the nudges
+// itself, or the next level's body is pushed with no finger down.
+TEST_F(HudTest, NudgesHeldWhenTheButtonsHideAreLetGo)
+{
+    struct Case {
+        const char* name;
+        void (*hide)(HudTest&);
+    };
+    const Case cases[] = {
+        {"the HUD hides", [](HudTest& t) { t.ui->Hide(&UIController::panelGamePlay); }},
+        {"skip", [](HudTest& t) { t.Find("PanelGamePlay")->GetComponent<PanelGamePlay>()->BtnSkip(); }},
+        {"the HUD opens with a press left over",
+         [](HudTest& t) {
+             t.ui->Hide(&UIController::panelGamePlay);
+             t.game->isPressLeft = true;
+             t.game->isPressRight = true;
+             t.ui->Show(&UIController::panelGamePlay);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenHud();
+        for (const char* button : {"PanelGamePlay/btnLeft", "PanelGamePlay/BtnRight"}) {
+            Find(button)->GetComponent<engine::Button>()->OnPointerDown(engine::PointerEvent{});
+        }
+        ASSERT_TRUE(game->isPressLeft && game->isPressRight);
+        c.hide(*this);
+        EXPECT_FALSE(game->isPressLeft);
+        EXPECT_FALSE(game->isPressRight);
+    }
 }
 
 TEST_F(HudTest, SkipClearsTheLevelAndGoesStraightToTheLeaderboard)

@@ -6,6 +6,7 @@
 #include "game/screens/Popup_cus2.h"
 #include "game/shell/GameData.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -99,6 +100,43 @@ TEST_F(LeaderboardTest, AFreshInstallClimbsFromNineHundredAndSettlesThePlayerFou
         }
         EXPECT_EQ(Row(row, "rankname"), std::to_string(rank)) << "row " << row;
         EXPECT_EQ(Row(row, "valuename"), std::to_string(value)) << "row " << row;
+    }
+}
+
+// Rank and value at the ends of the int range: the climb, the stored step and every row's
+// rank and value stop at the limit instead of wrapping round to the other end.
+TEST_F(LeaderboardTest, RanksAndValuesAtTheLimitsHoldThereInsteadOfWrapping)
+{
+    struct Case {
+        int rank;
+        int scorce;
+        int storedAfter; ///< GameData.Rank after the showing
+    };
+    const Case cases[] = {
+        {INT_MIN, INT_MIN, 1},
+        {INT_MIN + 2, INT_MAX, 1},
+        {INT_MAX, INT_MAX, 0}, // 0: INT_MAX − climb − 3
+        {INT_MAX, INT_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rank " + std::to_string(c.rank) + ", value " + std::to_string(c.scorce));
+        const int climb = NextClimb(11);
+        GameData::Rank(c.rank);
+        game->scorce = c.scorce;
+        ui->Hide(&UIController::panelLeader);
+        Show();
+        world.Step(1.1);
+        const long long shown = std::max<long long>(INT_MIN, static_cast<long long>(c.rank) - climb);
+        EXPECT_EQ(popup->valueRank, shown);
+        EXPECT_EQ(GameData::Rank(), c.storedAfter != 0 ? c.storedAfter : INT_MAX - climb - 3);
+        for (int row = 0; row < Rows() - 1; ++row) {
+            const long long offset = row - 3;
+            const long long rank = std::clamp<long long>(shown + offset, INT_MIN, INT_MAX);
+            const long long value = std::clamp<long long>(static_cast<long long>(c.scorce) - offset, INT_MIN, INT_MAX);
+            EXPECT_EQ(Row(row, "rankname"), std::to_string(std::max<long long>(1, rank))) << "row " << row;
+            EXPECT_EQ(Row(row, "valuename"), std::to_string(row == 3 ? value : std::max<long long>(0, value)))
+                << "row " << row;
+        }
     }
 }
 

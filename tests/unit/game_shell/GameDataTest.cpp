@@ -1,3 +1,4 @@
+#include "engine/log/Log.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameDataTable.h"
 #include "game/shell/UtilGame.h"
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -41,6 +44,26 @@ TEST_F(GameDataTest, FirstLaunchValues)
     EXPECT_EQ(GameData::Character(), 0);
     EXPECT_EQ(GameData::ValueFar(), 0.0f);
     EXPECT_FALSE(store->HasKey("Coin_none_" + std::string(kIdentifier))) << "reading must not write defaults";
+}
+
+TEST_F(GameDataTest, ANegativeStoredBalanceReadsAsZeroWithAWarning)
+{
+    const struct {
+        int stored;
+        int reads;
+        bool warns;
+    } cases[] = {{-1, 0, true}, {INT_MIN, 0, true}, {0, 0, false}, {INT_MAX, INT_MAX, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store->SetInt("Coin_none_" + std::string(kIdentifier), c.stored);
+        const std::uint64_t mark = engine::Debug::LastSequence();
+        EXPECT_EQ(GameData::Coin(), c.reads);
+        bool warned = false;
+        for (const engine::LogEntry& entry : engine::Debug::EntriesSince(mark)) {
+            warned = warned || (entry.level == engine::LogLevel::Warning && entry.text.find("Coin") != std::string::npos);
+        }
+        EXPECT_EQ(warned, c.warns);
+    }
 }
 
 TEST_F(GameDataTest, KeysAreNameChildAndIdentifier)
