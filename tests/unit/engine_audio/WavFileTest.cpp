@@ -1,5 +1,7 @@
 #include "engine/audio/WavFile.h"
 
+#include "tests/support/TestAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -343,8 +345,7 @@ TEST(WavFileTest, LoadingReportsDecodeErrorsWithThePath)
 
 std::filesystem::path SoundsFolder()
 {
-    const char* assets = std::getenv("TD_ASSETS");
-    return std::filesystem::path(assets != nullptr ? assets : "assets") / "sounds";
+    return testing_support::TestAssetDir() / "sounds";
 }
 
 TEST(ShippedSoundsTest, EveryClipLoadsAndStaysInRange)
