@@ -26,8 +26,8 @@ std::string ScriptIsReadable(const std::string& script)
     return {};
 }
 
-// The seed is written in decimal only: CLI11 alone would also take "0x10", "0b1" and read "010"
-// as octal, so two spellings that look alike would seed two different games.
+// The seed is written in decimal only: CLI11 alone reads integers in any C base, so "0x10" would
+// be 16 and "010" 8, and two seeds that look alike would play two different games.
 std::string ParseSeed(const std::string& text, std::uint32_t& seed)
 {
     const char* const end = text.data() + text.size();
