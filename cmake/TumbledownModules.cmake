@@ -62,6 +62,8 @@ function(td_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} td_test_support GTest::gmock GTest::gtest_main)
   td_warnings(${name})
   td_sanitize(${name})
-  gtest_discover_tests(${name} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+  # Run in the build tree, not the sources: a test that needed the source root as its working
+  # folder would pass here and fail for whoever runs it from elsewhere.
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "TD_ASSETS=${PROJECT_SOURCE_DIR}/assets" DISCOVERY_TIMEOUT 60)
 endfunction()

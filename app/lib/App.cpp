@@ -5,6 +5,7 @@
 #include "app/lib/DataFolder.h"
 #include "app/lib/Modules.h"
 #include "app/lib/RunLoop.h"
+#include "app/lib/StoreFiles.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,8 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace app {
 namespace {
@@ -36,16 +39,27 @@ struct RunScope {
 };
 
 /// The assets folder: `TD_ASSETS`, or "assets" above the executable or in the working folder, else
-/// the source tree's the app was built from.
-void FindAssets()
+/// the source tree's the app was built from. A `TD_ASSETS` that names no folder is an error, not a
+/// reason to look elsewhere: the player asked for those assets, and others would hide the typo.
+/// Returns false with the reason in `error`.
+bool FindAssets(std::string& error)
 {
     engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
-    std::error_code error;
+    std::error_code ignored;
+    if (const std::optional<std::filesystem::path> chosen = engine::AssetDatabase::EnvironmentRoot()) {
+        if (!std::filesystem::is_directory(*chosen, ignored)) {
+            error = "TD_ASSETS names " + chosen->string() + ", which is not a folder";
+            return false;
+        }
+        assets.SetRoot(*chosen);
+        return true;
+    }
     const std::filesystem::path source = TD_SOURCE_ASSETS;
-    if (!std::filesystem::exists(assets.Root() / "settings.json", error) &&
-        std::filesystem::exists(source / "settings.json", error)) {
+    if (!std::filesystem::exists(assets.Root() / "settings.json", ignored) &&
+        std::filesystem::exists(source / "settings.json", ignored)) {
         assets.SetRoot(source);
     }
+    return true;
 }
 
 void ApplyOptions(const AppOptions& options)
@@ -87,7 +101,10 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (const std::optional<int> exitCode = ParseCommandLine(args, options, out, err)) {
         return *exitCode;
     }
-    FindAssets();
+    if (std::string error; !FindAssets(error)) {
+        err << "tumbledown: " << error << "\nSet TD_ASSETS to the game's assets folder, or unset it.\n";
+        return 2;
+    }
     if (options.checkAssets) {
         return CheckAssetsAndExit(options, out);
     }
@@ -122,7 +139,7 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     // A damaged store file is moved aside by the store itself and the game starts afresh.
     std::string storeError;
-    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open({dataDir / "store.db"}, &storeError);
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open({dataDir / kStoreFileName}, &storeError);
     if (!store) {
         err << "tumbledown: the store in " << dataDir.string() << " cannot be opened: " << storeError << '\n';
         return 2;

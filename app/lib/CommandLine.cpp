@@ -5,18 +5,55 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <ostream>
+#include <string>
 
 namespace app {
+namespace {
+
+// A script must be something to read lines from: standard input ("-") or a file. A folder opens
+// like a file on Linux and then reads as empty, which would run nothing and exit 0.
+std::string ScriptIsReadable(const std::string& script)
+{
+    std::error_code error;
+    if (script != "-" && std::filesystem::is_directory(script, error)) {
+        return "the script " + script + " is a folder, not a script file";
+    }
+    return {};
+}
+
+// The seed is written in decimal only: CLI11 alone reads integers in any C base, so "0x10" would
+// be 16 and "010" 8, and two seeds that look alike would play two different games.
+std::string ParseSeed(const std::string& text, std::uint32_t& seed)
+{
+    const char* const end = text.data() + text.size();
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || error != std::errc{} ||
+        stop != end || value > std::numeric_limits<std::uint32_t>::max()) {
+        return "--seed takes a decimal whole number from 0 to 4294967295, not \"" + text + "\"";
+    }
+    seed = static_cast<std::uint32_t>(value);
+    return {};
+}
+
+} // namespace
 
 std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
                                     std::ostream& err)
 {
     CLI::App cli{"Tumbledown: shove the stick figure and watch it tumble.", "tumbledown"};
     cli.add_flag("--headless", options.headless, "no window and no sound device; fixed 1/60 s frames, as fast as possible");
-    cli.add_option("--script", options.script, "run a scenario script (FILE, or - for standard input)")->type_name("FILE|-");
+    cli.add_option("--script", options.script, "run a scenario script (FILE, or - for standard input)")
+        ->type_name("FILE|-")
+        ->check(ScriptIsReadable);
     cli.add_option("--data-dir", options.dataDir, "data folder (default $XDG_DATA_HOME/tumbledown)")->type_name("DIR");
-    cli.add_option("--seed", options.seed, "seed of the game's randomness (default 1)")->type_name("N");
+    std::string seedText;
+    CLI::Option* seed = cli.add_option("--seed", seedText, "seed of the game's randomness, decimal (default 1)")->type_name("N");
     cli.add_flag("--no-ads", options.noAds, "run without advertisements");
     cli.add_flag("--offline", options.offline, "start with the internet unreachable");
     cli.add_flag("--keep-going", options.keepGoing, "report every failing script command and go on; exit 1 at the end");
@@ -42,6 +79,12 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     } catch (const CLI::ParseError& error) {
         err << "tumbledown: " << error.what() << "\nRun 'tumbledown --help' for the options.\n";
         return 2;
+    }
+    if (seed->count() > 0) {
+        if (const std::string error = ParseSeed(seedText, options.seed); !error.empty()) {
+            err << "tumbledown: " << error << "\nRun 'tumbledown --help' for the options.\n";
+            return 2;
+        }
     }
     if (check->count() > 0) {
         options.checkAssets = assetsDir;

@@ -2,10 +2,12 @@
 
 #include "app/lib/AppOptions.h"
 #include "app/lib/BodyListing.h"
+#include "app/lib/StoreFiles.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RegisterAnim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RegisterAudio.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
@@ -14,6 +16,7 @@
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scenario/ScenarioHooks.h"
+#include "engine/scenario/ScriptOutputFile.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUi.h"
 #include "game/hazards/RegisterHazards.h"
@@ -23,11 +26,15 @@
 #include "game/services/RegisterServices.h"
 #include "game/shell/RegisterShell.h"
 
+#include <optional>
+#include <string>
+
 namespace app {
 namespace {
 
 // `screenshot FILE`: the current frame, drawn afresh by whichever renderer runs (the window's or
-// the off-screen one), written as PNG. The path is the script author's, relative to the working folder.
+// the off-screen one), written as PNG. The path is the script author's, relative to the working
+// folder; it is never followed through a final symbolic link and never lands on the store's files.
 engine::ScenarioResult Screenshot(const engine::ScenarioArgs& args)
 {
     if (args.size() != 1) {
@@ -38,7 +45,12 @@ engine::ScenarioResult Screenshot(const engine::ScenarioArgs& args)
         return engine::ScenarioResult::Failed("screenshot: nothing draws in this run");
     }
     std::string error;
-    if (!render->GetRenderer()->Screenshot(args.front(), &error)) {
+    const engine::GuardedFolder dataFolder{engine::Application::DataPath(), IsStoreFileName};
+    std::optional<engine::ScriptOutputFile> file = engine::ScriptOutputFile::Open(args.front(), dataFolder, error);
+    if (!file) {
+        return engine::ScenarioResult::Failed("screenshot: " + error);
+    }
+    if (!render->GetRenderer()->Screenshot(file->Stream(), &error) || !file->Close(error)) {
         return engine::ScenarioResult::Failed("screenshot: " + error);
     }
     return engine::ScenarioResult::Done();

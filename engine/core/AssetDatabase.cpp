@@ -15,11 +15,20 @@ AssetDatabase& AssetDatabase::Instance()
 
 void AssetDatabase::SetRoot(std::filesystem::path root) { m_root = std::move(root); }
 
+std::optional<std::filesystem::path> AssetDatabase::EnvironmentRoot()
+{
+    const char* fromEnvironment = std::getenv("TD_ASSETS");
+    if (fromEnvironment == nullptr || *fromEnvironment == '\0') {
+        return std::nullopt;
+    }
+    return std::filesystem::path(fromEnvironment);
+}
+
 const std::filesystem::path& AssetDatabase::Root()
 {
     if (m_root.empty()) {
-        if (const char* fromEnvironment = std::getenv("TD_ASSETS"); fromEnvironment != nullptr && *fromEnvironment) {
-            m_root = fromEnvironment;
+        if (std::optional<std::filesystem::path> fromEnvironment = EnvironmentRoot()) {
+            m_root = std::move(*fromEnvironment);
         } else {
             std::error_code error;
             const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);

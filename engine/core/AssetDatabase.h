@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -24,10 +25,14 @@ public:
 
     static AssetDatabase& Instance();
 
-    /// The assets folder: `TD_ASSETS` from the environment, else the folder given here, else
-    /// "assets" beside the executable or in the working directory.
+    /// The assets folder: the folder given to `SetRoot`, else `EnvironmentRoot()`, else the first
+    /// "assets" holding a settings.json in a folder above the executable, else "assets" in the
+    /// working directory. `Root` does not check that the folder exists; the app checks
+    /// `EnvironmentRoot()` at start-up, so a mistyped `TD_ASSETS` stops it with a clear error.
     void SetRoot(std::filesystem::path root);
     const std::filesystem::path& Root();
+    /// The folder the environment variable `TD_ASSETS` names; nothing when it is unset or empty.
+    static std::optional<std::filesystem::path> EnvironmentRoot();
 
     /// Registers how assets of type T are read, from files with `extension` (".wav").
     template <class T>

@@ -658,4 +658,24 @@ bool Renderer::Screenshot(const std::filesystem::path& file, std::string* error)
     return saved;
 }
 
+bool Renderer::Screenshot(std::FILE* out, std::string* error)
+{
+    DrawFrame();
+    SDL_Surface* frame = ReadFrame();
+    if (frame == nullptr) {
+        if (error != nullptr) {
+            *error = std::string("cannot read the frame: ") + SDL_GetError();
+        }
+        return false;
+    }
+    // SDL_FALSE: the stream stays the caller's; closing the RWops only lets it go.
+    SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+    const bool saved = stream != nullptr && IMG_SavePNG_RW(frame, stream, 1) == 0;
+    SDL_FreeSurface(frame);
+    if (!saved && error != nullptr) {
+        *error = std::string("cannot encode the frame: ") + IMG_GetError();
+    }
+    return saved;
+}
+
 } // namespace engine

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -72,6 +73,10 @@ public:
     /// Draws a fresh frame and writes it to `file` as PNG (folders are made as needed). False,
     /// with `error` set, when the file cannot be written.
     bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    /// Draws a fresh frame and writes it as PNG to `out`, which stays open (the caller closes it
+    /// and learns there whether every byte reached the file). False, with `error` set, when the
+    /// frame cannot be read or encoded.
+    bool Screenshot(std::FILE* out, std::string* error = nullptr);
     /// The last drawn frame as a new RGBA surface (caller frees with SDL_FreeSurface), or nullptr.
     SDL_Surface* ReadFrame();
     /// One pixel of the last drawn frame (output pixels, origin top left).

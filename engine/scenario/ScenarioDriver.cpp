@@ -60,6 +60,41 @@ bool ParseCount(const std::string& text, std::uint64_t& out)
     return true;
 }
 
+// The longest `wait` and `timeout`, seconds (about 11.6 days of game time). Longer values are
+// typing mistakes, and past about 1e19 frames the count no longer fits the frame counter.
+constexpr double kLongestWaitSeconds = 1000000.0;
+
+// A number of seconds to wait: finite, 0 or more, at most kLongestWaitSeconds. Empty when it is
+// one; otherwise what is wrong with it, after `what` ("wait", "timeout") and `text`, the number
+// as the script wrote it.
+std::string CheckSeconds(const std::string& what, const std::string& text, double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+        return what + " must be a number of seconds, 0 or more";
+    }
+    if (seconds > kLongestWaitSeconds) {
+        return what + " " + text + " s is longer than the longest wait, 1000000 s";
+    }
+    return {};
+}
+
+// Any spelling strtod takes in full, "nan" and "inf" included, so that a malformed number is
+// reported as one instead of being read as something else.
+bool ParseAnyNumber(const std::string& text, double& out)
+{
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// `seconds` is checked by CheckSeconds first, so the frame count fits easily.
 std::uint64_t FramesFor(double seconds, double frameSeconds)
 {
     return static_cast<std::uint64_t>(std::ceil(seconds / frameSeconds - 1e-9));
@@ -262,8 +297,11 @@ ScenarioResult ScenarioDriver::Advance(std::uint64_t count)
 ScenarioResult ScenarioDriver::Wait(const std::vector<std::string>& args)
 {
     double seconds = 0.0;
-    if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0.0) {
+    if (args.size() != 1 || !ParseAnyNumber(args[0], seconds) || !std::isfinite(seconds) || seconds < 0.0) {
         return ScenarioResult::Failed("usage: wait SECONDS (a number, 0 or more)");
+    }
+    if (std::string error = CheckSeconds("wait", args[0], seconds); !error.empty()) {
+        return ScenarioResult::Failed(std::move(error));
     }
     return Advance(FramesFor(seconds, m_options.frameSeconds));
 }
@@ -352,7 +390,7 @@ ScenarioResult ScenarioDriver::WaitUntil(const ScenarioCommand& command)
         if (at != std::string::npos) {
             double ignored = 0.0;
             const std::string tail = value.substr(at + 9);
-            if (ParseNumber(tail, ignored)) {
+            if (ParseAnyNumber(tail, ignored)) {
                 timeoutText = tail;
                 value.resize(at);
                 while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
@@ -362,8 +400,11 @@ ScenarioResult ScenarioDriver::WaitUntil(const ScenarioCommand& command)
         }
     }
     double timeout = m_options.defaultTimeoutSeconds;
-    if (!timeoutText.empty() && (!ParseNumber(timeoutText, timeout) || timeout < 0.0)) {
+    if (!timeoutText.empty() && !ParseAnyNumber(timeoutText, timeout)) {
         return ScenarioResult::Failed("timeout must be a number of seconds, 0 or more");
+    }
+    if (std::string error = CheckSeconds("timeout", timeoutText.empty() ? FormatScenarioNumber(timeout) : timeoutText, timeout); !error.empty()) {
+        return ScenarioResult::Failed(std::move(error));
     }
     Condition condition;
     if (ScenarioResult parsed = ParseCondition(std::move(words), command.hasValue, value, condition); !parsed.Ok()) {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Template.h"
+#include "engine/core/TextAsset.h"
 #include "game/play/IHealth_Player.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 using engine::Asset;
 using engine::Component;
@@ -36,6 +38,7 @@ public:
         std::string name;
         Asset* asset = nullptr;
         bool isTemplate = false;
+        bool isText = false;
     };
 
     std::map<std::string, double> numbers;
@@ -76,7 +79,7 @@ public:
     }
     void AssetReference(std::string_view name, const engine::AssetSlot& slot) override
     {
-        assets.push_back({Key(name), slot.current(), *slot.type == typeid(Template)});
+        assets.push_back({Key(name), slot.current(), *slot.type == typeid(Template), *slot.type == typeid(engine::TextAsset)});
     }
     bool BeginList(std::string_view name, std::size_t& size) override
     {
@@ -122,6 +125,60 @@ const std::vector<HazardRule>& HazardRules()
         {"ObsCrossbow", {"force"}, {}, {"box"}},
     };
     return rules;
+}
+
+/// The authored tables whose lists the game indexes without a fallback: a table with no entries
+/// loads fine and only fails when the game first reads it (no level to spawn, no force to push
+/// with, no price to show).
+struct TableRule {
+    const char* type;
+    const char* list;
+};
+
+const std::vector<TableRule>& TableRules()
+{
+    static const std::vector<TableRule> rules = {
+        {"DataLevel", "entitys"},
+        {"DataForce", "entitys"},
+        {"DataCoinPower", "entitys"},
+        {"DataCoinMoney", "entitys"},
+    };
+    return rules;
+}
+
+/// The names lists: the text the leaderboard's rows draw their invented names from (loaded by
+/// name), and whatever text a data asset's `usernamesText` names.
+constexpr const char* kNamesListAsset = "names";
+constexpr const char* kNamesListField = "usernamesText";
+
+/// Problems of one names list: one name a line (line feeds; a final line feed ends the last name).
+/// A list without a name leaves every row unnamed; a blank line is a row without a name.
+void CheckNamesList(const std::string& file, const std::string& text, std::vector<std::string>& problems)
+{
+    int line = 0;
+    int names = 0;
+    std::vector<int> blank;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        ++line;
+        const std::string_view name = std::string_view(text).substr(start, end - start);
+        if (name.find_first_not_of(" \t\r") == std::string_view::npos) {
+            blank.push_back(line);
+        } else {
+            ++names;
+        }
+        start = end + 1;
+    }
+    if (names == 0) {
+        problems.push_back(file + ": a names list needs at least one name, one a line; it has none");
+        return;
+    }
+    for (const int number : blank) {
+        problems.push_back(file + ": line " + std::to_string(number) + " is blank (a row would show no name)");
+    }
 }
 
 constexpr const char* kPlayerTag = "BodyPlayer";
@@ -334,6 +391,7 @@ std::vector<std::string> AssetCheck::Run()
     database.Clear();
     Template::RegisterLoader();
     engine::AudioClip::RegisterLoader();
+    engine::TextAsset::RegisterLoader();
 
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(m_dir, error);
@@ -347,6 +405,10 @@ std::vector<std::string> AssetCheck::Run()
     // Data assets first: the level table says which templates are layouts.
     std::vector<std::filesystem::path> templates;
     std::set<std::string> layouts;
+    std::set<std::string> namesLists;
+    if (std::filesystem::exists(database.FileOf(typeid(engine::TextAsset), kNamesListAsset), error)) {
+        namesLists.insert(kNamesListAsset);
+    }
     for (const std::filesystem::path& file : files) {
         const auto [type, extension] = database.TypeOfFile(file.filename().string());
         if (type == nullptr) {
@@ -389,7 +451,19 @@ std::vector<std::string> AssetCheck::Run()
         }
         FieldProbe probe;
         data->Fields(probe);
+        const std::string dataType = data->TypeName_();
+        for (const TableRule& rule : TableRules()) {
+            if (dataType == rule.type) {
+                const auto size = probe.listSizes.find(rule.list);
+                if (size != probe.listSizes.end() && size->second == 0) {
+                    problems.push_back(file.string() + ": " + dataType + "." + rule.list + ": the table has no entries");
+                }
+            }
+        }
         for (const FieldProbe::AssetValue& value : probe.assets) {
+            if (value.isText && value.name == kNamesListField && value.asset != nullptr) {
+                namesLists.insert(value.asset->AssetName());
+            }
             if (!value.isTemplate) {
                 continue;
             }
@@ -398,6 +472,12 @@ std::vector<std::string> AssetCheck::Run()
             } else if (std::string(data->TypeName_()) == "DataLevel") {
                 layouts.insert(value.asset->AssetName());
             }
+        }
+    }
+
+    for (const std::string& name : namesLists) {
+        if (const auto* names = dynamic_cast<engine::TextAsset*>(database.LoadAny(typeid(engine::TextAsset), name, &problems))) {
+            CheckNamesList(database.FileOf(typeid(engine::TextAsset), name).string(), names->text(), problems);
         }
     }
 

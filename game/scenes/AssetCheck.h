@@ -10,7 +10,8 @@
 /// field: unreadable JSON, an unknown component or field, a value of the wrong type, a reference
 /// or template that does not resolve, a skin without its follow child, a skin or layout without
 /// exactly one "BodyPlayer" part, a hazard with a non-positive force or radius, a hazard or
-/// launcher without its effect or projectile template, a collider with a non-positive size.
+/// launcher without its effect or projectile template, a collider with a non-positive size, a
+/// table (levels, forces, prices) without entries, a names list without a name or with a blank line.
 ///
 /// Every component and data type must be registered first (the app's start-up does it). The
 /// check points the asset database at `dir` and empties its cache before and after, so run it

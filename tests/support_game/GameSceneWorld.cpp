@@ -19,6 +19,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/RegisterShell.h"
 #include "game/shell/UIController.h"
+#include "tests/support/TestAssets.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,10 +45,7 @@ GameSceneWorld::GameSceneWorld(engine::Engine& engine, ConsoleAfter consoleAfter
         return true;
     }();
     (void)registered;
-    // CTest sets TD_ASSETS; a run by hand from the repository finds assets/ in the working folder.
-    if (std::getenv("TD_ASSETS") == nullptr && std::filesystem::exists("assets/settings.json")) {
-        engine::AssetDatabase::Instance().SetRoot("assets");
-    }
+    engine::AssetDatabase::Instance().SetRoot(testing_support::TestAssetDir());
     engine::AddAnimation(engine);
     engine::AddAudio(engine, false);
 }

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +129,77 @@ TEST_F(AppCliTest, ScreenshotWritesAPng)
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
 }
 
+TEST_F(AppCliTest, ScreenshotRefusesLinksAndTheStoresFilesAndTheStoreSurvives)
+{
+    const fs::path data = folder / "data";
+    const fs::path outside = folder / "notes.txt";
+    std::ofstream(outside) << "my notes";
+    fs::create_directories(data);
+    fs::create_symlink(outside, folder / "shot.png");
+    fs::create_directory_symlink(data, folder / "data-link");
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {folder / "shot.png", "it is a symbolic link"},
+        {data / "store.db", "one of the data folder's own files"},
+        {data / "store.db-wal", "one of the data folder's own files"},
+        {folder / "data-link" / "store.db-shm", "one of the data folder's own files"},
+    };
+    ASSERT_EQ(Run({"--headless", "--data-dir", data.string(), "--script", "-"}, "wait-until visible PaneHome timeout 5\ntap PaneHome/BtnUpdatePower\nprint pref Coin\n"), 0)
+        << err.str();
+    const std::string coinAfterUpgrade = out.str();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(Run({"--headless", "--data-dir", data.string(), "--script", "-"},
+                      "wait 0.1\nscreenshot \"" + c.file.string() + "\"\nprint pref Coin\n"),
+                  1);
+        EXPECT_NE(err.str().find("FAIL line 2: screenshot: refusing to write " + c.file.string()), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(Run({"--headless", "--data-dir", data.string(), "--script", "-"}, "print pref Coin\n"), 0) << err.str();
+    EXPECT_EQ(out.str(), coinAfterUpgrade) << "the store still holds what the first launch stored";
+    EXPECT_NE(coinAfterUpgrade, "pref Coin = 100\n") << "the first launch stored something";
+    for (const auto& entry : fs::directory_iterator(data)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("store.db.corrupt-")) << "the store was never damaged";
+    }
+    std::ifstream notes(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "my notes");
+}
+
+TEST_F(AppCliTest, AnAssetsFolderFromTheEnvironmentThatIsNotThereStopsTheStart)
+{
+    // Restores what CTest set, whatever the outcome.
+    struct Environment {
+        std::optional<std::string> saved;
+        Environment()
+        {
+            if (const char* value = std::getenv("TD_ASSETS")) {
+                saved = value;
+            }
+        }
+        ~Environment()
+        {
+            if (saved) {
+                ::setenv("TD_ASSETS", saved->c_str(), 1);
+            } else {
+                ::unsetenv("TD_ASSETS");
+            }
+        }
+    } restore;
+    std::ofstream(folder / "a-file") << "not a folder";
+    for (const fs::path& assets : {folder / "missing", folder / "a-file"}) {
+        SCOPED_TRACE(assets.string());
+        ::setenv("TD_ASSETS", assets.c_str(), 1);
+        const std::string message = "TD_ASSETS names " + assets.string() + ", which is not a folder";
+        EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", (folder / "data").string()}), 2);
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_EQ(Run({"--check-assets"}), 2);
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(fs::exists(folder / "data")) << "nothing was started";
+}
+
 TEST_F(AppCliTest, StartUpProblemsExitWithTwo)
 {
     const struct {
@@ -137,6 +212,14 @@ TEST_F(AppCliTest, StartUpProblemsExitWithTwo)
         {{"--headless", "--frames", "many"}, "--frames"},
         {{"--headless", "--data-dir", "DATA", "--scene", "Nowhere"}, "there is no scene named Nowhere"},
         {{"--headless", "--data-dir", "DATA", "--script", "DATA/missing.scn"}, "the script DATA/missing.scn cannot be read"},
+        {{"--headless", "--data-dir", "DATA", "--script", "DATA"}, "the script DATA is a folder, not a script file"},
+        {{"--headless", "--seed", "0x10"}, "--seed takes a decimal whole number from 0 to 4294967295, not \"0x10\""},
+        {{"--headless", "--seed", "0b1"}, "not \"0b1\""},
+        {{"--headless", "--seed", "1e3"}, "not \"1e3\""},
+        {{"--headless", "--seed", "-1"}, "not \"-1\""},
+        {{"--headless", "--seed", "+5"}, "not \"+5\""},
+        {{"--headless", "--seed", "4294967296"}, "not \"4294967296\""},
+        {{"--headless", "--seed", "99999999999999999999999"}, "not \"99999999999999999999999\""},
     };
     const auto inFolder = [this](std::string text) {
         if (const auto at = text.find("DATA"); at != std::string::npos) {
@@ -188,6 +271,13 @@ TEST(AppCommandLine, ReadsEveryOption)
     EXPECT_FALSE(defaults.headless);
     EXPECT_EQ(defaults.seed, 1u);
     EXPECT_EQ(defaults.frames, 300);
+
+    // Decimal only: a leading zero is not octal.
+    for (const auto& [text, seed] : {std::pair<const char*, std::uint32_t>{"010", 10u}, {"0", 0u}, {"4294967295", 4294967295u}}) {
+        app::AppOptions seeded;
+        ASSERT_EQ(app::ParseCommandLine({"--seed", text}, seeded, out, err), std::nullopt) << text << ": " << err.str();
+        EXPECT_EQ(seeded.seed, seed) << text;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/audio/WavFile.h"
 
+#include "tests/support/TestAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,20 +177,24 @@ TEST(WavFileTest, SavingClampsOutOfRangeSamples)
 
 TEST(WavFileTest, SavingAnInvalidClipFailsWithAReason)
 {
-    struct Case {
-        engine::PcmClip clip;
-        std::string expected;
+    // Plain numbers; each case's clip (silence) is made in the loop.
+    const struct {
+        int sampleRate;
+        int channels;
+        std::size_t samples;
+        const char* expected;
+    } cases[] = {
+        {22050, 0, 1, "channel"},
+        {22050, 3, 3, "channel"},
+        {0, 1, 1, "sample rate"},
+        {22050, 2, 3, "whole number of frames"},
     };
-    const Case cases[] = {
-        {{22050, 0, {0.0f}}, "channel"},
-        {{22050, 3, {0.0f, 0.0f, 0.0f}}, "channel"},
-        {{0, 1, {0.0f}}, "sample rate"},
-        {{22050, 2, {0.0f, 0.0f, 0.0f}}, "whole number of frames"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const engine::PcmClip clip{c.sampleRate, c.channels, std::vector<float>(c.samples, 0.0f)};
         std::string error;
         const auto file = TempFile("invalid.wav");
-        EXPECT_FALSE(engine::SaveWav(file, c.clip, &error));
+        EXPECT_FALSE(engine::SaveWav(file, clip, &error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(file));
     }
@@ -343,8 +349,7 @@ TEST(WavFileTest, LoadingReportsDecodeErrorsWithThePath)
 
 std::filesystem::path SoundsFolder()
 {
-    const char* assets = std::getenv("TD_ASSETS");
-    return std::filesystem::path(assets != nullptr ? assets : "assets") / "sounds";
+    return testing_support::TestAssetDir() / "sounds";
 }
 
 TEST(ShippedSoundsTest, EveryClipLoadsAndStaysInRange)

@@ -39,13 +39,18 @@ protected:
     TestWorld world;
 };
 
+/// Adds a recorder called `label` to `object`; inside a deferred build it wakes when the build ends.
+Recorder* AddRecorder(GameObject* object, const std::string& label)
+{
+    auto* recorder = object->AddComponent<Recorder>();
+    recorder->label = label;
+    return recorder;
+}
+
 Recorder* MakeRecorder(GameObject* object, const std::string& label)
 {
     Recorder* recorder = nullptr;
-    Engine::Current().BuildDeferred([&] {
-        recorder = object->AddComponent<Recorder>();
-        recorder->label = label;
-    });
+    Engine::Current().BuildDeferred([&] { recorder = AddRecorder(object, label); });
     return recorder;
 }
 
@@ -56,8 +61,8 @@ TEST_F(LifecycleTest, ParentAndChildWakeStartAndDieInOrder)
     world.Engine().BuildDeferred([&] {
         parent = GameObject::Create("parent");
         child = GameObject::Create("child", &parent->transform());
-        parent->AddComponent<Recorder>()->label = "p";
-        child->AddComponent<Recorder>()->label = "c";
+        AddRecorder(parent, "p");
+        AddRecorder(child, "c");
     });
     world.Frames(1);
     parent->SetActive(false);
@@ -89,8 +94,7 @@ TEST_F(LifecycleTest, DisabledComponentDoesNotStartUntilEnabled)
     GameObject* object = GameObject::Create("o");
     Recorder* recorder = nullptr;
     world.Engine().BuildDeferred([&] {
-        recorder = object->AddComponent<Recorder>();
-        recorder->label = "r";
+        recorder = AddRecorder(object, "r");
         recorder->SetEnabled(false);
     });
     world.Frames(1);

@@ -168,6 +168,18 @@ TEST_F(ScenarioDriverTest, CommandsThatCannotRunFailWithTheirLine)
         {"dance", "FAIL line 1: unknown command: dance"},
         {"wait soon", "FAIL line 1: usage: wait SECONDS (a number, 0 or more)"},
         {"wait -1", "FAIL line 1: usage: wait SECONDS (a number, 0 or more)"},
+        {"wait nan", "FAIL line 1: usage: wait SECONDS (a number, 0 or more)"},
+        {"wait -inf", "FAIL line 1: usage: wait SECONDS (a number, 0 or more)"},
+        {"wait inf", "FAIL line 1: usage: wait SECONDS (a number, 0 or more)"},
+        {"wait 1e400", "FAIL line 1: usage: wait SECONDS (a number, 0 or more)"},
+        {"\nwait 1000000.5", "FAIL line 2: wait 1000000.5 s is longer than the longest wait, 1000000 s"},
+        {"wait 1e300", "FAIL line 1: wait 1e300 s is longer than the longest wait, 1000000 s"},
+        {"wait-until visible PaneWin timeout -1", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
+        {"wait-until visible PaneWin timeout nan", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
+        {"wait-until visible PaneWin timeout inf", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
+        {"wait-until visible PaneWin timeout 1e19", "FAIL line 1: timeout 1e19 s is longer than the longest wait, 1000000 s"},
+        {"wait-until text BtnPush = Pull timeout nan", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
+        {"wait-until text BtnPush = Pull timeout 2e6", "FAIL line 1: timeout 2e6 s is longer than the longest wait, 1000000 s"},
         {"frames 1.5", "FAIL line 1: usage: frames COUNT (a whole number, 0 or more)"},
         {"key NoSuchKey", "FAIL line 1: unknown key: NoSuchKey"},
         {"set network maybe", "FAIL line 1: usage: set network online|offline"},
@@ -226,6 +238,7 @@ TEST_F(ScenarioDriverTest, WaitUntilAdvancesFrameByFrame)
     EXPECT_EQ(frames, 30u);
     EXPECT_EQ(Run("wait-until visible BtnPush\n"), 0);
     EXPECT_EQ(frames, 0u) << "a condition that already holds waits no frame";
+    EXPECT_EQ(Run("wait-until visible BtnPush timeout 1000000\n"), 0) << "the longest timeout is allowed: " << err.str();
 
     // What can never be read fails at once instead of after the timeout.
     for (const char* script : {"wait-until colour BtnPush = red\n", "wait-until pref Coin = 1\n", "wait-until text = 1\n"}) {

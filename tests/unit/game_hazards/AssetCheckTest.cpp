@@ -4,6 +4,8 @@
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/RegisterPlay.h"
 #include "game/scenes/AssetCheck.h"
+#include "game/screens/RegisterLoopScreens.h"
+#include "game/screens/RegisterProgressionScreens.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +218,57 @@ TEST_F(AssetCheckTest, ALevelTableEntryThatDoesNotLoadIsAMissingTemplate)
     EXPECT_NE(problems.front().find("data/levels.json"), std::string::npos);
     EXPECT_NE(problems.front().find("entitys[0]"), std::string::npos);
     EXPECT_NE(problems.front().find("levels/map9"), std::string::npos);
+}
+
+TEST_F(AssetCheckTest, TablesNeedEntriesAndNamesListsNeedNames)
+{
+    RegisterLoopScreensComponents();
+    RegisterProgressionScreensComponents();
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files; ///< name with its extension -> text
+        std::vector<std::vector<std::string>> lines; ///< each problem line's pieces, in order
+    };
+    const Case cases[] = {
+        {"force table without entries",
+         {{"data/force.json", R"({"type": "DataForce", "entitys": []})"}},
+         {{"data/force.json", "DataForce.entitys", "the table has no entries"}}},
+        {"price table without entries",
+         {{"data/DataCoinPower.json", R"({"type": "DataCoinPower", "entitys": []})"}},
+         {{"data/DataCoinPower.json", "DataCoinPower.entitys", "the table has no entries"}}},
+        {"level table without entries",
+         {{"data/levels.json", R"({"type": "DataLevel", "entitys": []})"}},
+         {{"data/levels.json", "DataLevel.entitys", "the table has no entries"}}},
+        {"empty names list", {{"names.txt", ""}}, {{"names.txt", "a names list needs at least one name"}}},
+        {"names list of blank lines", {{"names.txt", "\n  \n\r\n"}}, {{"names.txt", "it has none"}}},
+        {"blank line among the names",
+         {{"names.txt", "Kraibazo\n\nStua\n"}},
+         {{"names.txt", "line 2 is blank"}}},
+        {"the rank pop-up's own names list is empty",
+         {{"names.txt", "Kraibazo\n"},
+          {"pop_names.txt", " \n"},
+          {"data/LeaderBoardData_Custom.json", R"({"type": "LeaderBoardData_Custom", "usernamesText": "pop_names"})"}},
+         {{"pop_names.txt", "a names list needs at least one name"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_dir);
+        for (const auto& [name, text] : c.files) {
+            const std::filesystem::path file = m_dir / name;
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << text;
+        }
+        const std::vector<std::string> problems = Check();
+        ASSERT_EQ(problems.size(), c.lines.size()) << Joined(problems);
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            for (const std::string& piece : c.lines[i]) {
+                EXPECT_NE(problems[i].find(piece), std::string::npos) << "missing \"" << piece << "\" in " << problems[i];
+            }
+        }
+    }
+    // A list that ends with a line feed, as editors write it, is sound.
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+    std::ofstream(m_dir / "names.txt") << "Kraibazo\nStua\n";
+    EXPECT_EQ(Joined(Check()), "");
 }

@@ -27,6 +27,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/RegisterShell.h"
 #include "game/shell/UIController.h"
+#include "tests/support/TestAssets.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +48,7 @@ public:
         engine::PlayerPrefs::Attach(m_store.get());
         engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         LevelRun::RegisterTypes();
-        // CTest sets TD_ASSETS; a run by hand from the repository finds assets/ in the working folder.
-        if (std::getenv("TD_ASSETS") == nullptr) {
-            engine::AssetDatabase::Instance().SetRoot("assets");
-        }
+        engine::AssetDatabase::Instance().SetRoot(testing_support::TestAssetDir());
         engine::AddAnimation(world.Engine());
         engine::AddAudio(world.Engine(), false);
     }

@@ -47,6 +47,13 @@ NotificationTime Slot(int hour, std::vector<std::string> titles, std::vector<std
     return NotificationTime{hour, std::move(titles), std::move(messages)};
 }
 
+/// `prefix` followed by `number` ("t3").
+std::string Numbered(std::string prefix, int number)
+{
+    prefix += std::to_string(number);
+    return prefix;
+}
+
 class NotificationPlanTest : public ServicesFixture {
 protected:
     void SetUp() override
@@ -57,7 +64,7 @@ protected:
         // Eight days: two slots on the first, one at 19:00 on each later day.
         data.list_NotificationDays.push_back({10, {Slot(2, {"a", "b"}, {"A", "B"}), Slot(6, {"c"}, {"C"})}});
         for (int day = 1; day < 8; ++day) {
-            data.list_NotificationDays.push_back({10 * (day + 1), {Slot(19, {"t" + std::to_string(day)}, {"m" + std::to_string(day)})}});
+            data.list_NotificationDays.push_back({10 * (day + 1), {Slot(19, {Numbered("t", day)}, {Numbered("m", day)})}});
         }
     }
     void TearDown() override

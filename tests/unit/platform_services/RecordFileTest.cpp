@@ -2,6 +2,7 @@
 
 #include "platform/RecordFile.h"
 #include "platform/ServiceSettings.h"
+#include "tests/support/TestAssets.h"
 
 #include <regex>
 
@@ -69,10 +70,8 @@ TEST(ServiceSettingsTest, ReadsTheServicesObjectAndKeepsDefaultsForWrongTypes)
 
 TEST(ServiceSettingsTest, TheShippedSettingsFileHoldsEveryIdAndKey)
 {
-    const char* assets = std::getenv("TD_ASSETS");
-    ASSERT_NE(assets, nullptr);
     std::vector<std::string> warnings;
-    const auto settings = platform::ServiceSettings::FromFile(std::string(assets) + "/settings.json", &warnings);
+    const auto settings = platform::ServiceSettings::FromFile((testing_support::TestAssetDir() / "settings.json").string(), &warnings);
     EXPECT_TRUE(warnings.empty());
     const std::regex hex16("^[0-9a-f]{16}$");
     for (const std::string* id : {&settings.mediation.bannerUnitId, &settings.mediation.interstitialUnitId,
