@@ -66,7 +66,14 @@ std::optional<nlohmann::json> ParseJsonLimited(std::string_view text, std::strin
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& error) {
         if (problem != nullptr) {
-            *problem = std::string("is not valid JSON (") + error.what() + ")";
+            // The library quotes the bytes it last read; they may be anything, and the log is text.
+            std::string what = error.what();
+            for (char& c : what) {
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+                    c = '?';
+                }
+            }
+            *problem = "is not valid JSON (" + what + ")";
         }
     }
     return std::nullopt;

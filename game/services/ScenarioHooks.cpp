@@ -19,10 +19,12 @@ struct Cursor {
     const void* service = nullptr;
     std::uint64_t next = 0;
 
-    /// The index into the kept list to print from; `dropped` is how many the service has dropped.
-    std::size_t Start(const void* current, std::uint64_t dropped)
+    /// The index into the kept list to print from; `dropped` is how many the service has dropped
+    /// and `total` how many it has recorded in all.
+    std::size_t Start(const void* current, std::uint64_t dropped, std::uint64_t total)
     {
-        if (current != service) {
+        // A service with fewer records than were printed is a new one, even at the old one's address.
+        if (current != service || total < next) {
             service = current;
             next = 0;
         }
@@ -75,7 +77,7 @@ ScenarioResult Events(const ScenarioArgs& args)
     const platform::Analytics& analytics = platform::Analytics::Instance();
     const auto& events = analytics.CollectedEvents();
     std::vector<std::string> lines;
-    for (std::size_t i = cursor.Start(&analytics, analytics.DroppedEvents()); i < events.size(); ++i) {
+    for (std::size_t i = cursor.Start(&analytics, analytics.DroppedEvents(), analytics.DroppedEvents() + events.size()); i < events.size(); ++i) {
         lines.push_back(platform::FormatEventLine(events[i]));
     }
     cursor.next = analytics.DroppedEvents() + events.size();
@@ -91,7 +93,7 @@ ScenarioResult AttributionRecords(const ScenarioArgs& args)
     const platform::Attribution& attribution = platform::Attribution::Instance();
     const auto& records = attribution.Records();
     std::vector<std::string> lines;
-    for (std::size_t i = cursor.Start(&attribution, attribution.DroppedRecords()); i < records.size(); ++i) {
+    for (std::size_t i = cursor.Start(&attribution, attribution.DroppedRecords(), attribution.DroppedRecords() + records.size()); i < records.size(); ++i) {
         lines.push_back(platform::FormatAttributionLine(records[i]));
     }
     cursor.next = attribution.DroppedRecords() + records.size();
