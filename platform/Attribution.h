@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,8 +57,11 @@ public:
     /// The service's own log, where the game passes its callbacks' data.
     virtual void AFLog(std::string_view label, std::string_view text) = 0;
 
-    /// Every event and report recorded in this run, oldest first.
+    /// The newest events and reports recorded in this run, oldest first; a long run keeps only the
+    /// newest (at least 1000), as `RecentRecords` does.
     virtual const std::vector<AttributionRecord>& Records() const = 0;
+    /// How many of this run's records were dropped from the front of `Records`.
+    virtual std::uint64_t DroppedRecords() const = 0;
 };
 
 /// The line the scenario driver prints: `attribution NAME key=value ...`.

@@ -127,7 +127,7 @@ void LocalAnalytics::Collect(AnalyticsEvent event)
         parameters[parameter.name] = ParameterValue(parameter);
     }
     m_file.AppendLine({{"time", ToIso8601Utc(WallClock::Now())}, {"event", event.name}, {"parameters", parameters}});
-    m_events.push_back(std::move(event));
+    m_events.Add(std::move(event));
 }
 
 } // namespace platform

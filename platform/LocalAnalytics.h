@@ -2,6 +2,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/RecentRecords.h"
 #include "platform/RecordFile.h"
 
 #include <filesystem>
@@ -28,7 +29,8 @@ public:
     void LogEvent(std::string_view name, std::string_view parameterName, double value) override;
     void LogEvent(std::string_view name, std::string_view parameterName, std::int64_t value) override;
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
-    const std::vector<AnalyticsEvent>& CollectedEvents() const override { return m_events; }
+    const std::vector<AnalyticsEvent>& CollectedEvents() const override { return m_events.Items(); }
+    std::uint64_t DroppedEvents() const override { return m_events.Dropped(); }
 
     bool CollectionEnabled() const { return m_collectionEnabled; }
 
@@ -39,7 +41,7 @@ private:
     Options m_options;
     MainThreadQueue::Owner m_owner;
     bool m_collectionEnabled = true;
-    std::vector<AnalyticsEvent> m_events;
+    RecentRecords<AnalyticsEvent> m_events;
 };
 
 } // namespace platform

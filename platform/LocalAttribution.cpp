@@ -101,11 +101,11 @@ void LocalAttribution::LogAdRevenue(std::string_view networkName, std::string_vi
         AFLog("adRevenue", "the ad-revenue module is not started; report dropped");
         return;
     }
-    std::ostringstream amount;
-    amount << revenue;
+    // The shortest text that reads back as the same double, as the analytics record's JSON has it;
+    // a stream's default six digits would round 0.0123456789 to 0.0123457.
     AttributionValues all = {{"network", std::string(networkName)},
                              {"mediation", std::string(mediationNetwork)},
-                             {"revenue", amount.str()},
+                             {"revenue", nlohmann::json(revenue).dump()},
                              {"revenue_currency", std::string(currency)}};
     all.insert(all.end(), values.begin(), values.end());
     Record(AttributionRecord{"ad_revenue", std::move(all)});
@@ -126,7 +126,7 @@ void LocalAttribution::Record(AttributionRecord record)
     if (m_debug) {
         engine::Debug::Log("Attribution event " + FormatAttributionLine(record));
     }
-    m_records.push_back(std::move(record));
+    m_records.Add(std::move(record));
 }
 
 } // namespace platform

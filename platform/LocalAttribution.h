@@ -2,6 +2,7 @@
 
 #include "platform/Attribution.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/RecentRecords.h"
 #include "platform/RecordFile.h"
 
 #include <filesystem>
@@ -25,7 +26,8 @@ public:
     void LogAdRevenue(std::string_view networkName, std::string_view mediationNetwork, double revenue,
                       std::string_view currency, const AttributionValues& values) override;
     void AFLog(std::string_view label, std::string_view text) override;
-    const std::vector<AttributionRecord>& Records() const override { return m_records; }
+    const std::vector<AttributionRecord>& Records() const override { return m_records.Items(); }
+    std::uint64_t DroppedRecords() const override { return m_records.Dropped(); }
 
     bool Started() const { return m_started; }
     bool Debug() const { return m_debug; }
@@ -40,7 +42,7 @@ private:
     bool m_debug = false;
     bool m_started = false;
     bool m_adRevenueStarted = false;
-    std::vector<AttributionRecord> m_records;
+    RecentRecords<AttributionRecord> m_records;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "platform/ServiceScreens.h"
 #include "platform/Clock.h"
+#include "platform/JsonFile.h"
 #include "platform/MainThreadQueue.h"
 
 #include <mutex>
@@ -71,9 +72,19 @@ void ConsentService::SetInstance(std::shared_ptr<ConsentService> instance)
 LocalConsentService::LocalConsentService(const std::filesystem::path& folder, const ServiceSettings& settings)
     : m_settings(settings), m_file(folder, "consent.json"), m_owner(MainThreadQueue::Instance().NewOwner())
 {
-    if (const auto saved = m_file.Read(); saved && saved->is_object() && saved->contains("accepted") &&
-                                          (*saved)["accepted"].is_boolean()) {
-        m_answer = (*saved)["accepted"].get<bool>();
+    if (const auto saved = m_file.Read()) {
+        // A damaged record counts as no answer: the form is asked again.
+        std::string problem = saved->is_object() ? "" : "is not a JSON object";
+        JsonFields fields(*saved, "", &problem);
+        bool accepted = false;
+        std::string time;
+        fields.Read("accepted", accepted);
+        fields.Read("time", time);
+        if (problem.empty()) {
+            m_answer = accepted;
+        } else {
+            m_file.Reject(problem);
+        }
     }
 }
 

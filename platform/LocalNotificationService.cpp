@@ -3,8 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
 #include "platform/Clock.h"
+#include "platform/JsonFile.h"
 #include "platform/MainThreadQueue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <sstream>
 
@@ -45,31 +48,45 @@ nlohmann::json ToJson(const PendingNotification& pending)
             {"largeIcon", request.largeIcon}};
 }
 
-std::optional<PendingNotification> FromJson(const nlohmann::json& entry)
+/// One saved entry; nothing when it lacks an id or a readable due time. A field of the wrong type
+/// sets `problem` (the whole file is then unusable).
+std::optional<PendingNotification> FromJson(const nlohmann::json& entry, const std::string& path, std::string* problem)
 {
-    if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) {
+    if (!entry.is_object()) {
+        *problem = WrongTypeProblem(path, "an object");
         return std::nullopt;
     }
-    const auto due = ParseIso8601(entry.value("due", std::string()));
-    if (!due) {
-        return std::nullopt;
-    }
+    JsonFields fields(entry, path, problem);
     PendingNotification pending;
     NotificationRequest& request = pending.request;
-    request.id = entry["id"].get<int>();
-    request.delaySeconds = entry.value("delay", 0.0);
-    request.title = entry.value("title", std::string());
-    request.message = entry.value("message", std::string());
-    request.ticker = entry.value("ticker", std::string());
-    request.sound = entry.value("sound", true);
-    request.vibrate = entry.value("vibrate", true);
-    request.lights = entry.value("lights", true);
-    request.smallIcon = entry.value("smallIcon", std::string());
-    if (const auto color = entry.find("smallIconColor"); color != entry.end() && color->is_array() && color->size() == 4) {
-        request.smallIconColor = engine::Color{(*color)[0].get<float>(), (*color)[1].get<float>(), (*color)[2].get<float>(),
-                                               (*color)[3].get<float>()};
+    const bool hasId = fields.Read("id", request.id);
+    std::string dueText;
+    fields.Read("due", dueText);
+    fields.Read("delay", request.delaySeconds);
+    fields.Read("title", request.title);
+    fields.Read("message", request.message);
+    fields.Read("ticker", request.ticker);
+    fields.Read("sound", request.sound);
+    fields.Read("vibrate", request.vibrate);
+    fields.Read("lights", request.lights);
+    fields.Read("smallIcon", request.smallIcon);
+    fields.Read("largeIcon", request.largeIcon);
+    if (const nlohmann::json* color = fields.Find("smallIconColor")) {
+        const bool fourNumbers = color->is_array() && color->size() == 4 &&
+                                 std::all_of(color->begin(), color->end(), [](const nlohmann::json& part) {
+                                     return part.is_number() && std::fabs(part.get<double>()) <= 1e6;
+                                 });
+        if (!fourNumbers) {
+            fields.Fail("smallIconColor", "four numbers");
+        } else {
+            request.smallIconColor = engine::Color{(*color)[0].get<float>(), (*color)[1].get<float>(),
+                                                   (*color)[2].get<float>(), (*color)[3].get<float>()};
+        }
     }
-    request.largeIcon = entry.value("largeIcon", std::string());
+    const auto due = ParseIso8601(dueText);
+    if (!problem->empty() || !hasId || !due) {
+        return std::nullopt;
+    }
     pending.due = *due;
     return pending;
 }
@@ -82,7 +99,11 @@ bool ShowOnDesktop(const NotificationRequest& request)
     if (!initialised) {
         return false;
     }
-    NotifyNotification* note = notify_notification_new(request.title.c_str(), request.message.c_str(), nullptr);
+    // Notification servers read the body (and some the summary) as markup: a bare "<" or "&" would
+    // hide the text or the whole notification.
+    const std::string title = EscapeNotificationMarkup(request.title);
+    const std::string message = EscapeNotificationMarkup(request.message);
+    NotifyNotification* note = notify_notification_new(title.c_str(), message.c_str(), nullptr);
     GError* error = nullptr;
     const bool shown = notify_notification_show(note, &error);
     if (error != nullptr) {
@@ -96,6 +117,23 @@ bool ShowOnDesktop(const NotificationRequest&) { return false; }
 #endif
 
 } // namespace
+
+std::string EscapeNotificationMarkup(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '\'': escaped += "&apos;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
 
 std::string FormatNotificationLine(const PendingNotification& pending)
 {
@@ -180,7 +218,7 @@ void LocalNotificationService::Show(const NotificationRequest& request, bool whi
     if (!whileAway && m_desktop && !engine::Application::IsHeadless()) {
         ShowOnDesktop(request);
     }
-    m_delivered.push_back(request);
+    m_delivered.Add(request);
 }
 
 void LocalNotificationService::ArmCheck()
@@ -208,15 +246,37 @@ void LocalNotificationService::Save()
 void LocalNotificationService::Load()
 {
     const auto saved = m_file.Read();
-    if (!saved || !saved->is_object() || !saved->contains("pending") || !(*saved)["pending"].is_array()) {
+    if (!saved) {
         return;
     }
-    for (const nlohmann::json& entry : (*saved)["pending"]) {
-        if (auto pending = FromJson(entry)) {
-            m_pending.push_back(std::move(*pending));
-        } else {
-            engine::Debug::LogWarning("notifications.json: an entry without a valid id or due time is dropped");
+    std::string problem;
+    std::vector<PendingNotification> loaded;
+    int dropped = 0;
+    const nlohmann::json* list = saved->is_object() ? &*saved : nullptr;
+    if (list == nullptr) {
+        problem = "is not a JSON object";
+    } else if (const auto found = saved->find("pending"); found == saved->end()) {
+        list = nullptr;
+    } else if (!found->is_array()) {
+        problem = WrongTypeProblem("pending", "an array");
+    } else {
+        list = &*found;
+        for (std::size_t i = 0; i < list->size() && problem.empty(); ++i) {
+            if (auto pending = FromJson((*list)[i], "pending[" + std::to_string(i) + "]", &problem)) {
+                loaded.push_back(std::move(*pending));
+            } else if (problem.empty()) {
+                ++dropped;
+            }
         }
+    }
+    if (!problem.empty()) {
+        // Nothing of a damaged plan is trusted; the next planning writes a fresh one.
+        m_file.Reject(problem);
+        return;
+    }
+    m_pending = std::move(loaded);
+    if (dropped > 0) {
+        engine::Debug::LogWarning("notifications.json: an entry without a valid id or due time is dropped");
     }
     // What fell due while the game was closed has been shown by the OS in the meantime.
     const auto now = WallClock::Now();

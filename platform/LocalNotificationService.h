@@ -2,9 +2,12 @@
 
 #include "platform/MainThreadQueue.h"
 #include "platform/NotificationService.h"
+#include "platform/RecentRecords.h"
 #include "platform/RecordFile.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -26,8 +29,8 @@ public:
     /// Shows every pending notification that is due by the wall clock (also run by itself once a
     /// second of pump time while anything is pending).
     void DeliverDue();
-    /// Notifications shown so far in this run (tests).
-    const std::vector<NotificationRequest>& Delivered() const { return m_delivered; }
+    /// The newest notifications shown in this run (tests), as `RecentRecords` keeps them.
+    const std::vector<NotificationRequest>& Delivered() const { return m_delivered.Items(); }
 
 private:
     void Save();
@@ -40,7 +43,11 @@ private:
     MainThreadQueue::Owner m_owner;
     bool m_checkArmed = false;
     std::vector<PendingNotification> m_pending;
-    std::vector<NotificationRequest> m_delivered;
+    RecentRecords<NotificationRequest> m_delivered;
 };
+
+/// `text` with the five characters that the desktop notification markup reserves (& < > ' ")
+/// replaced by their entities, so a title or message shows as written.
+std::string EscapeNotificationMarkup(std::string_view text);
 
 } // namespace platform

@@ -3,22 +3,89 @@
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
 #include "platform/Clock.h"
+#include "platform/JsonFile.h"
 
 namespace platform {
 namespace {
 
-std::map<std::string, std::string, std::less<>> ValuesFrom(const nlohmann::json& object)
+using Values = std::map<std::string, std::string, std::less<>>;
+
+/// The values of the server file: an object whose values are strings, numbers or booleans.
+/// Numbers and booleans typed into the file by hand are served as their JSON text, as a console
+/// would show them. Nothing, with `problem` set, for anything else.
+std::optional<Values> ServedValues(const nlohmann::json& document, std::string* problem)
 {
-    std::map<std::string, std::string, std::less<>> values;
-    if (!object.is_object()) {
-        return values;
+    if (!document.is_object()) {
+        *problem = "is not a JSON object of keys and values";
+        return std::nullopt;
     }
-    for (const auto& [key, value] : object.items()) {
-        // The server hands out strings; numbers and booleans typed into the file by hand are
-        // served as their JSON text, as a console would show them.
+    Values values;
+    for (const auto& [key, value] : document.items()) {
+        if (!value.is_string() && !value.is_number() && !value.is_boolean()) {
+            *problem = WrongTypeProblem(key, "a string, a number or true or false");
+            return std::nullopt;
+        }
         values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     }
     return values;
+}
+
+/// A saved set of values: an object of strings, or missing (empty).
+Values SavedValues(JsonFields& fields, const char* key, std::string* problem)
+{
+    Values values;
+    const nlohmann::json* object = fields.Find(key);
+    if (object == nullptr) {
+        return values;
+    }
+    if (!object->is_object()) {
+        fields.Fail(key, "an object of strings");
+        return values;
+    }
+    for (const auto& [name, value] : object->items()) {
+        if (!value.is_string()) {
+            if (problem->empty()) {
+                *problem = WrongTypeProblem(std::string(key) + "." + name, "a string");
+            }
+            return {};
+        }
+        values[name] = value.get<std::string>();
+    }
+    return values;
+}
+
+/// The server's values from its file: nothing when the file is broken (it has been moved aside),
+/// empty when there is none.
+std::optional<Values> ReadServerFile(const RecordFile& file, bool* broken)
+{
+    *broken = false;
+    if (!file.Enabled()) {
+        return Values{};
+    }
+    const std::optional<nlohmann::json> served = file.Read(broken);
+    if (!served) {
+        return *broken ? std::nullopt : std::optional<Values>(Values{});
+    }
+    std::string problem;
+    std::optional<Values> values = ServedValues(*served, &problem);
+    if (!values) {
+        file.Reject(problem);
+        *broken = true;
+    }
+    return values;
+}
+
+/// Sets one value in the server file, keeping the others as written; a broken file is moved aside
+/// first and a fresh one started.
+void WriteServerFile(RecordFile& file, const std::string& key, const std::string& value)
+{
+    nlohmann::json document = file.Read().value_or(nlohmann::json::object());
+    if (std::string problem; !ServedValues(document, &problem)) {
+        file.Reject(problem);
+        document = nlohmann::json::object();
+    }
+    document[key] = value;
+    file.WriteAtomically(document);
 }
 
 } // namespace
@@ -99,18 +166,14 @@ void LocalRemoteConfig::RunFetch(FetchJob& job, bool online)
     } else if (m_options.throttled) {
         result.reason = FetchFailureReason::Throttled;
     } else {
-        // A missing server file is a server with no values; a broken one is a server error.
-        std::optional<nlohmann::json> served;
+        // A missing server file is a server with no values; a broken one is a server error (and is
+        // moved aside, so the next fetch finds a server with no values).
         bool serverBroken = false;
-        if (m_serverFile.Enabled() && std::filesystem::exists(m_serverFile.Path())) {
-            served = m_serverFile.Read();
-            serverBroken = !served || !served->is_object();
-        }
-        if (serverBroken) {
-            result.reason = FetchFailureReason::Error;
-        } else {
+        if (std::optional<Values> served = ReadServerFile(m_serverFile, &serverBroken)) {
             result.success = true;
-            result.values = served ? ValuesFrom(*served) : Values{};
+            result.values = std::move(*served);
+        } else {
+            result.reason = FetchFailureReason::Error;
         }
     }
     std::lock_guard lock(m_mutex);
@@ -178,23 +241,13 @@ bool LocalRemoteConfig::FetchInFlight() const
 void LocalRemoteConfig::SetServerValue(const std::string& key, const std::string& value)
 {
     std::lock_guard lock(m_mutex);
-    nlohmann::json document = m_serverFile.Read().value_or(nlohmann::json::object());
-    if (!document.is_object()) {
-        document = nlohmann::json::object();
-    }
-    document[key] = value;
-    m_serverFile.WriteAtomically(document);
+    WriteServerFile(m_serverFile, key, value);
 }
 
 void LocalRemoteConfig::WriteServerValue(const std::filesystem::path& folder, const std::string& key, const std::string& value)
 {
     RecordFile file(folder, "remote_server.json");
-    nlohmann::json document = file.Read().value_or(nlohmann::json::object());
-    if (!document.is_object()) {
-        document = nlohmann::json::object();
-    }
-    document[key] = value;
-    file.WriteAtomically(document);
+    WriteServerFile(file, key, value);
 }
 
 void LocalRemoteConfig::SaveLocked()
@@ -212,17 +265,35 @@ void LocalRemoteConfig::SaveLocked()
 void LocalRemoteConfig::LoadSaved()
 {
     const std::optional<nlohmann::json> saved = m_stateFile.Read();
-    if (!saved || !saved->is_object()) {
+    if (!saved) {
+        return;
+    }
+    std::string problem;
+    if (!saved->is_object()) {
+        problem = "is not a JSON object";
+    }
+    JsonFields fields(*saved, "", &problem);
+    Values fetched = SavedValues(fields, "fetched", &problem);
+    Values activated = SavedValues(fields, "activated", &problem);
+    bool hasFetched = false;
+    bool fetchedIsActive = false;
+    std::string fetchTimeText;
+    fields.Read("hasFetched", hasFetched);
+    fields.Read("fetchedIsActive", fetchedIsActive);
+    fields.Read("fetchTime", fetchTimeText);
+    if (!problem.empty()) {
+        // As if nothing had ever been fetched: the readers fall back until the next fetch.
+        m_stateFile.Reject(problem);
         return;
     }
     std::lock_guard lock(m_mutex);
-    m_fetched = ValuesFrom(saved->value("fetched", nlohmann::json::object()));
-    m_activated = ValuesFrom(saved->value("activated", nlohmann::json::object()));
-    m_hasFetched = saved->value("hasFetched", false);
+    m_fetched = std::move(fetched);
+    m_activated = std::move(activated);
+    m_hasFetched = hasFetched;
     // Generations only need to say whether the fetched set is newer than the active one.
     m_fetchedGeneration = m_hasFetched ? 1 : 0;
-    m_activatedGeneration = saved->value("fetchedIsActive", false) ? m_fetchedGeneration : 0;
-    if (const auto fetchTime = ParseIso8601(saved->value("fetchTime", std::string())); fetchTime && m_hasFetched) {
+    m_activatedGeneration = fetchedIsActive ? m_fetchedGeneration : 0;
+    if (const auto fetchTime = ParseIso8601(fetchTimeText); fetchTime && m_hasFetched) {
         m_info.fetchTime = *fetchTime;
         m_info.lastFetchStatus = LastFetchStatus::Success;
     }

@@ -1,6 +1,7 @@
 #include "platform/RecordFile.h"
 
 #include "engine/log/Log.h"
+#include "platform/JsonFile.h"
 
 #include <cstdio>
 #include <ctime>
@@ -10,7 +11,23 @@
 
 namespace platform {
 
-RecordFile::RecordFile(const std::filesystem::path& folder, std::string fileName)
+void RotateFiles(const std::filesystem::path& file, int keptFiles)
+{
+    std::error_code error;
+    const auto numbered = [&file](int n) { return std::filesystem::path(file.string() + "." + std::to_string(n)); };
+    if (keptFiles <= 1) {
+        std::filesystem::remove(file, error);
+        return;
+    }
+    std::filesystem::remove(numbered(keptFiles - 1), error);
+    for (int n = keptFiles - 2; n >= 1; --n) {
+        std::filesystem::rename(numbered(n), numbered(n + 1), error);
+    }
+    std::filesystem::rename(file, numbered(1), error);
+}
+
+RecordFile::RecordFile(const std::filesystem::path& folder, std::string fileName, Rotation rotation)
+    : m_rotation(rotation)
 {
     if (!folder.empty()) {
         m_path = folder / fileName;
@@ -24,9 +41,22 @@ void RecordFile::AppendLine(const nlohmann::json& record)
     }
     std::error_code error;
     std::filesystem::create_directories(m_path.parent_path(), error);
-    std::ofstream out(m_path, std::ios::app);
-    out << record.dump() << '\n';
+    // Text from outside (a network name) may not be UTF-8; it is written with replacement characters.
+    const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (!m_appendedBytes) {
+        const std::uintmax_t size = std::filesystem::file_size(m_path, error);
+        m_appendedBytes = error ? 0 : size;
+    }
+    if (*m_appendedBytes > 0 && *m_appendedBytes + line.size() > m_rotation.maxBytes) {
+        RotateFiles(m_path, m_rotation.keptFiles);
+        m_appendedBytes = 0;
+    }
+    std::ofstream out(m_path, std::ios::app | std::ios::binary);
+    out << line;
     out.flush();
+    if (out) {
+        *m_appendedBytes += line.size();
+    }
     if (!out && !m_reportedFailure) {
         m_reportedFailure = true;
         engine::Debug::LogWarning("cannot append to " + m_path.string() + "; records stay in memory");
@@ -60,21 +90,41 @@ void RecordFile::WriteAtomically(const nlohmann::json& document)
     }
 }
 
-std::optional<nlohmann::json> RecordFile::Read() const
+std::optional<nlohmann::json> RecordFile::Read(bool* broken) const
 {
+    if (broken != nullptr) {
+        *broken = false;
+    }
     if (!Enabled()) {
         return std::nullopt;
     }
-    std::ifstream in(m_path);
-    if (!in) {
+    JsonFileRead read = ReadJsonFile(m_path);
+    switch (read.state) {
+    case JsonFileRead::State::Missing: return std::nullopt;
+    case JsonFileRead::State::Broken:
+        if (broken != nullptr) {
+            *broken = true;
+        }
+        Reject(read.problem);
         return std::nullopt;
+    case JsonFileRead::State::Ok: break;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        engine::Debug::Write(engine::LogLevel::Warning, m_path.string() + " is not valid JSON; it is ignored");
-        return std::nullopt;
+    return std::move(read.document);
+}
+
+void RecordFile::Reject(const std::string& problem) const
+{
+    if (!Enabled()) {
+        return;
     }
-    return document;
+    std::string reason;
+    if (const auto aside = MoveAsideCorrupt(m_path, &reason)) {
+        engine::Debug::Write(engine::LogLevel::Warning, m_path.string() + " " + problem + "; moved it to '" + aside->string() +
+                                                            "' and using the defaults");
+    } else {
+        engine::Debug::Write(engine::LogLevel::Warning, m_path.string() + " " + problem + "; using the defaults (it cannot be moved aside: " +
+                                                            reason + ")");
+    }
 }
 
 std::string ToIso8601Utc(std::chrono::system_clock::time_point time)

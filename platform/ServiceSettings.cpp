@@ -1,69 +1,99 @@
 #include "platform/ServiceSettings.h"
 
+#include "platform/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
 
 class Reader {
 public:
-    Reader(const nlohmann::json& object, std::string path, std::vector<std::string>* warnings)
-        : m_object(object), m_path(std::move(path)), m_warnings(warnings)
+    Reader(const nlohmann::json& object, std::string file, std::string path, std::vector<std::string>* warnings)
+        : m_object(object), m_file(std::move(file)), m_path(std::move(path)), m_warnings(warnings)
     {
     }
 
-    void Read(const char* key, std::string& out) { Take(key, out, &nlohmann::json::is_string); }
-    void Read(const char* key, bool& out) { Take(key, out, &nlohmann::json::is_boolean); }
-    void Read(const char* key, float& out) { Take(key, out, &nlohmann::json::is_number); }
-    void Read(const char* key, double& out) { Take(key, out, &nlohmann::json::is_number); }
+    void Read(const char* key, std::string& out) { Take(key, out, [](const nlohmann::json& v) { return v.is_string(); }); }
+    void Read(const char* key, bool& out) { Take(key, out, [](const nlohmann::json& v) { return v.is_boolean(); }); }
+    // A number beyond float's range has no float value (converting it is undefined).
+    void Read(const char* key, float& out)
+    {
+        Take(key, out, [](const nlohmann::json& v) {
+            return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+        });
+    }
+    void Read(const char* key, double& out) { Take(key, out, [](const nlohmann::json& v) { return v.is_number(); }); }
 
     Reader Child(const char* key) const
     {
         static const nlohmann::json kEmpty = nlohmann::json::object();
         const auto found = m_object.find(key);
-        if (found == m_object.end() || !found->is_object()) {
-            return Reader(kEmpty, m_path + "." + key, m_warnings);
+        if (found == m_object.end()) {
+            return Reader(kEmpty, m_file, m_path + "." + key, m_warnings);
         }
-        return Reader(*found, m_path + "." + key, m_warnings);
+        if (!found->is_object()) {
+            Warn(key);
+            return Reader(kEmpty, m_file, m_path + "." + key, m_warnings);
+        }
+        return Reader(*found, m_file, m_path + "." + key, m_warnings);
     }
 
 private:
-    template <class T>
-    void Take(const char* key, T& out, bool (nlohmann::json::*test)() const noexcept)
+    template <class T, class Test>
+    void Take(const char* key, T& out, Test accepts)
     {
         const auto found = m_object.find(key);
         if (found == m_object.end()) {
             return;
         }
-        if (!((*found).*test)()) {
-            if (m_warnings != nullptr) {
-                m_warnings->push_back("settings: " + m_path + "." + key + " has the wrong type; the default is kept");
-            }
+        if (!accepts(*found)) {
+            Warn(key);
             return;
         }
         out = found->get<T>();
     }
 
+    void Warn(const char* key) const
+    {
+        if (m_warnings != nullptr) {
+            m_warnings->push_back(m_file + ": " + m_path + "." + key + " has the wrong type; the default is kept");
+        }
+    }
+
     const nlohmann::json& m_object;
+    std::string m_file;
     std::string m_path;
     std::vector<std::string>* m_warnings;
 };
 
 } // namespace
 
-ServiceSettings ServiceSettings::FromJson(const nlohmann::json& root, std::vector<std::string>* warnings)
+namespace {
+
+ServiceSettings Read(const nlohmann::json& root, const std::string& file, std::vector<std::string>* warnings)
 {
     ServiceSettings settings;
     if (!root.is_object()) {
+        if (warnings != nullptr) {
+            warnings->push_back(file + " is not a JSON object; the services use their defaults");
+        }
         return settings;
     }
     const auto services = root.find("services");
-    if (services == root.end() || !services->is_object()) {
+    if (services == root.end()) {
         return settings;
     }
-    Reader top(*services, "services", warnings);
+    if (!services->is_object()) {
+        if (warnings != nullptr) {
+            warnings->push_back(file + ": services has the wrong type; the services use their defaults");
+        }
+        return settings;
+    }
+    Reader top(*services, file, "services", warnings);
 
     Reader mediation = top.Child("mediation");
     mediation.Read("sdkKey", settings.mediation.sdkKey);
@@ -112,23 +142,25 @@ ServiceSettings ServiceSettings::FromJson(const nlohmann::json& root, std::vecto
     return settings;
 }
 
+} // namespace
+
+ServiceSettings ServiceSettings::FromJson(const nlohmann::json& root, std::vector<std::string>* warnings)
+{
+    return Read(root, "settings", warnings);
+}
+
 ServiceSettings ServiceSettings::FromFile(const std::string& file, std::vector<std::string>* warnings)
 {
-    std::ifstream in(file);
-    if (!in) {
+    // The installed assets may be read-only, so a bad file is reported and left where it is.
+    const JsonFileRead read = ReadJsonFile(file);
+    if (read.state != JsonFileRead::State::Ok) {
         if (warnings != nullptr) {
-            warnings->push_back("settings: cannot read " + file + "; the services use their defaults");
+            warnings->push_back(file + " " + (read.state == JsonFileRead::State::Missing ? "is missing" : read.problem) +
+                                "; the services use their defaults");
         }
         return {};
     }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded()) {
-        if (warnings != nullptr) {
-            warnings->push_back("settings: " + file + " is not valid JSON; the services use their defaults");
-        }
-        return {};
-    }
-    return FromJson(root, warnings);
+    return Read(read.document, file, warnings);
 }
 
 ServiceSettings& ActiveServiceSettings()

@@ -58,10 +58,13 @@ struct ServiceSettings {
     bool remoteThrottled = false;          ///< the remote-config server throttles every fetch
     bool desktopNotifications = true;      ///< show due notifications on the desktop when it offers a service
 
-    /// Reads `root["services"]` (missing keys keep their defaults). Wrongly typed values are
-    /// skipped with a warning appended to `warnings`.
+    /// Reads `root["services"]` (missing keys keep their defaults). Wrongly typed values (and
+    /// numbers a float cannot hold) are skipped with a warning naming the field appended to
+    /// `warnings`. Never throws.
     static ServiceSettings FromJson(const nlohmann::json& root, std::vector<std::string>* warnings = nullptr);
-    /// Reads settings.json at `file`; a missing or unreadable file gives the defaults and a warning.
+    /// Reads settings.json at `file` as `FromJson` does, the warnings naming the file. A missing
+    /// or unreadable file, a folder in its place, bad JSON or nesting deeper than `kMaxJsonDepth`
+    /// give the defaults and a warning; the file is left in place (the assets may be read-only).
     static ServiceSettings FromFile(const std::string& file, std::vector<std::string>* warnings = nullptr);
 };
 

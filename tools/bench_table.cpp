@@ -243,6 +243,12 @@ void GameRows(Table& table, const json& game)
     }
     add("peak resident memory, headless (seven levels)", "rss_headless_kb", 1.0 / 1024.0, "MB", "<= 40 MB",
         "tumbledown --headless --autoplay 7");
+    // Flat memory: the long run's peak should sit within the engine log's fixed ring (a few MB) of the short one's.
+    const std::string longLevels = game.contains("long_levels") && game["long_levels"].is_number_integer()
+                                       ? std::to_string(game["long_levels"].get<int>())
+                                       : std::string("1000");
+    add("peak resident memory, headless (" + longLevels + " levels)", "rss_headless_long_kb", 1.0 / 1024.0, "MB",
+        "<= 40 MB", "tumbledown --headless --autoplay " + longLevels);
     add("peak resident memory, windowed (one level)", "rss_window_kb", 1.0 / 1024.0, "MB", "<= 80 MB",
         "tumbledown under Xvfb");
     if (const Figures* f = table.Find("render", "BM_WindowFrame/300")) {

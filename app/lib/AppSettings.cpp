@@ -1,10 +1,9 @@
 #include "app/lib/AppSettings.h"
 
 #include "engine/log/Log.h"
+#include "platform/JsonFile.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace app {
 namespace {
@@ -27,12 +26,15 @@ void ReadString(const nlohmann::json& root, const char* key, std::string& out, c
 AppSettings AppSettings::Load(const std::filesystem::path& file)
 {
     AppSettings settings;
-    std::ifstream stream(file);
-    if (!stream) {
-        engine::Debug::LogWarning(file.string() + " cannot be read; using the default settings");
+    // The installed assets may be read-only: a bad file is reported and left where it is.
+    const platform::JsonFileRead read = platform::ReadJsonFile(file);
+    if (read.state != platform::JsonFileRead::State::Ok) {
+        engine::Debug::LogWarning(file.string() + " " +
+                                  (read.state == platform::JsonFileRead::State::Missing ? "cannot be read" : read.problem) +
+                                  "; using the default settings");
         return settings;
     }
-    const nlohmann::json root = nlohmann::json::parse(stream, nullptr, false);
+    const nlohmann::json& root = read.document;
     if (!root.is_object()) {
         engine::Debug::LogWarning(file.string() + " is not a JSON object; using the default settings");
         return settings;

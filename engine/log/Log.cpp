@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,10 @@ struct LogState {
     bool consoleEnabled = true;
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
+    std::filesystem::path filePath;
+    std::uintmax_t fileBytes = 0; ///< about what the attached file holds
+    std::uintmax_t rotateBytes = Debug::kFileRotateBytes;
+    int keptCopies = Debug::kFileKeptCopies;
 
     LogState()
     {
@@ -42,6 +47,40 @@ spdlog::level::level_enum ToSpd(LogLevel level)
     case LogLevel::Error: return spdlog::level::err;
     }
     return spdlog::level::info;
+}
+
+std::shared_ptr<spdlog::logger> OpenFileLogger(const std::filesystem::path& file)
+{
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    auto logger = std::make_shared<spdlog::logger>("file", sink);
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    logger->set_level(spdlog::level::info);
+    return logger;
+}
+
+/// "<file>" → "<file>.1" → "<file>.2" …, the oldest dropped; a fresh file is opened. Called with the
+/// state's lock held. A failure keeps writing to the old file rather than losing lines.
+void RotateFile(LogState& state)
+{
+    const std::filesystem::path& file = state.filePath;
+    const auto numbered = [&file](int n) { return std::filesystem::path(file.string() + "." + std::to_string(n)); };
+    state.file.reset(); // closes the file before it is renamed
+    std::error_code error;
+    if (state.keptCopies > 1) {
+        std::filesystem::remove(numbered(state.keptCopies - 1), error);
+        for (int n = state.keptCopies - 2; n >= 1; --n) {
+            std::filesystem::rename(numbered(n), numbered(n + 1), error);
+        }
+        std::filesystem::rename(file, numbered(1), error);
+    } else {
+        std::filesystem::remove(file, error);
+    }
+    try {
+        state.file = OpenFileLogger(file);
+        state.fileBytes = 0;
+    } catch (const spdlog::spdlog_ex&) {
+        state.filePath.clear();
+    }
 }
 
 } // namespace
@@ -72,20 +111,30 @@ void Debug::Write(LogLevel level, std::string_view text)
         state.console->log(ToSpd(level), "{}", text);
     }
     if (state.file) {
-        state.file->log(ToSpd(level), "{}", text);
-        state.file->flush();
+        // The line as the pattern writes it: stamp, level, text and newline (about; the level's
+        // name varies by a few letters).
+        const std::uintmax_t lineBytes = 34 + text.size();
+        if (state.fileBytes > 0 && state.fileBytes + lineBytes > state.rotateBytes) {
+            RotateFile(state);
+        }
+        if (state.file) {
+            state.file->log(ToSpd(level), "{}", text);
+            state.file->flush();
+            state.fileBytes += lineBytes;
+        }
     }
 }
 
 bool Debug::AttachFile(const std::filesystem::path& file)
 {
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
-        auto logger = std::make_shared<spdlog::logger>("file", sink);
-        logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-        logger->set_level(spdlog::level::info);
+        auto logger = OpenFileLogger(file);
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
         std::lock_guard lock(State().mutex);
         State().file = std::move(logger);
+        State().filePath = file;
+        State().fileBytes = error ? 0 : size;
         return true;
     } catch (const spdlog::spdlog_ex& error) {
         LogWarning(std::string("log file ") + file.string() + " cannot be opened: " + error.what());
@@ -97,6 +146,14 @@ void Debug::DetachFile()
 {
     std::lock_guard lock(State().mutex);
     State().file.reset();
+    State().filePath.clear();
+}
+
+void Debug::SetFileRotation(std::uintmax_t maxBytes, int keptCopies)
+{
+    std::lock_guard lock(State().mutex);
+    State().rotateBytes = maxBytes;
+    State().keptCopies = std::max(1, keptCopies);
 }
 
 void Debug::SetConsoleEnabled(bool enabled)

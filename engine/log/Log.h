@@ -28,9 +28,13 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     /// Starts copying the log to `file` (appending). Returns false, and logs why, when the file
-    /// cannot be opened; the other sinks keep working.
+    /// cannot be opened; the other sinks keep working. The file rotates: once it has grown past
+    /// about `kFileRotateBytes` it becomes "<file>.1" (the older copies move up to "<file>.2" …)
+    /// and a fresh file is started, so at most `kFileKeptCopies` files are kept, the file included.
     static bool AttachFile(const std::filesystem::path& file);
     static void DetachFile();
+    /// Changes the rotation of the attached file (tests); `keptCopies` counts the file itself.
+    static void SetFileRotation(std::uintmax_t maxBytes, int keptCopies);
 
     /// Silences (or restores) the stderr copy; the buffer and the file still record every line.
     static void SetConsoleEnabled(bool enabled);
@@ -45,6 +49,8 @@ public:
     static void ClearBuffer();
 
     static constexpr std::size_t kBufferCapacity = 20000;
+    static constexpr std::uintmax_t kFileRotateBytes = 1024 * 1024; ///< bytes
+    static constexpr int kFileKeptCopies = 3;                       ///< "game.log", "game.log.1", "game.log.2"
 };
 
 const char* ToString(LogLevel level); ///< "INFO", "WARN", "ERROR"

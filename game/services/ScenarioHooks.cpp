@@ -13,18 +13,22 @@ using engine::ScenarioArgs;
 using engine::ScenarioResult;
 
 /// Where the last `print` of a record list stopped, per service instance: a newly installed
-/// service starts from its beginning.
+/// service starts from its beginning. Positions count the whole run, so the records a service has
+/// dropped from the front of its list since then are skipped over, not printed twice.
 struct Cursor {
     const void* service = nullptr;
-    std::size_t next = 0;
+    std::uint64_t next = 0;
 
-    std::size_t Start(const void* current)
+    /// The index into the kept list to print from; `dropped` is how many the service has dropped
+    /// and `total` how many it has recorded in all.
+    std::size_t Start(const void* current, std::uint64_t dropped, std::uint64_t total)
     {
-        if (current != service) {
+        // A service with fewer records than were printed is a new one, even at the old one's address.
+        if (current != service || total < next) {
             service = current;
             next = 0;
         }
-        return next;
+        return next > dropped ? static_cast<std::size_t>(next - dropped) : 0;
     }
 };
 
@@ -73,10 +77,10 @@ ScenarioResult Events(const ScenarioArgs& args)
     const platform::Analytics& analytics = platform::Analytics::Instance();
     const auto& events = analytics.CollectedEvents();
     std::vector<std::string> lines;
-    for (std::size_t i = cursor.Start(&analytics); i < events.size(); ++i) {
+    for (std::size_t i = cursor.Start(&analytics, analytics.DroppedEvents(), analytics.DroppedEvents() + events.size()); i < events.size(); ++i) {
         lines.push_back(platform::FormatEventLine(events[i]));
     }
-    cursor.next = events.size();
+    cursor.next = analytics.DroppedEvents() + events.size();
     return ScenarioResult::Listing(std::move(lines));
 }
 
@@ -89,10 +93,10 @@ ScenarioResult AttributionRecords(const ScenarioArgs& args)
     const platform::Attribution& attribution = platform::Attribution::Instance();
     const auto& records = attribution.Records();
     std::vector<std::string> lines;
-    for (std::size_t i = cursor.Start(&attribution); i < records.size(); ++i) {
+    for (std::size_t i = cursor.Start(&attribution, attribution.DroppedRecords(), attribution.DroppedRecords() + records.size()); i < records.size(); ++i) {
         lines.push_back(platform::FormatAttributionLine(records[i]));
     }
-    cursor.next = records.size();
+    cursor.next = attribution.DroppedRecords() + records.size();
     return ScenarioResult::Listing(std::move(lines));
 }
 

@@ -209,7 +209,7 @@ TEST_F(Faults, FullDiskDuringPlayShowsOneNoticeAndLogsEveryFailedWrite)
     EXPECT_NE(run.err.find("never committed; they are lost: "), std::string::npos) << run.err;
 }
 
-TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedIgnoredAndKept)
+TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedMovedAsideAndKept)
 {
     const std::filesystem::path data = m_root.Path() / "data";
     const RunValues before = MakeInstall(data);
@@ -222,7 +222,12 @@ TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedIgnoredAndKept)
     EXPECT_NE(run.err.find("remote_server.json is not valid JSON"), std::string::npos) << run.err;
     // The game goes on with its defaults: no value was served.
     EXPECT_EQ(ParsePrints(run.out).Int("TimeInterAds"), 30) << run.out;
-    EXPECT_EQ(ReadText(data / "remote_server.json"), broken);
+    // Moved out of the way, byte for byte, so the next launch is not told again.
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        aside += entry.path().filename().string().rfind("remote_server.json.corrupt-", 0) == 0 && ReadText(entry.path()) == broken;
+    }
+    EXPECT_EQ(aside, 1);
     EXPECT_EQ(Values(data).prefs, before.prefs);
 }
 

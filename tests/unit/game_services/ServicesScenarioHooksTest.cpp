@@ -73,6 +73,25 @@ TEST_F(ServicesScenarioHooksTest, PrintEventsListsWhatCameSinceTheLastPrint)
     EXPECT_EQ(Listing("events"), (std::vector<std::string>{"event ads_inter_show_AppLovin"}));
 }
 
+TEST_F(ServicesScenarioHooksTest, PrintEventsNeitherRepeatsNorSkipsKeptEventsWhenOldOnesAreDropped)
+{
+    auto analytics = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
+    platform::Analytics::SetInstance(analytics);
+    analytics->LogEvent("first");
+    EXPECT_EQ(Listing("events"), (std::vector<std::string>{"event first"}));
+    // Enough to make the service drop its oldest events, the printed one among them.
+    constexpr int kMore = 2500;
+    for (int i = 0; i < kMore; ++i) {
+        analytics->LogEvent("e" + std::to_string(i));
+    }
+    ASSERT_GT(analytics->DroppedEvents(), 0u);
+    const std::vector<std::string> lines = Listing("events");
+    ASSERT_EQ(lines.size(), analytics->CollectedEvents().size()) << "every kept event is new since the last print";
+    EXPECT_EQ(lines.back(), "event e" + std::to_string(kMore - 1));
+    analytics->LogEvent("last");
+    EXPECT_EQ(Listing("events"), (std::vector<std::string>{"event last"}));
+}
+
 TEST_F(ServicesScenarioHooksTest, AdCloseAndFinishActOnTheAdOnScreen)
 {
     for (const std::string action : {"finish", "close"}) {

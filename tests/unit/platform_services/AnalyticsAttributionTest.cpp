@@ -2,6 +2,7 @@
 
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalAttribution.h"
+#include "platform/RecentRecords.h"
 #include "platform/RecordFile.h"
 
 namespace {
@@ -84,6 +85,89 @@ TEST_F(AttributionTest, EventsAndRevenueReportsAreRecordedInOrder)
     EXPECT_EQ(lines[0]["event"], "af_inters_logicgame");
     EXPECT_EQ(lines[0]["values"][0][0], "af_level");
     EXPECT_EQ(lines[0]["values"][0][1], "inter_logic");
+}
+
+TEST_F(AttributionTest, RevenueKeepsEveryDigitTheAnalyticsRecordHas)
+{
+    for (const double revenue : {0.0123456789012345, 1.0 / 3.0, 0.02, 12345678.9, 1e-9}) {
+        SCOPED_TRACE(revenue);
+        TempFolder folder;
+        platform::LocalAnalytics analytics(folder.Path(), {});
+        platform::LocalAttribution attribution(folder.Path());
+        attribution.StartAdRevenue();
+        analytics.LogEvent("ad_impression", {{"value", revenue}});
+        attribution.LogAdRevenue("net", platform::Attribution::kMediationNetworkLocal, revenue, "USD", {});
+
+        const nlohmann::json analyticsValue = ReadLines(folder.Path() / "analytics.jsonl").at(0)["parameters"]["value"];
+        const std::string recorded = attribution.Records().at(0).values.at(2).second;
+        EXPECT_EQ(recorded, analyticsValue.dump());
+        EXPECT_EQ(std::stod(recorded), revenue) << "the text must read back as the same amount";
+        EXPECT_EQ(ReadLines(folder.Path() / "attribution.jsonl").at(0)["values"][2][1], recorded);
+    }
+}
+
+TEST_F(AttributionTest, InMemoryRecordsStayBoundedWhileTheFilesRotate)
+{
+    TempFolder folder;
+    platform::LocalAnalytics analytics(folder.Path(), {});
+    platform::LocalAttribution attribution(folder.Path());
+    constexpr int kCount = 30000;
+    for (int i = 0; i < kCount; ++i) {
+        analytics.LogEvent("ad_impression", "value", static_cast<std::int64_t>(i));
+        attribution.SendEvent("af_inters_displayed", {{"af_level", std::to_string(i)}});
+    }
+    const auto& events = analytics.CollectedEvents();
+    const auto& records = attribution.Records();
+    EXPECT_GE(events.size(), platform::RecentRecords<platform::AnalyticsEvent>::kKept);
+    EXPECT_LT(events.size(), 2 * platform::RecentRecords<platform::AnalyticsEvent>::kKept);
+    EXPECT_EQ(analytics.DroppedEvents() + events.size(), static_cast<std::uint64_t>(kCount));
+    EXPECT_EQ(platform::FormatEventLine(events.back()), "event ad_impression value=" + std::to_string(kCount - 1));
+    EXPECT_EQ(platform::FormatEventLine(events.front()), "event ad_impression value=" + std::to_string(analytics.DroppedEvents()));
+    EXPECT_LT(records.size(), 2 * platform::RecentRecords<platform::AttributionRecord>::kKept);
+    EXPECT_EQ(attribution.DroppedRecords() + records.size(), static_cast<std::uint64_t>(kCount));
+    EXPECT_EQ(records.back().values.at(0).second, std::to_string(kCount - 1));
+
+    // 30000 lines of each are over 2 MB: three files each, none much past the limit, the newest
+    // line last in the file itself.
+    for (const char* name : {"analytics.jsonl", "attribution.jsonl"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder.Path() / name;
+        for (const char* suffix : {"", ".1", ".2"}) {
+            ASSERT_TRUE(std::filesystem::exists(file.string() + suffix)) << suffix;
+            EXPECT_LE(std::filesystem::file_size(file.string() + suffix), platform::Rotation{}.maxBytes);
+        }
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".3"));
+    }
+    EXPECT_EQ(ReadLines(folder.Path() / "analytics.jsonl").back()["parameters"]["value"], kCount - 1);
+}
+
+TEST(RecordFileRotation, AppendedLinesRotateThroughTheKeptFilesAndNoLineIsSplit)
+{
+    TempFolder folder;
+    platform::RecordFile file(folder.Path(), "log.jsonl", platform::Rotation{200, 3});
+    for (int i = 0; i < 100; ++i) {
+        file.AppendLine({{"n", i}});
+    }
+    const std::filesystem::path path = folder.Path() / "log.jsonl";
+    std::vector<nlohmann::json> all;
+    for (const char* suffix : {".2", ".1", ""}) {
+        const auto lines = ReadLines(path.string() + suffix);
+        EXPECT_LE(std::filesystem::file_size(path.string() + suffix), 200u);
+        all.insert(all.end(), lines.begin(), lines.end());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".3"));
+    // The kept files hold the newest lines in order, up to the last one written.
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back()["n"], 99);
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]["n"].get<int>(), all[i - 1]["n"].get<int>() + 1);
+    }
+    // A new writer on the same folder continues the sizes it finds instead of starting over.
+    platform::RecordFile again(folder.Path(), "log.jsonl", platform::Rotation{200, 3});
+    for (int i = 0; i < 20; ++i) {
+        again.AppendLine({{"n", 100 + i}});
+        EXPECT_LE(std::filesystem::file_size(path), 200u);
+    }
 }
 
 TEST_F(AttributionTest, StartedServiceReportsConversionDataToItsReceiver)

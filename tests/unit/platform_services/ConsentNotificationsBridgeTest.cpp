@@ -159,6 +159,19 @@ TEST_F(NotificationsTest, ThePlanIsKeptWithDueTimesAndCanBeWithdrawn)
     EXPECT_TRUE(later.Pending().empty());
 }
 
+TEST(NotificationMarkup, TitlesAndMessagesShowAsWrittenOnTheDesktop)
+{
+    struct Case {
+        const char* text;
+        const char* escaped;
+    };
+    for (const Case& c : {Case{"Coins & gems", "Coins &amp; gems"}, Case{"<b>Back</b>", "&lt;b&gt;Back&lt;/b&gt;"},
+                          Case{"It's \"free\"", "It&apos;s &quot;free&quot;"}, Case{"&amp;", "&amp;amp;"},
+                          Case{"plain text", "plain text"}, Case{"", ""}}) {
+        EXPECT_EQ(platform::EscapeNotificationMarkup(c.text), c.escaped) << c.text;
+    }
+}
+
 class OsBridgeTest : public service_tests::ServiceTest {};
 
 TEST_F(OsBridgeTest, TheWifiSettingsIntentOpensTheDesktopsNetworkSettings)

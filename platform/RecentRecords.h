@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+/// The newest records a stand-in keeps in memory for tests, tools and the scenario driver, so a
+/// long run does not grow without end (the files in the data folder keep the whole history).
+/// Holds at least the newest `kKept` records and fewer than 2 × `kKept`: past that the oldest
+/// are dropped in one go. Positions stay countable across drops: the record at index `i` of
+/// `Items()` is the `Dropped() + i`-th of the run.
+template <class T>
+class RecentRecords {
+public:
+    static constexpr std::size_t kKept = 1000;
+
+    void Add(T record)
+    {
+        m_items.push_back(std::move(record));
+        if (m_items.size() >= 2 * kKept) {
+            const std::size_t drop = m_items.size() - kKept;
+            m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(drop));
+            m_dropped += drop;
+        }
+    }
+    /// The kept records, oldest first.
+    const std::vector<T>& Items() const { return m_items; }
+    /// How many records of this run were dropped from the front.
+    std::uint64_t Dropped() const { return m_dropped; }
+
+private:
+    std::vector<T> m_items;
+    std::uint64_t m_dropped = 0;
+};
+
+} // namespace platform
