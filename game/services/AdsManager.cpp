@@ -14,6 +14,8 @@
 #include "platform/Attribution.h"
 #include "platform/ServiceSettings.h"
 
+#include <array>
+#include <charconv>
 #include <sstream>
 
 namespace {
@@ -27,6 +29,15 @@ std::string Number(double value)
     std::ostringstream text;
     text << value;
     return text.str();
+}
+
+/// Every digit of `value`: the shortest text that reads back as the same double, as the analytics
+/// record's JSON keeps it (a stream's default six digits would round revenue).
+std::string ExactNumber(double value)
+{
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() ? std::string(text.data(), end) : Number(value);
 }
 
 RootManager* Root() { return Singleton<RootManager>::Instance.Get(); }
@@ -555,7 +566,7 @@ void AdsManager::ReportRevenue(const platform::MediationAdInfo& info)
         }
         const platform::AttributionValues values = {
             {"ad_platform", "appLovin"},          {"ad_source", info.networkName}, {"ad_unit_name", info.adUnitIdentifier},
-            {"ad_format", info.adFormat},         {"placement", info.placement},   {"value", Number(info.revenue)},
+            {"ad_format", info.adFormat},         {"placement", info.placement},   {"value", ExactNumber(info.revenue)},
             {"currency", "USD"},
         };
         platform::Attribution::Instance().LogAdRevenue(info.networkName, platform::Attribution::kMediationNetworkLocal,

@@ -250,6 +250,12 @@ TEST_F(AdPacingTest, RevenueIsReportedToAnalyticsAndAttribution)
     EXPECT_EQ(platform::FormatAttributionLine(attribution->Records()[0]),
               "attribution ad_revenue network=Net mediation=local_mediation revenue=0.02 revenue_currency=USD ad_platform=appLovin "
               "ad_source=Net ad_unit_name=unit-1 ad_format=REWARDED placement= value=0.02 currency=USD");
+
+    // A revenue with more digits than a stream's default six keeps every one in the attribution values.
+    AdsManager::ReportRevenue(platform::MediationAdInfo{"unit-1", "REWARDED", "Net", "", 0.0123456789012345});
+    ASSERT_EQ(attribution->Records().size(), 2u);
+    EXPECT_NE(platform::FormatAttributionLine(attribution->Records()[1]).find(" value=0.0123456789012345 "), std::string::npos)
+        << platform::FormatAttributionLine(attribution->Records()[1]);
 }
 
 TEST_F(AdPacingTest, NoAdsStartsWithAdsOff)
