@@ -5,10 +5,10 @@
 #include "engine/log/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/play/SpawnLevel.h"
+#include "game/services/RemoteValues.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
 #include "game/shell/UtilGame.h"
-#include "platform/RemoteConfig.h"
 
 #include <cctype>
 #include <charconv>
@@ -123,8 +123,7 @@ void GameManager::Start()
     }
     startGame(GameData::HighestQuiz());
 
-    const platform::RemoteConfig& remote = platform::RemoteConfig::DefaultInstance();
-    const std::optional<int> inter = ParseInt(remote.GetString("inter_capping"));
+    const std::optional<int> inter = ParseInt(RemoteValues::GetString("inter_capping"));
     xData = inter.value_or(0);
     if (inter) {
         engine::Debug::Log("A = " + std::to_string(xData));
@@ -133,7 +132,7 @@ void GameManager::Start()
         engine::Debug::Log("B = " + std::to_string(xData));
         GameData::TimeInterAds(kFallbackInterAds);
     }
-    const std::optional<int> collapsible = ParseInt(remote.GetString("collapsible_capping"));
+    const std::optional<int> collapsible = ParseInt(RemoteValues::GetString("collapsible_capping"));
     yData = collapsible.value_or(0);
     if (collapsible) {
         engine::Debug::Log("A222 = " + std::to_string(yData));

@@ -8,9 +8,6 @@
 class PanelNoInternet : public engine::Component {
     TD_COMPONENT(PanelNoInternet)
 public:
-    static constexpr const char* kWifiSettingsAction = "android.settings.WIFI_SETTINGS";
-    static constexpr const char* kIntentClass = "android.content.Intent";
-
     /// Click, then `SettinWifi()`; the panel stays up.
     void Btn_Okey();
     /// Starts the Wi-Fi settings activity over the game.

@@ -3,8 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
 #include "game/screens/ScreenSupport.h"
+#include "game/services/DeviceServices.h"
 #include "game/shell/UIController.h"
-#include "platform/ServiceSettings.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void PanelRate::BtnRate()
 
 void PanelRate::DirectlyOpen()
 {
-    const std::string& host = platform::ActiveServiceSettings().storeHost;
+    const std::string host = DeviceServices::StoreHost();
     const std::optional<std::string> url = StorePageUrl(host, engine::Application::Identifier());
     if (!url) {
         engine::Debug::LogError("rating: the store host \"" + host +
