@@ -347,6 +347,7 @@ void PhysicsWorld::FixedStep(float deltaSeconds)
     }
     SyncMovedObjects(deltaSeconds);
     m_world->Step(deltaSeconds, kVelocityIterations, kPositionIterations);
+    ++m_stepCount;
     WriteBackPoses();
     DispatchContacts();
 }

@@ -98,6 +98,9 @@ public:
     int BodyCount() const;
     /// Joints in the Box2D world, hinges and the hidden joints of partial position freezes.
     int JointCount() const;
+    /// Fixed steps this world has taken since it was made: benchmarks compare the game and bare
+    /// Box2D over the same number of steps (the same simulated time), whatever the frame rate.
+    std::uint64_t StepCount() const { return m_stepCount; }
     /// The Box2D world itself, for tests, benchmarks and debug drawing. Do not create or destroy
     /// bodies in it directly: the components own theirs.
     b2World& Native() { return *m_world; }
@@ -149,6 +152,7 @@ private:
     std::vector<ObjectId> m_pendingJoints;
     std::vector<ContactEvent> m_events;
     bool m_bodiesNeedSorting = false;
+    std::uint64_t m_stepCount = 0;
 };
 
 /// Adds the physics system to `engine` (once; later calls return the same world).
