@@ -342,6 +342,7 @@ std::unique_ptr<GameObject> Engine::CreateDetached(std::string_view name)
 
 void Engine::AdoptDetached(std::unique_ptr<GameObject> child, GameObject& parent)
 {
+    HierarchyChanged();
     child->m_parent = &parent;
     parent.m_children.push_back(std::move(child));
 }
@@ -351,6 +352,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
     if (!root) {
         return nullptr;
     }
+    HierarchyChanged();
     GameObject* raw = root.get();
     // Every node of the tree now belongs to a scene.
     std::vector<GameObject*> stack{raw};
@@ -382,6 +384,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
 
 std::unique_ptr<GameObject> Engine::TakeOut(GameObject& object)
 {
+    HierarchyChanged();
     std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
     if (object.m_parent != nullptr) {
         owner = &object.m_parent->m_children;
@@ -413,7 +416,7 @@ void Engine::DontDestroyOnLoad(GameObject* object)
     if (root->m_scene == m_persistentScene.get()) {
         return;
     }
-    std::unique_ptr<GameObject> taken = TakeOut(*root);
+    std::unique_ptr<GameObject> taken = TakeOut(*root); // the search order changes with it
     if (!taken) {
         return;
     }
