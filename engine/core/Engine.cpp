@@ -344,6 +344,7 @@ void Engine::AdoptDetached(std::unique_ptr<GameObject> child, GameObject& parent
 {
     HierarchyChanged();
     child->m_parent = &parent;
+    child->m_transform.ParentChanged();
     parent.m_children.push_back(std::move(child));
 }
 
@@ -374,6 +375,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
         raw->m_parent = &parentObject;
         parentObject.m_children.push_back(std::move(root));
     }
+    raw->m_transform.ParentChanged();
     if (m_deferDepth > 0) {
         m_deferredRoots.push_back(raw);
     } else {

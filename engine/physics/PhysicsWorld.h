@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Collision.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
@@ -151,7 +152,11 @@ private:
     std::vector<Collider2D*> m_colliders;
     std::vector<ObjectId> m_pendingJoints;
     std::vector<ContactEvent> m_events;
+    std::vector<ContactEvent> m_delivering; ///< the events of the pass being delivered
+    Collision2D m_collision; ///< what a handler is given, reused from one delivery to the next
+    std::vector<ObjectId> m_receiverComponents; ///< the receiving object's components, as listed before the calls
     bool m_bodiesNeedSorting = false;
+    std::uint64_t m_depthsVersion = ~std::uint64_t{0}; ///< Engine::HierarchyVersion the depths were taken at
     std::uint64_t m_stepCount = 0;
 };
 
