@@ -2,9 +2,12 @@
 //  - SpawnMap/N: instantiating map N's layout from its loaded template (the copy, every object
 //    woken, bodies and shapes made), as `SpawnLevel` does at every level start. Target: 5 ms.
 //  - FlightFrame: a tumbling ragdoll on map 7 with 49 crossbow bolts and 4 homing rockets in the
-//    air. Each frame is one 0.02 s physics step; its cost is set against Box2D's own timing of
-//    the step inside it (b2Profile::step: the bare physics step of that very world). Target: the
-//    frame within 1.5x the step. "NoProjectiles" is the same world without them, for scale.
+//    air. Each frame is one 0.02 s physics step (checked against the world's step count), so
+//    frames and steps cover the same simulated time; the frames' cost is set against Box2D's own
+//    timing of the steps inside them (b2Profile::step: the bare physics step of that very world).
+//    Counters: frame_us and bare_step_us per step, ratio_same_time = their ratio. Target: at
+//    most 1.10. "NoProjectiles" is the same world without them, for scale.
+//  After the run, one `target` line per target (bench/BenchTargets.h), the median of the repetitions.
 // Run from a Release build:  td_bench_hazards [--benchmark_filter=...]
 
 #include "engine/core/AssetDatabase.h"
@@ -17,6 +20,8 @@
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelRun.h"
+
+#include "bench/BenchTargets.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -101,6 +106,7 @@ void Flight(benchmark::State& state, bool projectiles)
     double frameSeconds = 0.0;
     double stepMilliseconds = 0.0;
     long frames = 0;
+    bool oneStepPerFrame = true;
     for (auto _ : state) {
         state.PauseTiming();
         LevelRun run;
@@ -119,11 +125,14 @@ void Flight(benchmark::State& state, bool projectiles)
         run.Engine().Frame(kStep);
         b2World& world = engine::PhysicsWorld::Current()->Native();
         state.ResumeTiming();
+        engine::PhysicsWorld& physics = *engine::PhysicsWorld::Current();
         for (int i = 0; i < kFrames; ++i) {
+            const std::uint64_t before = physics.StepCount();
             const auto start = Clock::now();
             run.Engine().Frame(kStep);
             frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
             stepMilliseconds += world.GetProfile().step;
+            oneStepPerFrame = oneStepPerFrame && physics.StepCount() == before + 1;
             ++frames;
         }
         state.PauseTiming();
@@ -132,9 +141,18 @@ void Flight(benchmark::State& state, bool projectiles)
     }
     const double frameMicros = frameSeconds * 1e6 / static_cast<double>(frames);
     const double stepMicros = stepMilliseconds * 1e3 / static_cast<double>(frames);
+    if (!oneStepPerFrame) {
+        state.SkipWithError("a frame did not hold exactly one physics step: the times compare different spans");
+        return;
+    }
     state.counters["frame_us"] = frameMicros;
     state.counters["bare_step_us"] = stepMicros;
-    state.counters["ratio"] = frameMicros / stepMicros;
+    state.counters["ratio_same_time"] = frameMicros / stepMicros;
+    state.counters["ratio"] = frameMicros / stepMicros; // the name tools/bench_table reads
+    if (projectiles) {
+        bench_targets::Record("hazards.flight.map7", "ratio_same_time", frameMicros / stepMicros,
+            bench_targets::Bound::AtMost, 1.10);
+    }
 }
 
 void FlightFrame(benchmark::State& state) { Flight(state, true); }
@@ -144,4 +162,14 @@ BENCHMARK(FlightFrameNoProjectiles)->Unit(benchmark::kMillisecond)->Iterations(2
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench_targets::Print();
+    return 0;
+}

@@ -1,21 +1,28 @@
-// Ragdoll play against bare Box2D: a whole level from the push to rest, a frame of the tumble,
-// and a burst of hard impacts in one frame. Headless, no rendering; run from a Release build.
+// Ragdoll play against bare Box2D: a whole level from the push to rest, the tumble, and a burst
+// of hard impacts in one frame. Headless, no rendering; run from a Release build.
 //
 // "Bare Box2D" is a copy of the game's own Box2D world taken just after the push (every body,
-// fixture, mass and hinge as the game made them, the impulse already in the velocities), stepped
-// the way the game steps it (0.02 s, 8 velocity and 3 position iterations) with nothing around
-// it: no components, no contact listener, no transforms.
+// fixture, mass and hinge as the game made them, the impulse already in the velocities, and the
+// game's collision filter: layers and ignored pairs), stepped the way the game steps it (0.02 s,
+// 8 velocity and 3 position iterations) with nothing around it: no components, no contact
+// listener, no transforms. Both sides cover the same simulated time: the game runs 1/60 s frames
+// until its world has taken N fixed steps, the bare world takes the same N steps.
 //
 // Counters:
-//   BM_LevelPushToRest     game_speed / bare_speed: game seconds simulated per wall second;
-//                          speed_ratio = game / bare (target at least 0.8)
-//   BM_TumbleFrameVsStep/N frame_us: a game frame on map N, physics included, while the body tumbles;
-//                          step_us: a bare step of the same world; ratio (target at most 1.5)
+//   BM_LevelPushToRest     steps: fixed steps from the push to rest; game_speed / bare_speed:
+//                          simulated seconds per wall second over those steps;
+//                          speed_ratio = game / bare (target at least 0.93)
+//   BM_TumbleFrameVsStep/N map N, the first 200 steps (4 s) after the push: game_us and bare_us
+//                          are wall microseconds per simulated step; ratio_same_time = game / bare
+//                          over the same steps (target at most 1.10); frame_us: a game frame
+//                          (a frame is 1/60 s, five sixths of a step: never set it against a step)
 //   BM_HardImpactBurst/N   burst_ms: N hard impacts in one frame, each paying coins, popping a
 //                          label and writing the on-disk store (target at most 2 ms added)
+// After the run, one `target` line per target (bench/BenchTargets.h), the median of the repetitions.
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/hazards/RegisterHazards.h"
@@ -24,6 +31,8 @@
 #include "game/play/GameManager.h"
 #include "game/play/LevelRun.h"
 
+#include "bench/BenchTargets.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -31,6 +40,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,12 +50,62 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 0.02f; // seconds, the game's fixed step
 
-/// A copy of `source` with its bodies, fixtures and revolute joints; `copies` maps each source
-/// body to its copy.
-std::unique_ptr<b2World> CloneWorld(b2World& source, std::map<const b2Body*, b2Body*>& copies)
+/// The game's collision filter, copied for the bare world: the layer matrix and the pairs of
+/// colliders told to pass through each other, decided per fixture the way the game decides.
+class BareFilter final : public b2ContactFilter {
+public:
+    struct Shape {
+        int layer = 0;
+        std::uint32_t mask = 0xFFFFFFFFu; ///< layers this shape collides with
+        int collider = -1; ///< index of the game's collider, -1 for the game's hidden ground body
+    };
+
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override
+    {
+        const Shape* a = ShapeOf(fixtureA);
+        const Shape* b = ShapeOf(fixtureB);
+        if (a == nullptr || b == nullptr) {
+            return true;
+        }
+        if (((a->mask >> static_cast<unsigned>(b->layer)) & 1u) == 0) {
+            return false;
+        }
+        return ignored.empty() || ignored.count({std::min(a->collider, b->collider), std::max(a->collider, b->collider)}) == 0;
+    }
+
+    std::vector<Shape> shapes; ///< fixture user data is an index into this, plus one
+    std::set<std::pair<int, int>> ignored;
+
+private:
+    const Shape* ShapeOf(b2Fixture* fixture) const
+    {
+        const std::uintptr_t slot = fixture->GetUserData().pointer;
+        return slot == 0 ? nullptr : &shapes[slot - 1];
+    }
+};
+
+/// A bare world: the copy and the filter it reads.
+struct BareWorld {
+    std::unique_ptr<BareFilter> filter = std::make_unique<BareFilter>();
+    std::unique_ptr<b2World> world;
+};
+
+/// A copy of `source` with its bodies, fixtures, revolute joints and the game's collision filter;
+/// `copies` maps each source body to its copy.
+BareWorld CloneWorld(b2World& source, std::map<const b2Body*, b2Body*>& copies)
 {
-    auto world = std::make_unique<b2World>(source.GetGravity());
-    for (const b2Body* body = source.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    BareWorld bare;
+    bare.world = std::make_unique<b2World>(source.GetGravity());
+    bare.world->SetContactFilter(bare.filter.get());
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    std::map<const engine::Collider2D*, int> colliderIndex;
+    // Box2D lists bodies, fixtures and joints newest first; copying them oldest first keeps the
+    // solver's order the game's.
+    std::vector<b2Body*> bodies;
+    for (b2Body* body = source.GetBodyList(); body != nullptr; body = body->GetNext()) {
+        bodies.insert(bodies.begin(), body);
+    }
+    for (b2Body* body : bodies) {
         b2BodyDef def;
         def.type = body->GetType();
         def.position = body->GetPosition();
@@ -59,8 +120,12 @@ std::unique_ptr<b2World> CloneWorld(b2World& source, std::map<const b2Body*, b2B
         def.awake = body->IsAwake();
         def.allowSleep = body->IsSleepingAllowed();
         def.enabled = body->IsEnabled();
-        b2Body* copy = world->CreateBody(&def);
-        for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+        b2Body* copy = bare.world->CreateBody(&def);
+        std::vector<b2Fixture*> fixtures;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+            fixtures.insert(fixtures.begin(), fixture);
+        }
+        for (b2Fixture* fixture : fixtures) {
             b2FixtureDef fixtureDef;
             fixtureDef.shape = fixture->GetShape();
             fixtureDef.density = fixture->GetDensity();
@@ -69,6 +134,15 @@ std::unique_ptr<b2World> CloneWorld(b2World& source, std::map<const b2Body*, b2B
             fixtureDef.restitutionThreshold = fixture->GetRestitutionThreshold();
             fixtureDef.isSensor = fixture->IsSensor();
             fixtureDef.filter = fixture->GetFilterData();
+            if (const auto* collider = reinterpret_cast<const engine::Collider2D*>(fixture->GetUserData().pointer)) {
+                const auto [slot, added] = colliderIndex.emplace(collider, static_cast<int>(colliderIndex.size()));
+                BareFilter::Shape shape;
+                shape.layer = collider->gameObject().Layer();
+                shape.mask = physics != nullptr ? physics->CollisionMask(shape.layer) : 0xFFFFFFFFu;
+                shape.collider = slot->second;
+                bare.filter->shapes.push_back(shape);
+                fixtureDef.userData.pointer = bare.filter->shapes.size();
+            }
             copy->CreateFixture(&fixtureDef);
         }
         if (body->GetType() == b2_dynamicBody) {
@@ -78,7 +152,20 @@ std::unique_ptr<b2World> CloneWorld(b2World& source, std::map<const b2Body*, b2B
         }
         copies[body] = copy;
     }
+    if (physics != nullptr) {
+        for (const auto& [a, first] : colliderIndex) {
+            for (const auto& [b, second] : colliderIndex) {
+                if (first < second && physics->GetIgnoreCollision(*a, *b)) {
+                    bare.filter->ignored.emplace(first, second);
+                }
+            }
+        }
+    }
+    std::vector<b2Joint*> joints;
     for (b2Joint* joint = source.GetJointList(); joint != nullptr; joint = joint->GetNext()) {
+        joints.insert(joints.begin(), joint);
+    }
+    for (b2Joint* joint : joints) {
         if (joint->GetType() != e_revoluteJoint) {
             continue; // the only others are the freezes of frozen bodies, gone after the push
         }
@@ -96,9 +183,9 @@ std::unique_ptr<b2World> CloneWorld(b2World& source, std::map<const b2Body*, b2B
         def.motorSpeed = hinge->GetMotorSpeed();
         def.maxMotorTorque = hinge->GetMaxMotorTorque();
         def.collideConnected = hinge->GetCollideConnected();
-        world->CreateJoint(&def);
+        bare.world->CreateJoint(&def);
     }
-    return world;
+    return bare;
 }
 
 /// Map `number` (1 to 7) without its hazards: the bare world has no hazards to compare with.
@@ -131,12 +218,19 @@ Native NativeOf()
     return native;
 }
 
+/// Fixed steps the current engine's physics has taken.
+std::uint64_t StepsTaken()
+{
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    return physics != nullptr ? physics->StepCount() : 0;
+}
+
 void BM_LevelPushToRest(benchmark::State& state)
 {
     LevelRun run;
-    double gameSeconds = 0.0;
     double gameWall = 0.0;
     double bareWall = 0.0;
+    std::uint64_t steps = 0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -150,92 +244,103 @@ void BM_LevelPushToRest(benchmark::State& state)
             break;
         }
         std::map<const b2Body*, b2Body*> copies;
-        std::unique_ptr<b2World> bare = CloneWorld(*native.world, copies);
+        BareWorld bare = CloneWorld(*native.world, copies);
         state.ResumeTiming();
 
         // The game: frames until the rest detector has fired.
+        const std::uint64_t firstStep = StepsTaken();
         const auto gameStart = Clock::now();
         int frame = 1;
         while (manager->isPlay && frame < 60 * 60) {
             run.Frame();
             ++frame;
         }
-        const double played = frame * LevelRun::kFrame;
         const auto gameEnd = Clock::now();
+        const std::uint64_t played = StepsTaken() - firstStep;
 
-        // Bare Box2D: the same game time in steps, with the same rest test on the hips.
-        const int steps = static_cast<int>(played / kStep);
+        // Bare Box2D: the same steps, with the same rest test on the hips.
         const b2Body* hips = copies[native.hips];
-        int restedAt = -1;
-        for (int step = 1; step <= steps; ++step) {
-            bare->Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+        std::uint64_t restedAt = 0;
+        for (std::uint64_t step = 1; step <= played; ++step) {
+            bare.world->Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
             const float vy = hips->GetLinearVelocity().y * engine::kUnitsPerMeter;
-            if (restedAt < 0 && step * kStep >= CheckWin::kFirstTest && step % 2 == 0 && vy > CheckWin::kRestBelow
-                && vy < CheckWin::kRestAbove) {
+            if (restedAt == 0 && static_cast<float>(step) * kStep >= CheckWin::kFirstTest && step % 2 == 0
+                && vy > CheckWin::kRestBelow && vy < CheckWin::kRestAbove) {
                 restedAt = step;
             }
         }
         const auto bareEnd = Clock::now();
         benchmark::DoNotOptimize(restedAt);
 
-        gameSeconds += played;
+        steps += played;
         frames += frame;
         gameWall += std::chrono::duration<double>(gameEnd - gameStart).count();
         bareWall += std::chrono::duration<double>(bareEnd - gameEnd).count();
     }
-    const double gameSpeed = gameSeconds / gameWall;
-    const double bareSpeed = gameSeconds / bareWall;
-    state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+    const double simulated = static_cast<double>(steps) * kStep;
+    const double gameSpeed = simulated / gameWall;
+    const double bareSpeed = simulated / bareWall;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["steps"] = static_cast<double>(steps) / iterations;
+    state.counters["game_s"] = simulated / iterations;
     state.counters["game_speed"] = gameSpeed;
     state.counters["bare_speed"] = bareSpeed;
     state.counters["speed_ratio"] = gameSpeed / bareSpeed;
-    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / iterations;
+    bench_targets::Record("play.push_to_rest.map1", "speed_ratio", gameSpeed / bareSpeed, bench_targets::Bound::AtLeast, 0.93);
 }
 BENCHMARK(BM_LevelPushToRest)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The first 4 s after the push on map N, while every part of the body moves.
+// The first 200 steps (4 s) after the push on map N, while every part of the body moves.
 void BM_TumbleFrameVsStep(benchmark::State& state)
 {
-    constexpr int kTumbleFrames = 240;
+    constexpr std::uint64_t kTumbleSteps = 200;
+    const int map = static_cast<int>(state.range(0));
     LevelRun run;
-    double frameWall = 0.0;
-    double stepWall = 0.0;
+    double gameWall = 0.0;
+    double bareWall = 0.0;
     int frames = 0;
-    int steps = 0;
+    std::uint64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        run.Prepare(Map(static_cast<int>(state.range(0))));
+        run.Prepare(Map(map));
         run.Release();
         run.Frame();
         const Native native = NativeOf();
         if (native.world == nullptr || native.hips == nullptr) {
-            state.SkipWithError("map 1 did not spawn");
+            state.SkipWithError("the map did not spawn");
             break;
         }
         std::map<const b2Body*, b2Body*> copies;
-        std::unique_ptr<b2World> bare = CloneWorld(*native.world, copies);
+        BareWorld bare = CloneWorld(*native.world, copies);
         state.ResumeTiming();
 
+        // A 1/60 s frame holds at most one 0.02 s step: frames until the world has taken them all.
+        const std::uint64_t firstStep = StepsTaken();
         const auto start = Clock::now();
-        for (int i = 0; i < kTumbleFrames; ++i) {
+        while (StepsTaken() - firstStep < kTumbleSteps) {
             run.Frame();
+            ++frames;
         }
         const auto middle = Clock::now();
-        const int bareSteps = static_cast<int>(kTumbleFrames * LevelRun::kFrame / kStep);
-        for (int i = 0; i < bareSteps; ++i) {
-            bare->Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+        for (std::uint64_t i = 0; i < kTumbleSteps; ++i) {
+            bare.world->Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
         }
         const auto end = Clock::now();
-        frameWall += std::chrono::duration<double>(middle - start).count();
-        stepWall += std::chrono::duration<double>(end - middle).count();
-        frames += kTumbleFrames;
-        steps += bareSteps;
+        gameWall += std::chrono::duration<double>(middle - start).count();
+        bareWall += std::chrono::duration<double>(end - middle).count();
+        steps += kTumbleSteps;
     }
-    const double frameUs = frameWall / frames * 1e6;
-    const double stepUs = stepWall / steps * 1e6;
-    state.counters["frame_us"] = frameUs;
-    state.counters["step_us"] = stepUs;
-    state.counters["ratio"] = frameUs / stepUs;
+    const auto stepCount = static_cast<double>(steps);
+    state.counters["game_us"] = gameWall / stepCount * 1e6;
+    state.counters["bare_us"] = bareWall / stepCount * 1e6;
+    state.counters["ratio_same_time"] = gameWall / bareWall;
+    state.counters["frame_us"] = gameWall / frames * 1e6;
+    // Kept for tools/bench_table, which still reads these names: the same figures per step.
+    state.counters["step_us"] = bareWall / stepCount * 1e6;
+    state.counters["ratio"] = gameWall / bareWall;
+    bench_targets::Record("play.tumble.map" + std::to_string(map), "ratio_same_time", gameWall / bareWall,
+        bench_targets::Bound::AtMost, 1.10);
 }
 BENCHMARK(BM_TumbleFrameVsStep)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -296,5 +401,6 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench_targets::Print();
     return 0;
 }

@@ -342,7 +342,9 @@ std::unique_ptr<GameObject> Engine::CreateDetached(std::string_view name)
 
 void Engine::AdoptDetached(std::unique_ptr<GameObject> child, GameObject& parent)
 {
+    HierarchyChanged();
     child->m_parent = &parent;
+    child->m_transform.ParentChanged();
     parent.m_children.push_back(std::move(child));
 }
 
@@ -351,6 +353,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
     if (!root) {
         return nullptr;
     }
+    HierarchyChanged();
     GameObject* raw = root.get();
     // Every node of the tree now belongs to a scene.
     std::vector<GameObject*> stack{raw};
@@ -372,6 +375,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
         raw->m_parent = &parentObject;
         parentObject.m_children.push_back(std::move(root));
     }
+    raw->m_transform.ParentChanged();
     if (m_deferDepth > 0) {
         m_deferredRoots.push_back(raw);
     } else {
@@ -382,6 +386,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
 
 std::unique_ptr<GameObject> Engine::TakeOut(GameObject& object)
 {
+    HierarchyChanged();
     std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
     if (object.m_parent != nullptr) {
         owner = &object.m_parent->m_children;
@@ -413,7 +418,7 @@ void Engine::DontDestroyOnLoad(GameObject* object)
     if (root->m_scene == m_persistentScene.get()) {
         return;
     }
-    std::unique_ptr<GameObject> taken = TakeOut(*root);
+    std::unique_ptr<GameObject> taken = TakeOut(*root); // the search order changes with it
     if (!taken) {
         return;
     }

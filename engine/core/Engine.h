@@ -135,9 +135,15 @@ public:
     void OnComponentEnabledChanged(Component& component);
     std::unique_ptr<GameObject> TakeOut(GameObject& object);
     std::uint64_t NextCreationOrder() { return ++m_creationCounter; }
+    /// Goes up whenever an object tree of any engine changes shape or an object is renamed (an
+    /// object placed, taken out, moved to another parent or scene). Caches of lookups by name and
+    /// path are valid while it stays the same.
+    static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
     bool IsBuildingDeferred() const { return m_deferDepth > 0; }
 
 private:
+    static inline std::uint64_t s_hierarchyVersion = 0;
     struct PendingDestroy {
         ObjectId id;
         double due;

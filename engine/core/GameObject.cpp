@@ -22,6 +22,12 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent)
     return engine.Adopt(engine.CreateDetached(name), parent);
 }
 
+void GameObject::SetName(std::string_view name)
+{
+    m_name = name;
+    Engine::HierarchyChanged(); // lookups by name see the new one
+}
+
 void GameObject::SetLayer(int layer)
 {
     if (layer < 0 || layer > 31) {

@@ -26,7 +26,7 @@ public:
     ~GameObject() override;
 
     const std::string& Name() const { return m_name; }
-    void SetName(std::string_view name) { m_name = name; }
+    void SetName(std::string_view name);
     const std::string& Tag() const { return m_tag; }
     void SetTag(std::string_view tag) { m_tag = tag; }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -18,47 +19,108 @@ Transform* Transform::Parent() const
     return parent != nullptr ? &parent->transform() : nullptr;
 }
 
-Vector2 Transform::Position() const
+namespace {
+/// Bit-for-bit equality, so that a write of -0 over +0 (or of a NaN) still counts as a change.
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+} // namespace
+
+void Transform::Invalidate()
+{
+    ++m_poseChanges;
+    if (m_stale) {
+        // Stale already: so is every descendant, their counts went up when they went stale.
+        return;
+    }
+    m_stale = true;
+    for (const auto& child : m_owner->Children()) {
+        child->transform().Invalidate();
+    }
+}
+
+void Transform::Refresh() const
 {
     const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(m_localPosition) : m_localPosition;
+    if (parent == nullptr) {
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+    } else {
+        if (parent->m_stale) {
+            parent->Refresh();
+        }
+        // The same operations, in the same order, as walking up the parents on every read.
+        m_worldPosition = parent->TransformPoint(m_localPosition);
+        const float sign = Mirrored(parent->m_worldScale) ? -1.0f : 1.0f;
+        m_worldRotation = parent->m_worldRotation + sign * m_localRotation;
+        m_worldScale = {parent->m_worldScale.x * m_localScale.x, parent->m_worldScale.y * m_localScale.y};
+    }
+    m_stale = false;
+}
+
+void Transform::SetLocalPosition(Vector2 position)
+{
+    if (!Same(position, m_localPosition)) {
+        m_localPosition = position;
+        Invalidate();
+    }
+}
+
+void Transform::SetLocalRotation(float degrees)
+{
+    if (!Same(degrees, m_localRotation)) {
+        m_localRotation = degrees;
+        Invalidate();
+    }
+}
+
+void Transform::SetLocalScale(Vector2 scale)
+{
+    if (!Same(scale, m_localScale)) {
+        m_localScale = scale;
+        Invalidate();
+    }
+}
+
+Vector2 Transform::Position() const
+{
+    if (m_stale) {
+        Refresh();
+    }
+    return m_worldPosition;
 }
 
 void Transform::SetPosition(Vector2 position)
 {
     const Transform* parent = Parent();
-    m_localPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(position) : position);
 }
 
 float Transform::Rotation() const
 {
-    const Transform* parent = Parent();
-    if (parent == nullptr) {
-        return m_localRotation;
+    if (m_stale) {
+        Refresh();
     }
-    const float sign = Mirrored(parent->LossyScale()) ? -1.0f : 1.0f;
-    return parent->Rotation() + sign * m_localRotation;
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(float degrees)
 {
     const Transform* parent = Parent();
     if (parent == nullptr) {
-        m_localRotation = degrees;
+        SetLocalRotation(degrees);
         return;
     }
     const float sign = Mirrored(parent->LossyScale()) ? -1.0f : 1.0f;
-    m_localRotation = sign * (degrees - parent->Rotation());
+    SetLocalRotation(sign * (degrees - parent->Rotation()));
 }
 
 Vector2 Transform::LossyScale() const
 {
-    const Transform* parent = Parent();
-    if (parent == nullptr) {
-        return m_localScale;
+    if (m_stale) {
+        Refresh();
     }
-    const Vector2 parentScale = parent->LossyScale();
-    return {parentScale.x * m_localScale.x, parentScale.y * m_localScale.y};
+    return m_worldScale;
 }
 
 Vector2 Transform::TransformPoint(Vector2 local) const
@@ -111,10 +173,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         object->m_scene = scene;
         scene->roots.push_back(std::move(taken));
     }
+    Invalidate(); // a new parent: a new world pose, whatever the local one
     if (worldPositionStays) {
         const Vector2 parentScale = parent != nullptr ? parent->LossyScale() : Vector2::One();
-        m_localScale = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y};
+        SetLocalScale({parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                       parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y});
         SetPosition(worldPosition);
         SetRotation(worldRotation);
     }

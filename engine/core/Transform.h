@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@ class GameObject;
 
 /// Position, rotation and scale of a game object, relative to its parent. Rotation is in degrees,
 /// anticlockwise positive. Owned by its game object; the children it lists are owned by it too.
+///
+/// The world pose (position, rotation, lossy scale) is cached: worked out on the first read after
+/// the object or an ancestor changed, with exactly the arithmetic of walking up the parents, so a
+/// cached read returns the same bits as a fresh one.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
@@ -19,11 +24,11 @@ public:
     GameObject& gameObject() const { return *m_owner; }
 
     Vector2 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector2 position) { m_localPosition = position; }
+    void SetLocalPosition(Vector2 position);
     float LocalRotation() const { return m_localRotation; } ///< degrees
-    void SetLocalRotation(float degrees) { m_localRotation = degrees; }
+    void SetLocalRotation(float degrees);
     Vector2 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vector2 scale) { m_localScale = scale; }
+    void SetLocalScale(Vector2 scale);
     /// Depth used to order world drawing among siblings in the same layer; no effect on physics.
     float LocalZ() const { return m_localZ; }
     void SetLocalZ(float z) { m_localZ = z; }
@@ -33,6 +38,14 @@ public:
     float Rotation() const; ///< world rotation, degrees
     void SetRotation(float degrees);
     Vector2 LossyScale() const; ///< world scale (product of the scales up the hierarchy)
+
+    /// Goes up whenever the world pose may have changed: this object's local pose changed, an
+    /// ancestor's did, or the object moved to another parent. Equal counts mean an unchanged world
+    /// pose, so a reader that kept the count of its last read can skip reading again.
+    std::uint64_t PoseChangeCount() const { return m_poseChanges; }
+    /// The world pose of this object and its descendants is stale: their parent changed outside
+    /// `SetParent` (the engine placing a tree built detached).
+    void ParentChanged() { Invalidate(); }
 
     /// Local point to world point.
     Vector2 TransformPoint(Vector2 local) const;
@@ -58,11 +71,23 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    /// Marks this object's world pose and its descendants' stale. A stale object's descendants are
+    /// all stale (a fresh pose is only made after the parent's), so the walk stops at one.
+    void Invalidate();
+    /// Makes the cached world pose fresh, the parent's first.
+    void Refresh() const;
+
     GameObject* m_owner;
     Vector2 m_localPosition;
     float m_localRotation = 0.0f;
     Vector2 m_localScale{1.0f, 1.0f};
     float m_localZ = 0.0f;
+
+    mutable bool m_stale = true; ///< the cached world pose below must be made again
+    mutable Vector2 m_worldPosition;
+    mutable float m_worldRotation = 0.0f;
+    mutable Vector2 m_worldScale{1.0f, 1.0f};
+    std::uint64_t m_poseChanges = 0;
 };
 
 } // namespace engine

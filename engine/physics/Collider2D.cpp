@@ -217,6 +217,7 @@ void Collider2D::Attach()
         m_staticBody = m_world->Native().CreateBody(&def);
         m_writtenPosition = own.Position();
         m_writtenRotation = own.Rotation();
+        m_writtenPoseChanges = own.PoseChangeCount();
         body = m_staticBody;
     }
 

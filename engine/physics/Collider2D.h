@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ private:
     int m_fixtureLayer = 0; ///< layer the fixtures were filtered with
     Vector2 m_writtenPosition; ///< static body pose as last synced with the object
     float m_writtenRotation = 0.0f;
+    std::uint64_t m_writtenPoseChanges = ~std::uint64_t{0}; ///< see Rigidbody2D's
+
 };
 
 } // namespace engine

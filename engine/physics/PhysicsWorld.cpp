@@ -347,6 +347,7 @@ void PhysicsWorld::FixedStep(float deltaSeconds)
     }
     SyncMovedObjects(deltaSeconds);
     m_world->Step(deltaSeconds, kVelocityIterations, kPositionIterations);
+    ++m_stepCount;
     WriteBackPoses();
     DispatchContacts();
 }
@@ -358,7 +359,11 @@ void PhysicsWorld::SyncMovedObjects(float deltaSeconds)
         if (collider->m_staticBody == nullptr) {
             continue;
         }
+        // Static geometry that nothing moved since the last step is not read at all.
         const Transform& transform = collider->transform();
+        if (transform.PoseChangeCount() == collider->m_writtenPoseChanges) {
+            continue;
+        }
         const Vector2 position = transform.Position();
         const float rotation = transform.Rotation();
         if (position != collider->m_writtenPosition || rotation != collider->m_writtenRotation) {
@@ -366,28 +371,39 @@ void PhysicsWorld::SyncMovedObjects(float deltaSeconds)
             collider->m_writtenPosition = position;
             collider->m_writtenRotation = rotation;
         }
+        collider->m_writtenPoseChanges = transform.PoseChangeCount();
     }
 
     // Parents first, so that writing a parent's pose never drags a child that was already written.
-    bool sorted = true;
-    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        m_bodies[i]->m_depth = m_bodies[i]->HierarchyDepth();
-        if (i > 0 && m_bodies[i]->m_depth < m_bodies[i - 1]->m_depth) {
-            sorted = false;
+    // Depths change only with the hierarchy.
+    if (m_bodiesNeedSorting || m_depthsVersion != Engine::HierarchyVersion()) {
+        bool sorted = true;
+        for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+            m_bodies[i]->m_depth = m_bodies[i]->HierarchyDepth();
+            if (i > 0 && m_bodies[i]->m_depth < m_bodies[i - 1]->m_depth) {
+                sorted = false;
+            }
         }
-    }
-    if (!sorted || m_bodiesNeedSorting) {
-        std::stable_sort(m_bodies.begin(), m_bodies.end(),
-            [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->m_depth < b->m_depth; });
-        m_bodiesNeedSorting = false;
+        if (!sorted || m_bodiesNeedSorting) {
+            std::stable_sort(m_bodies.begin(), m_bodies.end(),
+                [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->m_depth < b->m_depth; });
+            m_bodiesNeedSorting = false;
+        }
+        m_depthsVersion = Engine::HierarchyVersion();
     }
 
     for (Rigidbody2D* rigidbody : m_bodies) {
         b2Body* body = rigidbody->m_body;
         const Transform& transform = rigidbody->transform();
-        const Vector2 position = transform.Position();
-        const float rotation = transform.Rotation();
-        if (position != rigidbody->m_writtenPosition || rotation != rigidbody->m_writtenRotation) {
+        // Bodies whose object nothing moved since the last sync (sleeping ones, static ones, and
+        // every body that only the physics moved) skip the pose read and compare.
+        const bool moved = transform.PoseChangeCount() != rigidbody->m_writtenPoseChanges;
+        const Vector2 position = moved ? transform.Position() : rigidbody->m_writtenPosition;
+        const float rotation = moved ? transform.Rotation() : rigidbody->m_writtenRotation;
+        if (moved) {
+            rigidbody->m_writtenPoseChanges = transform.PoseChangeCount();
+        }
+        if (moved && (position != rigidbody->m_writtenPosition || rotation != rigidbody->m_writtenRotation)) {
             // Keep Box2D's own angle when only the position moved, so the angle does not wrap.
             const float angle
                 = rotation != rigidbody->m_writtenRotation ? rotation * Mathf::kDeg2Rad : body->GetAngle();
@@ -440,7 +456,7 @@ void PhysicsWorld::WriteBackPoses()
         // A body that fell asleep in this step still moved in it. One that slept through it needs
         // writing only when a parent body's update just dragged its object along.
         if (!rigidbody->m_awakeBeforeStep && !body->IsAwake()
-            && (rigidbody->m_depth == 0
+            && (rigidbody->m_depth == 0 || transform.PoseChangeCount() == rigidbody->m_writtenPoseChanges
                 || (transform.Position() == rigidbody->m_writtenPosition
                     && transform.Rotation() == rigidbody->m_writtenRotation))) {
             continue;
@@ -450,6 +466,7 @@ void PhysicsWorld::WriteBackPoses()
         // What the Transform reads back, not what was written: the next step compares against it.
         rigidbody->m_writtenPosition = transform.Position();
         rigidbody->m_writtenRotation = transform.Rotation();
+        rigidbody->m_writtenPoseChanges = transform.PoseChangeCount();
     }
 }
 
@@ -462,13 +479,15 @@ void PhysicsWorld::WriteBackPoses()
 /// same pass.
 void PhysicsWorld::DispatchContacts()
 {
+    // Two buffers that keep their capacity: events recorded while handlers run (contacts ended by
+    // a destroyed collider) go to the other one, for the next pass.
     for (int pass = 0; pass < 16 && !m_events.empty(); ++pass) {
-        std::vector<ContactEvent> events;
-        events.swap(m_events);
-        for (const ContactEvent& event : events) {
+        m_delivering.swap(m_events);
+        for (const ContactEvent& event : m_delivering) {
             Deliver(event, true);
             Deliver(event, false);
         }
+        m_delivering.clear();
     }
 }
 
@@ -483,7 +502,14 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
         return;
     }
 
-    Collision2D collision;
+    // One Collision2D reused for every delivery, so its contact list keeps its capacity.
+    Collision2D& collision = m_collision;
+    collision.gameObject = nullptr;
+    collision.collider = nullptr;
+    collision.rigidbody = nullptr;
+    collision.otherCollider = nullptr;
+    collision.relativeVelocity = {};
+    collision.contacts.clear();
     if (!event.trigger) {
         collision.gameObject = &other->gameObject();
         collision.collider = other;
@@ -501,7 +527,7 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
     if (Rigidbody2D* body = self->AttachedRigidbody(); body != nullptr && &body->gameObject() != receivers[0]) {
         receivers[1] = &body->gameObject();
     }
-    std::vector<ObjectId> components;
+    std::vector<ObjectId>& components = m_receiverComponents;
     for (GameObject* receiver : receivers) {
         if (receiver == nullptr) {
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Collision.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
@@ -98,6 +99,9 @@ public:
     int BodyCount() const;
     /// Joints in the Box2D world, hinges and the hidden joints of partial position freezes.
     int JointCount() const;
+    /// Fixed steps this world has taken since it was made: benchmarks compare the game and bare
+    /// Box2D over the same number of steps (the same simulated time), whatever the frame rate.
+    std::uint64_t StepCount() const { return m_stepCount; }
     /// The Box2D world itself, for tests, benchmarks and debug drawing. Do not create or destroy
     /// bodies in it directly: the components own theirs.
     b2World& Native() { return *m_world; }
@@ -148,7 +152,12 @@ private:
     std::vector<Collider2D*> m_colliders;
     std::vector<ObjectId> m_pendingJoints;
     std::vector<ContactEvent> m_events;
+    std::vector<ContactEvent> m_delivering; ///< the events of the pass being delivered
+    Collision2D m_collision; ///< what a handler is given, reused from one delivery to the next
+    std::vector<ObjectId> m_receiverComponents; ///< the receiving object's components, as listed before the calls
     bool m_bodiesNeedSorting = false;
+    std::uint64_t m_depthsVersion = ~std::uint64_t{0}; ///< Engine::HierarchyVersion the depths were taken at
+    std::uint64_t m_stepCount = 0;
 };
 
 /// Adds the physics system to `engine` (once; later calls return the same world).

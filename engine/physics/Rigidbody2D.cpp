@@ -113,6 +113,7 @@ void Rigidbody2D::CreateBody()
     m_body = m_world->Native().CreateBody(&def);
     m_writtenPosition = t.Position();
     m_writtenRotation = t.Rotation();
+    m_writtenPoseChanges = t.PoseChangeCount();
     m_world->Register(*this);
     ApplyTypeAndConstraints();
     CollectColliders();
@@ -360,6 +361,7 @@ void Rigidbody2D::SetPosition(Vector2 position)
     m_body->SetAwake(true);
     m_writtenPosition = transform().Position();
     m_writtenRotation = transform().Rotation();
+    m_writtenPoseChanges = transform().PoseChangeCount();
     if (m_freezeJoint != nullptr) {
         ApplyTypeAndConstraints();
     }
@@ -380,6 +382,7 @@ void Rigidbody2D::SetRotation(float degrees)
     m_body->SetAwake(true);
     m_writtenPosition = transform().Position();
     m_writtenRotation = transform().Rotation();
+    m_writtenPoseChanges = transform().PoseChangeCount();
 }
 
 void Rigidbody2D::MovePosition(Vector2 position)

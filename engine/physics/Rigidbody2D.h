@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class b2Body;
@@ -179,6 +180,9 @@ private:
     int m_depth = 0;
     Vector2 m_writtenPosition; ///< the object's world pose as last synced with the body
     float m_writtenRotation = 0.0f;
+    /// The Transform's pose change count when the written pose was read: while it holds, the
+    /// object has not moved since, and the step need not read its pose again.
+    std::uint64_t m_writtenPoseChanges = ~std::uint64_t{0};
     std::optional<Vector2> m_moveTarget;
     std::optional<float> m_rotateTarget;
     Vector2 m_savedVelocity; ///< world units/s, restored after a MovePosition step

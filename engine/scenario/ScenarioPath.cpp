@@ -3,15 +3,18 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 namespace {
 
+bool EarlierCreated(const GameObject* a, const GameObject* b) { return a->CreationOrder() < b->CreationOrder(); }
+
 std::vector<GameObject*> ByCreation(std::vector<GameObject*> objects)
 {
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const GameObject* a, const GameObject* b) { return a->CreationOrder() < b->CreationOrder(); });
+    std::stable_sort(objects.begin(), objects.end(), EarlierCreated);
     return objects;
 }
 
@@ -39,31 +42,109 @@ bool SplitPath(std::string_view path, std::vector<std::string_view>& names)
     }
 }
 
-GameObject* Resolve(const std::vector<GameObject*>& candidates, const std::vector<std::string_view>& names, std::size_t index)
-{
-    for (GameObject* candidate : candidates) {
-        if (candidate->Name() != names[index]) {
-            continue;
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+/// The loaded scenes flattened in search order, with each object's subtree as the range of
+/// entries after it, and every name's entries in that order. Built on the first lookup after the
+/// tree changed (`Engine::HierarchyVersion`), so that the lookups of a frame share one walk.
+class SearchIndex {
+public:
+    static SearchIndex& Current()
+    {
+        static SearchIndex index;
+        const Engine* engine = &Engine::Current();
+        if (index.m_engine != engine || index.m_version != Engine::HierarchyVersion() || !index.m_built) {
+            index.Build(*engine);
         }
-        if (index + 1 == names.size()) {
-            return candidate;
-        }
-        if (GameObject* found = Resolve(ScenarioPath::Descendants(*candidate), names, index + 1)) {
-            return found;
-        }
+        return index;
     }
-    return nullptr;
-}
+
+    /// The object at `names`: the first entry named names[0] in [first, last) under which the
+    /// rest of the path is found, as the path rules say.
+    GameObject* Resolve(const std::vector<std::string_view>& names, std::size_t level, std::uint32_t first,
+        std::uint32_t last) const
+    {
+        const auto found = m_byName.find(names[level]);
+        if (found == m_byName.end()) {
+            return nullptr;
+        }
+        const std::vector<std::uint32_t>& entries = found->second;
+        for (auto it = std::lower_bound(entries.begin(), entries.end(), first); it != entries.end() && *it < last; ++it) {
+            if (level + 1 == names.size()) {
+                return m_order[*it];
+            }
+            if (GameObject* match = Resolve(names, level + 1, *it + 1, m_subtreeEnd[*it])) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(m_order.size()); }
+    const std::vector<GameObject*>& Order() const { return m_order; }
+
+private:
+    void Build(const Engine& engine)
+    {
+        m_engine = &engine;
+        m_version = Engine::HierarchyVersion();
+        m_built = true;
+        m_order.clear();
+        m_subtreeEnd.clear();
+        for (auto& [name, entries] : m_byName) {
+            entries.clear();
+        }
+        std::vector<GameObject*> roots = engine.Roots();
+        std::stable_sort(roots.begin(), roots.end(), EarlierCreated);
+        for (GameObject* root : roots) {
+            Add(*root);
+        }
+        // Names no object carries any more would only grow the table.
+        std::erase_if(m_byName, [](const auto& entry) { return entry.second.empty(); });
+    }
+
+    void Add(GameObject& node)
+    {
+        const auto index = static_cast<std::uint32_t>(m_order.size());
+        m_order.push_back(&node);
+        m_subtreeEnd.push_back(0);
+        auto found = m_byName.find(std::string_view(node.Name()));
+        if (found == m_byName.end()) {
+            found = m_byName.emplace(node.Name(), std::vector<std::uint32_t>{}).first;
+        }
+        found->second.push_back(index);
+
+        const auto& children = node.Children();
+        const bool inCreationOrder = std::is_sorted(children.begin(), children.end(),
+            [](const auto& a, const auto& b) { return EarlierCreated(a.get(), b.get()); });
+        if (inCreationOrder) {
+            for (const auto& child : children) {
+                Add(*child);
+            }
+        } else {
+            for (GameObject* child : ScenarioPath::Children(node)) {
+                Add(*child);
+            }
+        }
+        m_subtreeEnd[index] = static_cast<std::uint32_t>(m_order.size());
+    }
+
+    const Engine* m_engine = nullptr;
+    std::uint64_t m_version = 0;
+    bool m_built = false;
+    std::vector<GameObject*> m_order;
+    std::vector<std::uint32_t> m_subtreeEnd; ///< one past the last entry of each entry's subtree
+    std::unordered_map<std::string, std::vector<std::uint32_t>, NameHash, std::equal_to<>> m_byName;
+};
 
 } // namespace
 
 std::vector<GameObject*> ScenarioPath::SearchOrder()
 {
-    std::vector<GameObject*> all;
-    for (GameObject* root : ByCreation(Engine::Current().Roots())) {
-        Walk(*root, all);
-    }
-    return all;
+    return SearchIndex::Current().Order();
 }
 
 std::vector<GameObject*> ScenarioPath::Children(const GameObject& parent)
@@ -91,7 +172,8 @@ GameObject* ScenarioPath::Find(std::string_view path)
     if (!SplitPath(path, names)) {
         return nullptr;
     }
-    return Resolve(SearchOrder(), names, 0);
+    SearchIndex& index = SearchIndex::Current();
+    return index.Resolve(names, 0, 0, index.Size());
 }
 
 } // namespace engine

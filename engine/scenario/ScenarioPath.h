@@ -12,6 +12,10 @@ class GameObject;
 /// roots in creation order; each next name matches a descendant of the previous match at any
 /// depth. When an earlier name matches several objects, the first one under which the rest of
 /// the path is found wins. Inactive objects match too. Needs a current engine.
+///
+/// Lookups share an index of the loaded scenes, made again on the first lookup after an object
+/// is placed, taken out, moved or renamed (`Engine::HierarchyVersion`): a frame's lookups cost
+/// one walk of the tree at most, and none while it stays the same.
 class ScenarioPath {
 public:
     /// The object at `path`, or nullptr when nothing matches (or the path is empty or has an

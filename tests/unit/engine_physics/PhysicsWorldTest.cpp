@@ -223,3 +223,24 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndTheSame)
 }
 
 } // namespace
+
+// The step reads an object's pose only when its Transform says it may have moved; a move of an
+// ancestor must count as a move, for bodies and for static geometry alike.
+TEST_F(PhysicsTest, MovingAnAncestorTeleportsBodiesAndStaticCollidersUnderIt)
+{
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    engine::Rigidbody2D* box = CreateBox("Box", {0, 50});
+    box->SetGravityScale(0.0f);
+    box->gameObject().transform().SetParent(&holder->transform());
+    engine::GameObject* wall = CreateWall("Wall", {100, 0}, {10, 10});
+    wall->transform().SetParent(&holder->transform());
+    Simulate(0.5); // long enough for the box to fall asleep: nothing moved it since
+
+    holder->transform().SetPosition({0, 200});
+    Simulate(0.1);
+    EXPECT_NEAR(box->Position().y, 250.0f, 1e-3f);
+    EXPECT_NEAR(box->NativeBody()->GetPosition().y * engine::kUnitsPerMeter, 250.0f, 1e-3f);
+    const auto hit = physics.Raycast({100, 300}, {0, -1}, 1000.0f, 0xFFFFFFFFu, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, 205.0f, 1e-3f); // the wall's top, carried up with its holder
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -32,7 +33,7 @@ protected:
     {
         GameObject* survivor = Make("Survivor", nullptr);
         Make("Label", survivor);
-        world.Engine().DontDestroyOnLoad(survivor);
+        engine::Engine::Current().DontDestroyOnLoad(survivor);
         GameObject* canvas = Make("Canvas", nullptr);
         GameObject* home = Make("PaneHome", canvas);
         GameObject* group = Make("Group", home);
@@ -107,6 +108,58 @@ TEST_F(ScenarioPathTest, SearchOrderIsCreationOrderNotSiblingOrder)
     const auto order = ScenarioPath::SearchOrder();
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front()->Name(), "Survivor");
+}
+
+// Lookups share an index of the tree; every kind of change to the tree shows in the next lookup,
+// even when the path was looked up (and the index made) just before.
+TEST_F(ScenarioPathTest, LookupsFollowEveryChangeOfTheTree)
+{
+    using Objects = std::map<std::string, GameObject*>;
+    const struct {
+        const char* what;
+        const char* path;
+        std::function<GameObject*(Objects&)> change; ///< returns what the path finds after it
+    } cases[] = {
+        {"an object made", "PanelShopMap/Extra",
+            [](Objects& o) { return GameObject::Create("Extra", &o.at("PanelShopMap")->transform()); }},
+        {"an object renamed", "PanelShopMap/Renamed",
+            [](Objects& o) {
+                o.at("shop/Label")->SetName("Renamed");
+                return o.at("shop/Label");
+            }},
+        {"the first match renamed away", "BtnPush",
+            [](Objects& o) {
+                o.at("home/BtnPush")->SetName("Other");
+                return o.at("other/BtnPush");
+            }},
+        {"an object moved under another parent", "PanelShopMap/BtnPush",
+            [](Objects& o) {
+                o.at("other/BtnPush")->transform().SetParent(&o.at("PanelShopMap")->transform());
+                return o.at("other/BtnPush");
+            }},
+        {"an object moved to the scene root", "Canvas/Label",
+            [](Objects& o) {
+                o.at("shop/Label")->transform().SetParent(nullptr);
+                return nullptr;
+            }},
+        {"an object destroyed", "Canvas/Label",
+            [](Objects& o) {
+                engine::Engine::Current().Destroy(o.at("shop/Label"));
+                engine::Engine::Current().Frame(1.0 / 60.0);
+                return nullptr;
+            }},
+    };
+    for (const auto& c : cases) {
+        // Each case in an engine of its own, made current over the fixture's: the index must not
+        // keep another engine's objects either.
+        testing_support::TestWorld caseWorld;
+        objects.clear();
+        SetUp();
+        (void)ScenarioPath::Find(c.path); // the index is made before the change
+        GameObject* expected = c.change(objects);
+        GameObject* found = ScenarioPath::Find(c.path);
+        EXPECT_EQ(found, expected) << c.what << ": \"" << c.path << "\" found " << (found ? found->Name() : "nothing");
+    }
 }
 
 } // namespace
