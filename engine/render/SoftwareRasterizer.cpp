@@ -14,7 +14,7 @@ namespace {
 void Span(std::uint32_t* row, int from, int to, const PixelLayout& f, SDL_Color color)
 {
     if (color.a == 255) {
-        std::fill(row + from, row + to, f.Pack(color.r, color.g, color.b));
+        FillSpan(row + from, to - from, f.Pack(color.r, color.g, color.b));
         return;
     }
     BlendSpan(row + from, to - from, color, f);

@@ -65,16 +65,6 @@ PixelLayout PixelLayout::Of(const SDL_PixelFormat& format)
     return {format.Rshift, format.Gshift, format.Bshift, format.Amask != 0 ? format.Ashift : -1};
 }
 
-std::uint32_t PixelLayout::Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
-{
-    std::uint32_t pixel = (static_cast<std::uint32_t>(r) << red) | (static_cast<std::uint32_t>(g) << green) |
-                          (static_cast<std::uint32_t>(b) << blue);
-    if (alpha >= 0) {
-        pixel |= 0xFFu << alpha;
-    }
-    return pixel;
-}
-
 std::uint32_t BlendPixel(std::uint32_t destination, SDL_Color color, const PixelLayout& layout)
 {
     const Source source = SourceOf(color, layout);
@@ -115,6 +105,19 @@ void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLay
     PortableSpan(pixels + i, count - i, source);
 }
 
+void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel)
+{
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i + 4), four);
+    }
+    for (; i < count; ++i) {
+        pixels[i] = pixel;
+    }
+}
+
 #else
 
 bool BlendSpanHasSimd() { return false; }
@@ -122,6 +125,13 @@ bool BlendSpanHasSimd() { return false; }
 void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout)
 {
     PortableSpan(pixels, count, SourceOf(color, layout));
+}
+
+void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel)
+{
+    for (int i = 0; i < count; ++i) {
+        pixels[i] = pixel;
+    }
 }
 
 #endif

@@ -16,7 +16,11 @@ struct PixelLayout {
     /// The layout of `format` (which `SoftwareRasterizer::Supports`).
     static PixelLayout Of(const SDL_PixelFormat& format);
     /// `color` with full alpha as a pixel of this layout.
-    std::uint32_t Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+    std::uint32_t Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
+    {
+        const std::uint32_t pixel = (std::uint32_t{r} << red) | (std::uint32_t{g} << green) | (std::uint32_t{b} << blue);
+        return alpha >= 0 ? pixel | (0xFFu << alpha) : pixel;
+    }
 };
 
 /// Source-over as SDL_BLENDMODE_BLEND, exactly rounded: each colour channel becomes
@@ -32,6 +36,9 @@ void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLay
 /// The same without SIMD, two channels per multiply in plain 32-bit integers: the path of targets
 /// without SSE2 (the browser build), and the tail of the SIMD one.
 void BlendSpanPortable(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout);
+
+/// Sets `count` consecutive pixels to `pixel` (an opaque fill), four at a time where SSE2 is there.
+void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel);
 
 /// True when `BlendSpan` runs a SIMD path in this build.
 bool BlendSpanHasSimd();

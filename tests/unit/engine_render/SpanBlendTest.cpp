@@ -87,7 +87,7 @@ TEST(SpanBlend, EveryChannelValueAndAlphaMatchesTheScalarBlend)
 }
 
 // Spans of every length up to a few SIMD widths, at every start within a vector: the SIMD body and
-// its tail together touch exactly the pixels asked for, each once.
+// its tail together touch exactly the pixels asked for, each once; blended and opaque alike.
 TEST(SpanBlend, SpansOfEveryLengthAndOffsetTouchOnlyTheirPixels)
 {
     const PixelLayout f = LayoutOf(SDL_PIXELFORMAT_RGB888);
@@ -104,11 +104,15 @@ TEST(SpanBlend, SpansOfEveryLengthAndOffsetTouchOnlyTheirPixels)
                 std::vector<std::uint32_t> before = pixels;
                 pixels[static_cast<std::size_t>(offset + length)] = kGuard;
                 before[static_cast<std::size_t>(offset + length)] = kGuard;
+                std::vector<std::uint32_t> filled = pixels;
                 engine::BlendSpan(pixels.data() + offset, length, color, f);
+                const std::uint32_t opaque = f.Pack(color.r, color.g, color.b);
+                engine::FillSpan(filled.data() + offset, length, opaque);
                 for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
                     const std::uint32_t old = before[static_cast<std::size_t>(i)];
                     const bool inside = i >= offset && i < offset + length;
                     EXPECT_EQ(pixels[static_cast<std::size_t>(i)], inside ? ScalarBlend(old, color, f) : old) << "pixel " << i;
+                    EXPECT_EQ(filled[static_cast<std::size_t>(i)], inside ? opaque : old) << "filled pixel " << i;
                 }
             }
         }
