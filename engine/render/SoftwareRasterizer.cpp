@@ -179,4 +179,24 @@ void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, co
     }
 }
 
+void SoftwareRasterizer::BlendMask(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y,
+                                   SDL_Color tint)
+{
+    const SDL_Rect bounds = Clamp(surface, clip);
+    const SDL_Rect placed{x, y, mask.w, mask.h};
+    SDL_Rect area{};
+    if (tint.a == 0 || mask.format == nullptr || mask.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_IntersectRect(&bounds, &placed, &area) == SDL_FALSE) {
+        return;
+    }
+    const PixelLayout format = PixelLayout::Of(*surface->format);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const auto* source = static_cast<const std::uint8_t*>(mask.pixels);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        const auto* coverage = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row - y) * mask.pitch);
+        BlendCoverage(line + area.x, coverage + (area.x - x), area.w, tint, format);
+    }
+}
+
 } // namespace engine

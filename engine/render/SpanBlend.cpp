@@ -58,6 +58,22 @@ void PortableSpan(std::uint32_t* pixels, int count, const Source& source)
     }
 }
 
+// Alpha of one masked pixel: tint alpha times coverage, rounded as the blend rounds.
+std::uint8_t MaskedAlpha(std::uint32_t mask, std::uint32_t tintAlpha)
+{
+    return static_cast<std::uint8_t>(((mask >> 24) * tintAlpha + 127u) / 255u);
+}
+
+void PortableCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t alpha = MaskedAlpha(mask[i], tint.a);
+        if (alpha != 0) {
+            pixels[i] = BlendPixel(pixels[i], SDL_Color{tint.r, tint.g, tint.b, alpha}, layout);
+        }
+    }
+}
+
 } // namespace
 
 PixelLayout PixelLayout::Of(const SDL_PixelFormat& format)
@@ -105,6 +121,53 @@ void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLay
     PortableSpan(pixels + i, count - i, source);
 }
 
+void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
+{
+    // The tint by byte of a pixel (alpha's own byte 255, so that it comes out as in BlendPixel;
+    // a spare byte 0, masked off at the end), for two pixels of 16-bit lanes.
+    short channel[4] = {0, 0, 0, 0};
+    channel[layout.red / 8] = tint.r;
+    channel[layout.green / 8] = tint.g;
+    channel[layout.blue / 8] = tint.b;
+    if (layout.alpha >= 0) {
+        channel[layout.alpha / 8] = 255;
+    }
+    const std::uint32_t keep = layout.alpha >= 0 ? 0xFFFFFFFFu : (0xFFu << layout.red) | (0xFFu << layout.green) | (0xFFu << layout.blue);
+    const __m128i color = _mm_setr_epi16(channel[0], channel[1], channel[2], channel[3], channel[0], channel[1], channel[2], channel[3]);
+    const __m128i tintAlpha = _mm_set1_epi32(tint.a);
+    const __m128i bias = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i keepMask = _mm_set1_epi32(static_cast<int>(keep));
+    const __m128i zero = _mm_setzero_si128();
+    const auto divide255 = [](__m128i sum) { return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8); };
+    const auto half = [&](__m128i destination, __m128i alpha) {
+        const __m128i share = _mm_add_epi16(_mm_mullo_epi16(color, alpha), bias);
+        return divide255(_mm_add_epi16(_mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)), share));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i coverage = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)), 24);
+        // (coverage * tint.a + 127) / 255 in 32-bit lanes whose top halves stay zero.
+        const __m128i alpha32 = divide255(_mm_add_epi32(_mm_mullo_epi16(coverage, tintAlpha), _mm_set1_epi32(128)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha32, zero)) == 0xFFFF) {
+            continue; // the empty space between glyphs
+        }
+        const __m128i alpha16 = _mm_packs_epi32(alpha32, alpha32);        // a0 a1 a2 a3 a0 a1 a2 a3
+        const __m128i pairs = _mm_unpacklo_epi16(alpha16, alpha16);        // a0 a0 a1 a1 a2 a2 a3 a3
+        const __m128i first = _mm_unpacklo_epi32(pairs, pairs);            // a0 x4, a1 x4
+        const __m128i second = _mm_unpackhi_epi32(pairs, pairs);           // a2 x4, a3 x4
+        auto* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i destination = _mm_loadu_si128(at);
+        const __m128i low = half(_mm_unpacklo_epi8(destination, zero), first);
+        const __m128i high = half(_mm_unpackhi_epi8(destination, zero), second);
+        // Pixels of zero alpha come out unchanged apart from a spare byte; keep them as they were.
+        const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), keepMask);
+        const __m128i untouched = _mm_cmpeq_epi32(alpha32, zero);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, destination), _mm_andnot_si128(untouched, blended)));
+    }
+    PortableCoverage(pixels + i, mask + i, count - i, tint, layout);
+}
+
 void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel)
 {
     const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
@@ -125,6 +188,11 @@ bool BlendSpanHasSimd() { return false; }
 void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout)
 {
     PortableSpan(pixels, count, SourceOf(color, layout));
+}
+
+void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
+{
+    PortableCoverage(pixels, mask, count, tint, layout);
 }
 
 void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel)

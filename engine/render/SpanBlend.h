@@ -37,6 +37,11 @@ void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLay
 /// without SSE2 (the browser build), and the tail of the SIMD one.
 void BlendSpanPortable(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout);
 
+/// `tint` over `count` consecutive pixels through a coverage mask: pixel i gets `BlendPixel` with
+/// alpha (tint.a * the alpha byte (bits 24..31) of `mask[i]` + 127) / 255; the mask's colour bytes
+/// are not read (text glyphs are white). SSE2 where the build has it, else per pixel.
+void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout);
+
 /// Sets `count` consecutive pixels to `pixel` (an opaque fill), four at a time where SSE2 is there.
 void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel);
 

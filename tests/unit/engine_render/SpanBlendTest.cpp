@@ -119,4 +119,39 @@ TEST(SpanBlend, SpansOfEveryLengthAndOffsetTouchOnlyTheirPixels)
     }
 }
 
+// Glyph coverage: every coverage value under tints light, dark and faded, at every length and
+// start around the SIMD width, equals the single-pixel blend at alpha (tint.a * coverage) / 255
+// rounded; pixels of no coverage stay exactly as they were.
+TEST(SpanBlend, CoverageBlendMatchesThePerPixelBlendAtTheMaskedAlpha)
+{
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 215, 0, 200}, {30, 60, 90, 90}, {200, 10, 120, 1}};
+    for (const Format& format : kFormats) {
+        const PixelLayout f = LayoutOf(format.sdl);
+        for (const SDL_Color tint : tints) {
+            SCOPED_TRACE(testing::Message() << format.name << " tint alpha " << int(tint.a));
+            std::vector<std::uint32_t> mask(256 + 8);
+            std::vector<std::uint32_t> row(mask.size());
+            for (std::size_t i = 0; i < mask.size(); ++i) {
+                mask[i] = (static_cast<std::uint32_t>((i * 97) & 0xFF) << 24) | 0x00FFFFFFu;
+                row[i] = 0x5A000000u | static_cast<std::uint32_t>(i * 0x00030507u);
+            }
+            for (int offset = 0; offset < 4; ++offset) {
+                for (const int length : {0, 1, 3, 4, 5, 7, 8, 9, 256}) {
+                    std::vector<std::uint32_t> pixels = row;
+                    engine::BlendCoverage(pixels.data() + offset, mask.data() + offset, length, tint, f);
+                    for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
+                        const std::uint32_t old = row[static_cast<std::size_t>(i)];
+                        const std::uint32_t coverage = mask[static_cast<std::size_t>(i)] >> 24;
+                        const auto alpha = static_cast<Uint8>((coverage * tint.a + 127) / 255);
+                        const bool inside = i >= offset && i < offset + length;
+                        const std::uint32_t expected =
+                            inside && alpha != 0 ? ScalarBlend(old, SDL_Color{tint.r, tint.g, tint.b, alpha}, f) : old;
+                        ASSERT_EQ(pixels[static_cast<std::size_t>(i)], expected) << "offset " << offset << " length " << length << " pixel " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
