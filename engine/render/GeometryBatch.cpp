@@ -440,6 +440,15 @@ void GeometryBatch::FlushDirect(SDL_Surface* target)
     triangles(m_indices.size());
 }
 
+SDL_Surface* GeometryBatch::BeginDirect()
+{
+    SDL_Surface* target = DirectTarget();
+    if (target != nullptr) {
+        SDL_RenderFlush(m_renderer);
+    }
+    return target;
+}
+
 bool GeometryBatch::Flush()
 {
     bool ok = true;

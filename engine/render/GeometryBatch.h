@@ -55,6 +55,9 @@ public:
     /// Draws what was appended into the bound renderer and empties the batch. False when SDL
     /// refused something.
     bool Flush();
+    /// The surface the software path draws into straight (the off-screen surface, or the software
+    /// window's own), with SDL's queued drawing landed first; nullptr when there is none.
+    SDL_Surface* BeginDirect();
 
     /// Triangles and rectangles drawn since the counter was last reset (for statistics).
     std::size_t TrianglesDrawn() const { return m_trianglesDrawn; }

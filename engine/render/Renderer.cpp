@@ -7,6 +7,7 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasPainter.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/WorldText.h"
 
@@ -191,6 +192,18 @@ void Renderer::DrawText(const TextImage& image, float x, float y, Color color, f
         ++m_stats.geometryFlushes;
     }
     const SDL_Color tint = ToSdl(color);
+    if (degrees == 0.0f && image.coverage != nullptr) {
+        if (SDL_Surface* target = m_batch.BeginDirect()) {
+            // Where SDL's software renderer would put the copy: the float corner truncated.
+            SDL_Rect clip{0, 0, target->w, target->h};
+            if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE) {
+                SDL_RenderGetClipRect(m_renderer, &clip);
+            }
+            SoftwareRasterizer::BlendMask(target, clip, *image.coverage, static_cast<int>(x), static_cast<int>(y), tint);
+            ++m_stats.textDraws;
+            return;
+        }
+    }
     SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(image.texture, tint.a);
     const SDL_FRect destination{x, y, static_cast<float>(image.width), static_cast<float>(image.height)};

@@ -1,5 +1,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+#include "engine/render/SpanBlend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,56 +11,13 @@
 namespace engine {
 namespace {
 
-// Channel positions of the target's pixel format.
-struct Format {
-    int red;
-    int green;
-    int blue;
-    int alpha; ///< -1 when the format keeps no alpha
-};
-
-Format FormatOf(const SDL_PixelFormat& format)
-{
-    return {format.Rshift, format.Gshift, format.Bshift, format.Amask != 0 ? format.Ashift : -1};
-}
-
-std::uint32_t Pack(const Format& f, int r, int g, int b, int a)
-{
-    std::uint32_t pixel = (static_cast<std::uint32_t>(r) << f.red) | (static_cast<std::uint32_t>(g) << f.green) |
-                          (static_cast<std::uint32_t>(b) << f.blue);
-    if (f.alpha >= 0) {
-        pixel |= static_cast<std::uint32_t>(a) << f.alpha;
-    }
-    return pixel;
-}
-
-// Source-over, as SDL_BLENDMODE_BLEND: rgb = src*a + dst*(1-a); alpha = a + dstA*(1-a).
-std::uint32_t Blend(const Format& f, std::uint32_t dst, int r, int g, int b, int a)
-{
-    const int inverse = 255 - a;
-    const auto mix = [&](int source, int shift) {
-        const int destination = static_cast<int>((dst >> shift) & 0xFF);
-        return (source * a + destination * inverse + 127) / 255;
-    };
-    std::uint32_t pixel = (static_cast<std::uint32_t>(mix(r, f.red)) << f.red) |
-                          (static_cast<std::uint32_t>(mix(g, f.green)) << f.green) |
-                          (static_cast<std::uint32_t>(mix(b, f.blue)) << f.blue);
-    if (f.alpha >= 0) {
-        const int destinationAlpha = static_cast<int>((dst >> f.alpha) & 0xFF);
-        pixel |= static_cast<std::uint32_t>(a + (destinationAlpha * inverse + 127) / 255) << f.alpha;
-    }
-    return pixel;
-}
-
-void Span(std::uint32_t* row, int from, int to, const Format& f, SDL_Color color)
+void Span(std::uint32_t* row, int from, int to, const PixelLayout& f, SDL_Color color)
 {
     if (color.a == 255) {
-        std::fill(row + from, row + to, Pack(f, color.r, color.g, color.b, 255));
+        FillSpan(row + from, to - from, f.Pack(color.r, color.g, color.b));
         return;
     }
-    for (int x = from; x < to; ++x) {
-        row[x] = Blend(f, row[x], color.r, color.g, color.b, color.a);
-    }
+    BlendSpan(row + from, to - from, color, f);
 }
 
 struct Point {
@@ -90,7 +49,7 @@ Plane PlaneOf(const Point (&p)[3], const float (&value)[3], float inverseArea)
 
 int ToByte(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 255.0f))); }
 
-void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const Format& f, const SDL_Vertex& v0, const SDL_Vertex& v1,
+void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout& f, const SDL_Vertex& v0, const SDL_Vertex& v1,
                   const SDL_Vertex& v2)
 {
     Point p[3] = {{v0.position.x, v0.position.y}, {v1.position.x, v1.position.y}, {v2.position.x, v2.position.y}};
@@ -154,10 +113,11 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const Format& f, c
         float a = alpha.at + alpha.dx * x + alpha.dy * y;
         for (int column = from; column < to; ++column) {
             const int coverage = ToByte(a);
+            const auto byte = [](float value) { return static_cast<std::uint8_t>(ToByte(value)); };
             if (coverage == 255) {
-                line[column] = Pack(f, ToByte(r), ToByte(g), ToByte(b), 255);
+                line[column] = f.Pack(byte(r), byte(g), byte(b));
             } else if (coverage > 0) {
-                line[column] = Blend(f, line[column], ToByte(r), ToByte(g), ToByte(b), coverage);
+                line[column] = BlendPixel(line[column], SDL_Color{byte(r), byte(g), byte(b), static_cast<std::uint8_t>(coverage)}, f);
             }
             r += red.dx;
             g += green.dx;
@@ -197,7 +157,7 @@ void SoftwareRasterizer::FillTriangles(SDL_Surface* surface, const SDL_Rect& cli
     if (bounds.w <= 0 || bounds.h <= 0) {
         return;
     }
-    const Format format = FormatOf(*surface->format);
+    const PixelLayout format = PixelLayout::Of(*surface->format);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         FillTriangle(surface, bounds, format, vertices[static_cast<std::size_t>(indices[i])],
                      vertices[static_cast<std::size_t>(indices[i + 1])], vertices[static_cast<std::size_t>(indices[i + 2])]);
@@ -211,11 +171,31 @@ void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, co
     if (color.a == 0 || SDL_IntersectRect(&bounds, &rect, &area) == SDL_FALSE) {
         return;
     }
-    const Format format = FormatOf(*surface->format);
+    const PixelLayout format = PixelLayout::Of(*surface->format);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int row = area.y; row < area.y + area.h; ++row) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         Span(line, area.x, area.x + area.w, format, color);
+    }
+}
+
+void SoftwareRasterizer::BlendMask(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y,
+                                   SDL_Color tint)
+{
+    const SDL_Rect bounds = Clamp(surface, clip);
+    const SDL_Rect placed{x, y, mask.w, mask.h};
+    SDL_Rect area{};
+    if (tint.a == 0 || mask.format == nullptr || mask.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_IntersectRect(&bounds, &placed, &area) == SDL_FALSE) {
+        return;
+    }
+    const PixelLayout format = PixelLayout::Of(*surface->format);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const auto* source = static_cast<const std::uint8_t*>(mask.pixels);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        const auto* coverage = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row - y) * mask.pitch);
+        BlendCoverage(line + area.x, coverage + (area.x - x), area.w, tint, format);
     }
 }
 

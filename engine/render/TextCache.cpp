@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -26,6 +27,9 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t capaci
     : m_renderer(renderer), m_fonts(std::move(fonts)), m_capacity(std::max<std::size_t>(1, capacity)),
       m_byteBudget(byteBudget)
 {
+    SDL_RendererInfo info{};
+    m_keepCoverage = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                     ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
     if (TTF_Init() == 0) {
         m_ttfStarted = true;
     } else {
@@ -45,10 +49,17 @@ TextCache::~TextCache()
     }
 }
 
+void TextCache::Release(TextImage& image)
+{
+    SDL_DestroyTexture(image.texture);
+    SDL_FreeSurface(image.coverage);
+    image = TextImage{};
+}
+
 void TextCache::Clear()
 {
     for (Entry& entry : m_entries) {
-        SDL_DestroyTexture(entry.image.texture);
+        Release(entry.image);
     }
     m_entries.clear();
     m_index.clear();
@@ -144,7 +155,7 @@ const TextImage* TextCache::Get(const TextKey& key)
             return &found->second->image;
         }
         // A hash collision: the newer text takes the slot.
-        SDL_DestroyTexture(found->second->image.texture);
+        Release(found->second->image);
         m_bytes -= found->second->bytes;
         m_entries.erase(found->second);
         m_index.erase(found);
@@ -173,7 +184,15 @@ const TextImage* TextCache::Get(const TextKey& key)
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     const int width = surface->w;
     const int height = surface->h;
-    SDL_FreeSurface(surface);
+    SDL_Surface* coverage = nullptr;
+    if (texture != nullptr && m_keepCoverage) {
+        coverage = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)
+                       ? surface
+                       : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
+    if (coverage != surface) {
+        SDL_FreeSurface(surface);
+    }
     if (texture == nullptr) {
         return nullptr;
     }
@@ -188,8 +207,8 @@ const TextImage* TextCache::Get(const TextKey& key)
     entry.outline = key.outline;
     entry.wrapWidth = key.wrapWidth;
     entry.lineAlign = key.lineAlign;
-    entry.image = TextImage{texture, width, height};
-    entry.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    entry.image = TextImage{texture, width, height, coverage};
+    entry.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (coverage != nullptr ? 8 : 4);
     m_bytes += entry.bytes;
     m_entries.push_front(std::move(entry));
     m_index[hash] = m_entries.begin();
@@ -202,7 +221,7 @@ void TextCache::EvictToFit()
     // The newest entry always stays, even when it alone is over the budget.
     while (m_entries.size() > 1 && (m_entries.size() > m_capacity || m_bytes > m_byteBudget)) {
         Entry& oldest = m_entries.back();
-        SDL_DestroyTexture(oldest.image.texture);
+        Release(oldest.image);
         m_bytes -= oldest.bytes;
         m_index.erase(oldest.hash);
         m_entries.pop_back();

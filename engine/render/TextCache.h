@@ -33,6 +33,9 @@ struct TextImage {
     SDL_Texture* texture = nullptr;
     int width = 0;  ///< pixels
     int height = 0; ///< pixels
+    /// With SDL's software renderer only: the same white glyphs as an ARGB8888 surface (owned by
+    /// the cache), which the renderer blends straight into the target instead of through SDL.
+    SDL_Surface* coverage = nullptr;
 };
 
 /// The fonts (DejaVu Sans and Sans Bold from fonts-dejavu-core unless told otherwise).
@@ -42,7 +45,8 @@ struct FontFiles {
 };
 
 /// Text textures for one SDL renderer, built with SDL2_ttf on first use and kept, least recently
-/// used first out, within `capacity` entries and `byteBudget` bytes of pixels. A hit costs a
+/// used first out, within `capacity` entries and `byteBudget` bytes of pixels (a software
+/// renderer's entries count their coverage surface too). A hit costs a
 /// hash of the text and no allocation; nothing is rebuilt per frame.
 class TextCache {
 public:
@@ -87,6 +91,7 @@ private:
     static bool Matches(const Entry& entry, const TextKey& key);
     TTF_Font* Font(int pixelSize, bool bold);
     void EvictToFit();
+    static void Release(TextImage& image);
 
     SDL_Renderer* m_renderer;
     FontFiles m_fonts;
@@ -102,6 +107,7 @@ private:
     bool m_fontFailureLogged = false;
     float m_lineSkipRatio = 0.0f;
     bool m_ttfStarted = false;
+    bool m_keepCoverage = false; ///< SDL's software renderer: keep each text's surface
 };
 
 } // namespace engine

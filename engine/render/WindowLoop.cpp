@@ -7,7 +7,11 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -19,6 +23,18 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// CPU time of the calling thread; the process's where the platform keeps no per-thread clock.
+double ThreadCpuSeconds()
+{
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+#endif
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 double FrameSeconds()
 {
@@ -37,10 +53,19 @@ WindowLoop::WindowLoop(Engine& engine, Window& window, WindowLoopOptions options
         engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer), true));
     }
     m_lastFrameStart = Clock::now();
+    if (const char* file = std::getenv("TD_FRAME_TIMES"); file != nullptr && *file != '\0') {
+        m_frameTimes = std::fopen(file, "w");
+        if (m_frameTimes == nullptr) {
+            Debug::LogWarning(std::string("window: cannot write frame times to ") + file + ": " + std::strerror(errno));
+        }
+    }
 }
 
 WindowLoop::~WindowLoop()
 {
+    if (m_frameTimes != nullptr) {
+        std::fclose(m_frameTimes);
+    }
     if (RenderSystem* system = m_engine.GetSystem<RenderSystem>()) {
         system->SetRenderer(Renderer::Offscreen(kDefaultFrameWidth, kDefaultFrameHeight), false);
     }
@@ -119,13 +144,18 @@ void WindowLoop::PumpEvents()
 
 bool WindowLoop::Step()
 {
+    double cpuStart = ThreadCpuSeconds();
     PumpEvents();
+    const bool waited = m_paused;
     while (m_paused && !Application::QuitRequested()) {
         SDL_WaitEventTimeout(nullptr, 100);
         PumpEvents();
     }
     if (Application::QuitRequested()) {
         return false;
+    }
+    if (waited) {
+        cpuStart = ThreadCpuSeconds(); // the time in the background is no frame's
     }
 
     const Clock::time_point start = Clock::now();
@@ -141,7 +171,10 @@ bool WindowLoop::Step()
     const Clock::time_point rendered = Clock::now();
     m_window.Present();
     const Clock::time_point presented = Clock::now();
-    m_last = FrameTiming{Seconds(rendered - start), Seconds(presented - rendered), delta};
+    m_last = FrameTiming{Seconds(rendered - start), Seconds(presented - rendered), delta, ThreadCpuSeconds() - cpuStart};
+    if (m_frameTimes != nullptr) {
+        std::fprintf(m_frameTimes, "%.1f\n", m_last.cpuSeconds * 1e6);
+    }
     if (++m_frames == 1) {
         Debug::Log("window: first frame presented " + std::to_string(std::lround(Seconds(presented - g_processStart) * 1000.0)) +
                    " ms after start (" + m_window.RendererName() + " renderer)");

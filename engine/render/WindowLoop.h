@@ -3,6 +3,7 @@
 #include "engine/render/WindowInput.h"
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct FrameTiming {
     double updateAndRenderSeconds = 0.0; ///< Engine::Frame, which draws
     double presentSeconds = 0.0;         ///< handing the picture to the window (vsync waits here)
     double deltaSeconds = 0.0;           ///< the unscaled delta the frame ran with
+    /// CPU time this thread spent on the frame (events, update and render, present), without the
+    /// wait to the frame cap: what the frame costs the machine, whatever else runs beside it.
+    double cpuSeconds = 0.0;
 };
 
 /// The real-time frame loop of the window: events, one engine frame with the real elapsed time
@@ -42,6 +46,8 @@ public:
 
     /// Runs one frame; while the app is in the background, first waits (handling events) until it
     /// comes back or quits. Returns false when the app asked to quit.
+    /// With `TD_FRAME_TIMES` naming a file in the environment, each frame appends one line to it:
+    /// the frame's `FrameTiming::cpuSeconds` in microseconds (the window benchmark reads it).
     bool Step();
     /// Steps until the app quits. Returns 0.
     int Run();
@@ -68,6 +74,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFrameStart;
     FrameTiming m_last;
     std::uint64_t m_frames = 0;
+    std::FILE* m_frameTimes = nullptr; ///< `TD_FRAME_TIMES`, when set
 };
 
 } // namespace engine

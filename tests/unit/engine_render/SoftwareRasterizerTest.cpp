@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -78,6 +80,72 @@ TEST(SoftwareRasterizer, ClipsAndBlendsLikeSdl)
     SoftwareRasterizer::FillTriangles(fade.surface, {0, 0, 40, 40}, ramp, std::vector<int>{0, 1, 2});
     EXPECT_LT(fade.Blue(1, 1), 20);
     EXPECT_GT(fade.Blue(30, 1), fade.Blue(10, 1));
+}
+
+// Text goes straight into the target on the software path: the same picture as SDL's own copy of
+// the glyph texture with colour and alpha modulation, within SDL's own rounding (it truncates at
+// each of its steps, which drifts by up to 3 from the exactly rounded blend drawn here), for
+// every coverage value, tints light and dark, faded or not, over light and dark backgrounds, into
+// the window's format (no alpha) and the off-screen one; clipped and placed as SDL places it.
+TEST(SoftwareRasterizer, MaskedTextBlendMatchesSdlsModulatedCopy)
+{
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 4;
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(mask, nullptr);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mask->pixels) + y * mask->pitch);
+        for (int x = 0; x < kWidth; ++x) {
+            const Uint32 coverage = static_cast<Uint32>((x * 97 + 61 * y) & 0xFF); // every value once a row, neighbours far apart
+            row[x] = (coverage << 24) | 0x00FFFFFFu;
+        }
+    }
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888};
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 215, 0, 200}, {30, 60, 90, 90}, {200, 10, 120, 3}};
+    const Uint32 backgrounds[] = {0xFF20242Cu, 0xFFF0F0F0u, 0xFF87CEEBu};
+    const SDL_Rect clip{3, 0, 240, 6}; // cuts the left and right ends off
+    for (const Uint32 format : formats) {
+        for (const SDL_Color tint : tints) {
+            for (const Uint32 background : backgrounds) {
+                SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " tint " << int(tint.r) << "," << int(tint.g)
+                                                << "," << int(tint.b) << "," << int(tint.a) << " over " << std::hex << background);
+                SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 8, kHeight + 4, 32, format);
+                SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 8, kHeight + 4, 32, format);
+                ASSERT_TRUE(bySdl != nullptr && direct != nullptr);
+                SDL_FillRect(bySdl, nullptr, background);
+                SDL_FillRect(direct, nullptr, background);
+                SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+                ASSERT_NE(renderer, nullptr);
+                SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, mask);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(texture, tint.a);
+                SDL_RenderSetClipRect(renderer, &clip);
+                const SDL_FRect at{2.7f, 1.2f, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+                SDL_RenderCopyF(renderer, texture, nullptr, &at);
+                SDL_RenderFlush(renderer);
+                SoftwareRasterizer::BlendMask(direct, clip, *mask, 2, 1, tint);
+
+                int worst = 0;
+                for (int y = 0; y < direct->h; ++y) {
+                    for (int x = 0; x < direct->w; ++x) {
+                        const Uint32 a = static_cast<const Uint32*>(bySdl->pixels)[y * bySdl->pitch / 4 + x];
+                        const Uint32 b = static_cast<const Uint32*>(direct->pixels)[y * direct->pitch / 4 + x];
+                        for (int shift = 0; shift < 24; shift += 8) {
+                            const int difference = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                            worst = std::max(worst, difference);
+                        }
+                    }
+                }
+                EXPECT_LE(worst, 3);
+                SDL_DestroyTexture(texture);
+                SDL_DestroyRenderer(renderer);
+                SDL_FreeSurface(bySdl);
+                SDL_FreeSurface(direct);
+            }
+        }
+    }
+    SDL_FreeSurface(mask);
 }
 
 } // namespace
