@@ -31,11 +31,25 @@ function(td_sanitize target)
   endif()
 endfunction()
 
-# td_module(<target> DIR <folder> [DEPS <targets...>])
-# A static library made of every .cpp under <folder>; headers are included as "<layer>/<module>/X.h".
+# td_module(<target> DIR <folder> [EXCLUDE <subfolders...>] [DEPS <targets...>])
+# A static library made of every .cpp under <folder> but the EXCLUDE subfolders (modules of their
+# own); headers are included as "<layer>/<module>/X.h".
 function(td_module target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    # The glob keeps a "./" of DIR; compare normalised paths.
+    get_filename_component(excluded_dir "${ARG_DIR}/${excluded}" ABSOLUTE)
+    set(kept "")
+    foreach(source IN LISTS sources)
+      get_filename_component(normalised "${source}" ABSOLUTE)
+      string(FIND "${normalised}" "${excluded_dir}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept "${source}")
+      endif()
+    endforeach()
+    set(sources "${kept}")
+  endforeach()
   if(NOT sources)
     # A module that has only headers so far is still a target others can link.
     add_library(${target} INTERFACE)
