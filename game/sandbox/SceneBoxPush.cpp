@@ -6,7 +6,8 @@ namespace {
 
 void Build(SandboxStage& stage)
 {
-    stage.Floor(-6.0f);
+    // Steep enough that the body bounces over the box rather than settling against it.
+    stage.Floor(-20.0f);
     stage.Ragdoll(-20.0f);
     stage.OnFloor("hazards/boxpush", 0.0f);
     stage.Push({4000.0f, 0.0f});

@@ -8,7 +8,7 @@ void Build(SandboxStage& stage)
 {
     stage.Floor(-4.0f);
     stage.Ragdoll(-14.0f, 10.0f);
-    stage.Place("hazards/crossbow", {20.0f, 16.0f}, 180.0f);
+    stage.Place("hazards/crossbow", {20.0f, 16.0f}, 195.0f);
     stage.Push({0.0f, 0.0f}, 0.2f);
 }
 

@@ -9,7 +9,7 @@ void Build(SandboxStage& stage)
     stage.Floor(-4.0f);
     stage.Ragdoll(-20.0f);
     // The hub under the surface, as on the maps: the teeth stand 1.9 units proud of the floor.
-    stage.OnFloor("hazards/saw", 0.0f, 1.5f);
+    stage.OnFloor("hazards/saw", -9.0f, 1.5f);
     stage.Push({5000.0f, 0.0f});
 }
 
