@@ -1,4 +1,5 @@
 #include "app/lib/App.h"
+#include "app/lib/CommandLine.h"
 #include "game/sandbox/SandboxRegistry.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,26 @@ TEST_F(SandboxTest, BadTuningCommandsFailNamingTheProblem)
     for (const auto& c : cases) {
         EXPECT_EQ(Run({"--sandbox", "tuning"}, std::string(c.command) + "\n"), 1) << c.command;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.command << "\n" << err.str();
+    }
+}
+
+TEST(SandboxCommandLine, TheSceneNameIsOptional)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> sandbox;
+    } cases[] = {
+        {{"--headless"}, std::nullopt},
+        {{"--sandbox"}, ""},
+        {{"--sandbox", "saw"}, "saw"},
+        {{"--sandbox", "--headless"}, ""}, // a flag after it is not taken for the name
+    };
+    for (const auto& c : cases) {
+        app::AppOptions options;
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(app::ParseCommandLine(c.args, options, out, err), std::nullopt) << err.str();
+        EXPECT_EQ(options.sandbox, c.sandbox) << c.args.size();
     }
 }
 
