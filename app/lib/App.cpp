@@ -14,9 +14,13 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/scenes/AssetCheck.h"
+#include "game/sandbox/SandboxDirector.h"
+#include "game/sandbox/SandboxRegistry.h"
+#include "game/sandbox/SandboxScenes.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/LaunchOptions.h"
 
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -92,6 +96,23 @@ int CheckAssetsAndExit(const AppOptions& options, std::ostream& out)
     return CheckAssets(dir, out);
 }
 
+/// Registers the sandbox and returns the engine scene to start from: the one named, or the first
+/// after listing them all when no name was given. The name was checked before anything started.
+std::string SandboxStart(engine::Engine& engine, const std::string& name, std::ostream& out)
+{
+    RegisterSandboxScenes(engine);
+    InstallSandboxScenarioHooks();
+    if (!name.empty()) {
+        return SandboxDirector::EngineSceneName(name);
+    }
+    out << "Sandbox scenes (N and P step between them, R restarts one):\n";
+    for (const SandboxScene& scene : SandboxRegistry::All()) {
+        out << "  " << std::left << std::setw(10) << scene.name << scene.summary << '\n';
+    }
+    const auto& scenes = SandboxRegistry::All();
+    return scenes.empty() ? std::string(kLaunchSceneName) : SandboxDirector::EngineSceneName(scenes.front().name);
+}
+
 } // namespace
 
 int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -100,6 +121,11 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     AppOptions options;
     if (const std::optional<int> exitCode = ParseCommandLine(args, options, out, err)) {
         return *exitCode;
+    }
+    if (options.sandbox && !options.sandbox->empty() && SandboxRegistry::Find(*options.sandbox) == nullptr) {
+        err << "tumbledown: there is no sandbox scene named " << *options.sandbox
+            << "\nThe sandbox scenes are: " << SandboxRegistry::NameList() << '\n';
+        return 2;
     }
     if (std::string error; !FindAssets(error)) {
         err << "tumbledown: " << error << "\nSet TD_ASSETS to the game's assets folder, or unset it.\n";
@@ -155,7 +181,10 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         engine::Engine engine;
         AddEngineSystems(engine, options);
         RegisterGameScenes(engine);
-        const std::string firstScene = options.scene.empty() ? kLaunchSceneName : options.scene;
+        std::string firstScene = options.scene.empty() ? kLaunchSceneName : options.scene;
+        if (options.sandbox) {
+            firstScene = SandboxStart(engine, *options.sandbox, out);
+        }
         if (!engine.LoadSceneNow(firstScene)) {
             err << "tumbledown: there is no scene named " << firstScene << '\n';
             return 2;

@@ -19,6 +19,7 @@ struct AppOptions {
     int autoplay = 0;                       ///< levels to play by itself; 0: none
     std::optional<std::string> checkAssets; ///< set: check the assets (in this folder, or the assets folder when empty) and exit
     int frames = 300;                       ///< frames a headless run without script or autoplay lasts
+    std::optional<std::string> sandbox;     ///< set: open this sandbox scene (empty: list them and open the first)
 };
 
 } // namespace app

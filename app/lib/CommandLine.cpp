@@ -68,6 +68,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     cli.add_option("--frames", options.frames, "frames a headless run lasts without script or autoplay (default 300)")
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
+    std::string sandboxScene;
+    CLI::Option* sandbox = cli.add_option("--sandbox", sandboxScene, "open a sandbox scene (none: list them and open the first)")
+                               ->type_name("[NAME]")
+                               ->expected(0, 1);
     platform::AddServiceOptions(cli);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -88,6 +92,9 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     }
     if (check->count() > 0) {
         options.checkAssets = assetsDir;
+    }
+    if (sandbox->count() > 0) {
+        options.sandbox = sandboxScene;
     }
     return std::nullopt;
 }
