@@ -163,9 +163,12 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     Application::SetIdentifier(settings.identifier);
     Application::SetVersion(settings.version);
 
-    // A damaged store file is moved aside by the store itself and the game starts afresh.
-    std::string storeError;
-    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open({dataDir / kStoreFileName}, &storeError);
+    // A damaged store file is moved aside by the store itself and the game starts afresh. The
+    // sandbox plays with a store of its own in memory: its tumbles are not the player's progress.
+    std::string storeError = "the in-memory store cannot be made";
+    std::unique_ptr<engine::KeyValueStore> store = options.sandbox
+        ? engine::KeyValueStore::OpenInMemory()
+        : engine::KeyValueStore::Open({dataDir / kStoreFileName}, &storeError);
     if (!store) {
         err << "tumbledown: the store in " << dataDir.string() << " cannot be opened: " << storeError << '\n';
         return 2;

@@ -88,6 +88,13 @@ TEST_F(SandboxTest, EveryRegisteredSceneOpensStepsThreeSecondsAndMovesTheRagdoll
     }
 }
 
+TEST_F(SandboxTest, ItsTumblesAreNotThePlayersProgress)
+{
+    ASSERT_EQ(Run({"--sandbox", "saw"}, "wait 3\nprint pref ScorceData\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("pref ScorceData = "), std::string::npos) << out.str();
+    EXPECT_FALSE(fs::exists(folder / "store.db")) << "the sandbox opened the player's store";
+}
+
 TEST_F(SandboxTest, WithoutANameItListsEverySceneAndOpensTheFirst)
 {
     ASSERT_EQ(Run({"--sandbox"}, "print bodies\n"), 0) << err.str();
