@@ -27,6 +27,8 @@ extern char** environ;
 
 namespace {
 
+constexpr double kP99TargetMs = 3.0; ///< frame CPU, milliseconds: a real level in the window
+
 struct Options {
     int runs = 5;
     std::string game = TD_GAME_BINARY;
@@ -198,6 +200,10 @@ int main(int argc, char** argv)
         summary("p50", p50);
         summary("p99", p99);
         summary("max", max);
+        // The figure the renderer is held to, in the form scripts/bench --check reads.
+        const double p99Median = Median(p99);
+        std::printf("target render.window_level.p99 p99_ms=%.3f <= %.2f %s\n", p99Median, kP99TargetMs,
+                    p99Median <= kP99TargetMs ? "pass" : "FAIL");
     }
     if (options.keep || failures > 0) {
         std::printf("work folder kept: %s\n", work.c_str());

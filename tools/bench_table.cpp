@@ -2,6 +2,8 @@
 // Benchmark, with repetitions) and the game's own start-up and memory figures, and prints the
 // figures the game is judged by as a Markdown table, each with its target and its source.
 //   bench_table FOLDER     FOLDER holds td_bench_<name>.json and game.json
+//   bench_table FOLDER --check   one line per target the benchmarks and game.json measured,
+//                          "target NAME measured=X goal=Y ok|miss"; exit 1 on any miss
 // game.json: {"startup_headless_ms": [...], "startup_window_ms": [...], "rss_headless_kb": [...],
 // "rss_window_kb": [...]}, one entry per run. A figure whose benchmark did not run shows "not run".
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -169,21 +172,21 @@ void FrameRows(Table& table)
 {
     for (int map = 1; map <= 7; ++map) {
         const std::string name = "BM_TumbleFrameVsStep/" + std::to_string(map);
-        const std::string figure = "map " + std::to_string(map) + ": game frame / bare Box2D step (tumble)";
+        const std::string figure = "map " + std::to_string(map) + ": game / bare Box2D per step, same 200 steps (tumble)";
         if (const Figures* f = table.Find("play", name)) {
             table.Add({figure,
-                       Number(Table::Get(*f, "frame_us")) + " us / " + Number(Table::Get(*f, "step_us")) + " us = " +
-                           Number(Table::Get(*f, "ratio"), 2),
-                       "ratio <= 1.5", "play " + name});
+                       Number(Table::Get(*f, "game_us")) + " us / " + Number(Table::Get(*f, "bare_us")) + " us = " +
+                           Number(Table::Get(*f, "ratio_same_time"), 2),
+                       "ratio <= 1.10", "play " + name});
         } else {
-            table.Missing(figure, "ratio <= 1.5", "play " + name);
+            table.Missing(figure, "ratio <= 1.10", "play " + name);
         }
     }
     if (const Figures* f = table.Find("hazards", "FlightFrame")) {
         table.Add({"hazard flight frame / bare step (" + Number(Table::Get(*f, "bodies"), 0) + " bodies)",
                    Number(Table::Get(*f, "frame_us")) + " us / " + Number(Table::Get(*f, "bare_step_us")) + " us = " +
-                       Number(Table::Get(*f, "ratio"), 2),
-                   "ratio <= 1.5", "hazards FlightFrame"});
+                       Number(Table::Get(*f, "ratio_same_time"), 2),
+                   "ratio <= 1.10", "hazards FlightFrame"});
     }
     const Figures* engine = table.Find("physics", "BM_EngineFrame");
     const Figures* bare = table.Find("physics", "BM_BareBox2D");
@@ -199,9 +202,9 @@ void FrameRows(Table& table)
         table.Add({"level push to rest: game seconds per wall second (game / bare Box2D)",
                    Number(Table::Get(*f, "game_speed"), 0) + " / " + Number(Table::Get(*f, "bare_speed"), 0) + " = " +
                        Number(Table::Get(*f, "speed_ratio"), 2),
-                   "ratio >= 0.8", "play BM_LevelPushToRest"});
+                   "ratio >= 0.93", "play BM_LevelPushToRest"});
     } else {
-        table.Missing("level push to rest: game seconds per wall second", "ratio >= 0.8", "play BM_LevelPushToRest");
+        table.Missing("level push to rest: game seconds per wall second", "ratio >= 0.93", "play BM_LevelPushToRest");
     }
     if (const Figures* f = table.Find("play", "BM_HardImpactBurst/36")) {
         table.Add({"36 hard impacts in one frame", Number(Table::Get(*f, "burst_ms"), 2) + " ms", "<= 2 ms added",
@@ -273,12 +276,82 @@ void PanelRows(Table& table)
     }
 }
 
+/// One checked target: its name, what was measured and the goal, "ok" or "miss".
+struct Check {
+    std::string name;
+    double measured = 0.0;
+    std::string goal; ///< "<=1.10", ">=0.93"
+    bool ok = false;
+};
+
+/// The "target NAME COUNTER=VALUE <=|>= LIMIT pass|FAIL" lines the benchmarks print themselves.
+std::vector<Check> BenchmarkChecks(const fs::path& folder)
+{
+    std::vector<Check> checks;
+    std::vector<fs::path> outputs;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".txt" && entry.path().filename().string().rfind("td_bench_", 0) == 0) {
+            outputs.push_back(entry.path());
+        }
+    }
+    std::sort(outputs.begin(), outputs.end());
+    static const std::regex line(R"(^target (\S+) \S+=(\S+) (<=|>=) (\S+) (pass|FAIL)\s*$)");
+    for (const fs::path& output : outputs) {
+        std::ifstream in(output);
+        for (std::string text; std::getline(in, text);) {
+            std::smatch match;
+            if (std::regex_match(text, match, line)) {
+                checks.push_back({match[1], std::stod(match[2]), match[3].str() + match[4].str(), match[5] == "pass"});
+            }
+        }
+    }
+    return checks;
+}
+
+/// The targets of the game as a whole, from game.json: the CPU of seven levels of autoplay and
+/// how far the peak memory of a long run rises above that of seven levels.
+std::vector<Check> GameChecks(const json& game)
+{
+    std::vector<Check> checks;
+    if (const auto cpu = Median(game, "autoplay_cpu_s")) {
+        checks.push_back({"headless.autoplay7.cpu_s", *cpu, "<=0.40", *cpu <= 0.40});
+    }
+    const auto shortRun = Median(game, "rss_headless_kb");
+    const auto longRun = Median(game, "rss_headless_long_kb");
+    if (shortRun && longRun) {
+        const double growthMb = (*longRun - *shortRun) / 1024.0;
+        checks.push_back({"headless.memory_growth_mb", growthMb, "<=1.00", growthMb <= 1.0});
+    }
+    return checks;
+}
+
+/// `--check`: one line per target, "target NAME measured=X goal=Y ok|miss"; 1 on any miss or
+/// when no target was measured at all.
+int PrintChecks(const fs::path& folder, const json& game)
+{
+    std::vector<Check> checks = BenchmarkChecks(folder);
+    const std::vector<Check> whole = GameChecks(game);
+    checks.insert(checks.end(), whole.begin(), whole.end());
+    int misses = 0;
+    for (const Check& check : checks) {
+        std::cout << "target " << check.name << " measured=" << Number(check.measured, 3) << " goal=" << check.goal << ' '
+                  << (check.ok ? "ok" : "miss") << '\n';
+        misses += check.ok ? 0 : 1;
+    }
+    if (checks.empty()) {
+        std::cerr << "bench_table: no target was measured in " << folder.string() << '\n';
+        return 1;
+    }
+    return misses > 0 ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: bench_table FOLDER\n";
+    const bool check = argc == 3 && std::string_view(argv[2]) == "--check";
+    if (argc != 2 && !check) {
+        std::cerr << "usage: bench_table FOLDER [--check]\n";
         return 2;
     }
     const fs::path folder = argv[1];
@@ -290,6 +363,9 @@ int main(int argc, char** argv)
             std::cerr << "bench_table: " << (folder / "game.json").string() << " is not valid JSON; its rows are empty\n";
             game = json::object();
         }
+    }
+    if (check) {
+        return PrintChecks(folder, game);
     }
     FrameRows(table);
     StoreRows(table);
