@@ -32,7 +32,3 @@ engine::GameObject* BuildPaneLeaderBoard(MainSceneParts& scene);
 engine::GameObject* BuildPanelShopMap(MainSceneParts& scene);
 engine::GameObject* BuildPanelUnlockMap(MainSceneParts& scene);
 engine::GameObject* BuildPanelShopPlayer(MainSceneParts& scene);
-engine::GameObject* BuildPanelShopCoin(MainSceneParts& scene);
-engine::GameObject* BuildPanelSetting(MainSceneParts& scene);
-engine::GameObject* BuildPanelRate(MainSceneParts& scene);
-engine::GameObject* BuildPanelNoInternet(MainSceneParts& scene);
