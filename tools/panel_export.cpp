@@ -42,8 +42,6 @@ using Builder = engine::GameObject* (*)(MainSceneParts&);
 const std::map<std::string, Builder> kCodeLayouts = {
     {"PaneHome", BuildPaneHome},           {"PanelGamePlay", BuildPanelGamePlay},
     {"PaneWin", BuildPaneWin},             {"PaneLeaderBoard", BuildPaneLeaderBoard},
-    {"PanelShopMap", BuildPanelShopMap},   {"PanelUnlockMap", BuildPanelUnlockMap},
-    {"PanelShopPlayer", BuildPanelShopPlayer},
 };
 
 json FieldsOf(engine::Component& component, const engine::GameObject* root, bool named)

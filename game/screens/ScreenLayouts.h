@@ -29,6 +29,3 @@ engine::GameObject* BuildPaneHome(MainSceneParts& scene);
 engine::GameObject* BuildPanelGamePlay(MainSceneParts& scene);
 engine::GameObject* BuildPaneWin(MainSceneParts& scene);
 engine::GameObject* BuildPaneLeaderBoard(MainSceneParts& scene);
-engine::GameObject* BuildPanelShopMap(MainSceneParts& scene);
-engine::GameObject* BuildPanelUnlockMap(MainSceneParts& scene);
-engine::GameObject* BuildPanelShopPlayer(MainSceneParts& scene);
