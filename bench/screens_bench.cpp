@@ -31,10 +31,9 @@ class Screens {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
     using PanelField = testing_support::GameSceneWorld::PanelField;
-    using PanelBuilder = testing_support::GameSceneWorld::PanelBuilder;
 
     Screens(void (*registerScreens)(), std::initializer_list<PanelField> placeholders,
-            std::initializer_list<PanelBuilder> builders)
+            std::initializer_list<std::string_view> panels)
     {
         static std::set<void (*)()> registered;
         if (registered.insert(registerScreens).second) {
@@ -45,7 +44,7 @@ public:
             m_scene.CreateAudioManager();
             m_scene.CreateGameManager();
             m_scene.AddPlaceholderPanels(placeholders);
-            m_scene.BuildPanels(builders);
+            m_scene.BuildPanels(panels);
         });
         ui = m_scene.ui;
         game = m_scene.game;
@@ -75,7 +74,7 @@ public:
                   {&UIController::panelSetting, &UIController::panelRateUs, &UIController::panelShopPlayer,
                    &UIController::panelShopMap, &UIController::panelShopCoin, &UIController::panelUnlock,
                    &UIController::panelInternet},
-                  {BuildPaneHome, BuildPanelGamePlay, BuildPaneWin, BuildPaneLeaderBoard})
+                  {"PaneHome", "PanelGamePlay", "PaneWin", "PaneLeaderBoard"})
     {
     }
 };
@@ -153,8 +152,8 @@ public:
         : Screens(RegisterProgressionScreensComponents,
                   {&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
                    &UIController::panelLeader},
-                  {BuildPanelShopMap, BuildPanelUnlockMap, BuildPanelShopPlayer, BuildPanelShopCoin,
-                   BuildPanelSetting, BuildPanelRate, BuildPanelNoInternet})
+                  {"PanelShopMap", "PanelUnlockMap", "PanelShopPlayer", "PanelShopCoin", "PanelSetting", "PanelRate",
+                   "PanelNoInternet"})
     {
     }
 };

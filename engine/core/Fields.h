@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Action.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -89,6 +90,15 @@ public:
     /// Starts a nested record; false skips it (then EndRecord is not called).
     virtual bool BeginRecord(std::string_view name) = 0;
     virtual void EndRecord() = 0;
+    /// A callback list wired by name (a button's `onClick`): `names` lists the registered
+    /// handlers ("PanelRate.BtnRate", see `HandlerRegistry`) that were added to `action`. A
+    /// loader binds each name it reads and adds it to both; every other visitor sees the names
+    /// as a list of strings.
+    virtual void Handlers(std::string_view name, Action& action, std::vector<std::string>& names)
+    {
+        (void)action;
+        Field(name, names);
+    }
 
     template <class T>
     void Field(std::string_view name, T& value)

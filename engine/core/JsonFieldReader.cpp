@@ -2,6 +2,8 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerRegistry.h"
+#include "engine/core/StyleSheet.h"
 
 #include <cmath>
 
@@ -144,6 +146,9 @@ bool JsonFieldReader::ParseVector(const nlohmann::json& value, Vector2& out)
 
 bool JsonFieldReader::ParseColor(const nlohmann::json& value, Color& out)
 {
+    if (value.is_string() && !value.get<std::string>().starts_with('#')) {
+        return StyleSheet::NamedColor(value.get<std::string>(), out);
+    }
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
@@ -188,7 +193,9 @@ void JsonFieldReader::Value(std::string_view name, Color& value)
 {
     const nlohmann::json* node = Lookup(name);
     if (node != nullptr && !ParseColor(*node, value)) {
-        Fail(name, "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]), found " + node->dump());
+        Fail(name, node->is_string() && !node->get<std::string>().starts_with('#') ? "unknown colour \"" + node->get<std::string>() + "\" (not in " + StyleSheet::kFile + ")"
+                                     : "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\", [r, g, b, a] or a colour name), found " +
+                                           node->dump());
     }
 }
 
@@ -303,5 +310,32 @@ bool JsonFieldReader::BeginRecord(std::string_view name)
 }
 
 void JsonFieldReader::EndRecord() { m_frames.pop_back(); }
+
+void JsonFieldReader::Handlers(std::string_view name, Action& action, std::vector<std::string>& names)
+{
+    const nlohmann::json* node = LookupAs(name, IsList, "a list of handler names");
+    if (node == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < node->size(); ++i) {
+        const std::string element = std::string(name) + "[" + std::to_string(i) + "]";
+        const nlohmann::json& entry = (*node)[i];
+        if (!entry.is_string()) {
+            Fail(element, "expected a handler name (\"Type.Method\"), found " + entry.dump());
+            continue;
+        }
+        const std::string handler = entry.get<std::string>();
+        if (m_owner == nullptr) {
+            Fail(element, "handlers cannot be bound here (\"" + handler + "\")");
+            continue;
+        }
+        std::string problem;
+        if (HandlerRegistry::Bind(handler, *m_owner, action, problem)) {
+            names.push_back(handler);
+        } else {
+            Fail(element, problem);
+        }
+    }
+}
 
 } // namespace engine

@@ -36,8 +36,15 @@ public:
     void EndList() override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;
+    /// Binds each handler name of the list through `HandlerRegistry`, from the owner object.
+    void Handlers(std::string_view name, Action& action, std::vector<std::string>& names) override;
 
-    /// Parses "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)]; false when malformed.
+    /// The object whose component is being read: handler names bind from it (nullptr: handler
+    /// lists are errors).
+    void SetOwner(GameObject* owner) { m_owner = owner; }
+
+    /// Parses "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)], or a colour name of the UI style sheet
+    /// (`StyleSheet`); false when malformed or unknown.
     static bool ParseColor(const nlohmann::json& value, Color& out);
     static bool ParseVector(const nlohmann::json& value, Vector2& out);
 
@@ -56,6 +63,7 @@ private:
     std::vector<Frame> m_frames;
     std::string m_context;
     GameObject* m_referenceRoot;
+    GameObject* m_owner = nullptr;
     std::vector<std::string>& m_errors;
 };
 

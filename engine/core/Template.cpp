@@ -4,8 +4,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonFieldReader.h"
+#include "engine/core/StyleSheet.h"
 #include "engine/log/Log.h"
 
+#include <deque>
 #include <fstream>
 #include <set>
 
@@ -56,9 +58,10 @@ public:
     {
         for (const PendingFields& pending : m_pending) {
             JsonFieldReader reader(*pending.values, pending.context, pending.referenceRoot, m_errors);
+            reader.SetOwner(&pending.component->gameObject());
             pending.component->Fields(reader);
             if (m_strict) {
-                for (const std::string& key : reader.UnknownKeys({"type", "enabled", "comment"})) {
+                for (const std::string& key : reader.UnknownKeys({"type", "enabled", "comment", "style"})) {
                     m_errors.push_back(pending.context + "." + key + ": unknown field");
                 }
             }
@@ -209,7 +212,24 @@ private:
             return;
         }
         Component* raw = object.AddComponent(std::move(component));
-        m_pending.push_back(PendingFields{raw, &entry, root, source.File() + ": " + path + ": " + type});
+        const nlohmann::json* values = &entry;
+        if (const auto style = entry.find("style"); style != entry.end()) {
+            const nlohmann::json* styled = style->is_string() ? StyleSheet::StyleFor(type, style->get<std::string>()) : nullptr;
+            if (styled == nullptr) {
+                Error(source, path, type + ".style: " +
+                                        (style->is_string() ? "no style \"" + style->get<std::string>() + "\" for " + type +
+                                                                  " in " + StyleSheet::kFile
+                                                            : std::string("expected a style name")));
+            } else {
+                // The style's values first, the entry's own over them.
+                nlohmann::json merged = *styled;
+                for (const auto& [key, value] : entry.items()) {
+                    merged[key] = value;
+                }
+                values = &m_styled.emplace_back(std::move(merged));
+            }
+        }
+        m_pending.push_back(PendingFields{raw, values, root, source.File() + ": " + path + ": " + type});
     }
 
     void ApplyOverrides(const nlohmann::json& overrides, GameObject& object, const Template& source, const std::string& path)
@@ -253,12 +273,14 @@ private:
     std::vector<std::string>& m_errors;
     bool m_strict;
     std::vector<PendingFields> m_pending;
+    std::deque<nlohmann::json> m_styled; ///< component entries merged with their style (stable addresses)
 };
 
 } // namespace
 
 void Template::RegisterLoader()
 {
+    StyleSheet::RegisterLoader();
     AssetDatabase::Instance().RegisterLoader<Template>(
         ".json", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             auto json = ReadJson(file, errors);

@@ -24,7 +24,12 @@ class Transform;
 ///                               "fields": { "ObsTNT": { "force": 900 } } } ] }
 ///
 /// A reference field holds a path of child names from the template's root ("Skin/Head"; "."
-/// for the root); an asset field holds an asset name ("templates/coin").
+/// for the root); an asset field holds an asset name ("templates/coin"); a handler list (a
+/// button's "onClick") holds registered handler names ("PanelRate.BtnRate", `HandlerRegistry`).
+/// A colour may be a name of the style sheet, and a component entry may name a style of it
+/// (`"style": "caption"`), see `StyleSheet`.
+///
+/// `RegisterLoader` registers the style sheet's loader too.
 class Template : public Asset {
 public:
     Template(nlohmann::json root, std::string file) : m_root(std::move(root)), m_file(std::move(file)) {}

@@ -11,6 +11,9 @@ void Button::Fields(FieldVisitor& visitor)
     visitor.Field("normalColor", normalColor);
     visitor.Field("pressedColor", pressedColor);
     visitor.Field("disabledColor", disabledColor);
+    visitor.Handlers("onClick", onClick, onClickHandlers);
+    visitor.Handlers("onPointerDown", onPointerDown, onPointerDownHandlers);
+    visitor.Handlers("onPointerUp", onPointerUp, onPointerUpHandlers);
 }
 
 Color Button::CurrentTint() const

@@ -6,6 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 /// A control that calls `onClick` when it is pressed and released on it, and `onPointerDown` /
@@ -24,6 +27,12 @@ public:
     Action onClick;
     Action onPointerDown;
     Action onPointerUp;
+    /// The registered handlers wired into each list by name ("PanelRate.BtnRate", authored as
+    /// the lists "onClick", "onPointerDown", "onPointerUp"), in order. Callbacks added in code
+    /// are not listed; changing these afterwards rewires nothing.
+    std::vector<std::string> onClickHandlers;
+    std::vector<std::string> onPointerDownHandlers;
+    std::vector<std::string> onPointerUpHandlers;
 
     void Fields(FieldVisitor& visitor) override;
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFactory.h"
+#include "game/screens/PanelAssets.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/SaveNotice.h"
@@ -68,27 +69,7 @@ AudioManager& BuildAudioManager()
     return *audio;
 }
 
-using PanelLayout = engine::GameObject* (*)(MainSceneParts&);
-
-struct PanelEntry {
-    const char* name;
-    PanelLayout build;
-};
-
-// In drawing order; only the home screen is up when the scene starts.
-constexpr PanelEntry kPanels[] = {
-    {"PaneHome", BuildPaneHome},
-    {"PanelGamePlay", BuildPanelGamePlay},
-    {"PaneWin", BuildPaneWin},
-    {"PaneLeaderBoard", BuildPaneLeaderBoard},
-    {"PanelShopMap", BuildPanelShopMap},
-    {"PanelUnlockMap", BuildPanelUnlockMap},
-    {"PanelShopPlayer", BuildPanelShopPlayer},
-    {"PanelShopCoin", BuildPanelShopCoin},
-    {"PanelSetting", BuildPanelSetting},
-    {"PanelRate", BuildPanelRate},
-    {"PanelNoInternet", BuildPanelNoInternet},
-};
+// Only the home screen is up when the scene starts.
 constexpr std::string_view kVisibleAtStart = "PaneHome";
 
 } // namespace
@@ -115,16 +96,16 @@ void BuildMainScene()
 
     MainSceneParts parts{*camera, canvas->gameObject(), ui, audio, *gameManager};
     BuildGameManager(parts);
-    for (const PanelEntry& panel : kPanels) {
-        engine::GameObject* root = panel.build(parts);
+    for (const std::string_view name : PanelNames()) {
+        engine::GameObject* root = BuildPanel(parts, name);
         if (root == nullptr) {
-            engine::Debug::LogError(std::string("main scene: the layout of ") + panel.name + " made no panel");
+            engine::Debug::LogError("main scene: the layout of " + std::string(name) + " made no panel");
             continue;
         }
-        if (root->Name() != panel.name) {
-            engine::Debug::LogError(std::string("main scene: the layout of ") + panel.name + " made a panel named " + root->Name());
+        if (root->Name() != name) {
+            engine::Debug::LogError("main scene: the layout of " + std::string(name) + " made a panel named " + root->Name());
         }
-        root->SetActive(panel.name == kVisibleAtStart);
+        root->SetActive(name == kVisibleAtStart);
     }
     SaveNotice::Build();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -57,6 +58,7 @@ public:
     static void OnClick(engine::Button& button, T& target, void (T::*method)())
     {
         const engine::Ref<T> ref(&target);
+        NoteHandler(button.onClickHandlers, engine::HandlerRegistry::NameOf(method));
         button.onClick.Add([ref, method] {
             if (ref) {
                 (ref.Get()->*method)();
@@ -68,6 +70,8 @@ public:
     static void OnHold(engine::Button& button, T& target, void (T::*down)(), void (T::*up)())
     {
         const engine::Ref<T> ref(&target);
+        NoteHandler(button.onPointerDownHandlers, engine::HandlerRegistry::NameOf(down));
+        NoteHandler(button.onPointerUpHandlers, engine::HandlerRegistry::NameOf(up));
         button.onPointerDown.Add([ref, down] {
             if (ref) {
                 (ref.Get()->*down)();
@@ -78,5 +82,13 @@ public:
                 (ref.Get()->*up)();
             }
         });
+    }
+
+private:
+    static void NoteHandler(std::vector<std::string>& names, std::string name)
+    {
+        if (!name.empty()) {
+            names.push_back(std::move(name));
+        }
     }
 };

@@ -1,6 +1,7 @@
 #include "game/screens/RegisterLoopScreens.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/HandlerRegistry.h"
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
 #include "game/screens/Item_Cus2.h"
@@ -21,4 +22,18 @@ void RegisterLoopScreensComponents()
     ComponentRegistry::Register<Item_Cus2>();
     ComponentRegistry::RegisterData<DataCoinPower>();
     ComponentRegistry::RegisterData<DataCoinMoney>();
+
+    // The handlers the panels' buttons name in assets/panels/*.json.
+    using engine::HandlerRegistry;
+    HandlerRegistry::Register<PaneHome>({{"BtnSetting", &PaneHome::BtnSetting},
+                                         {"BtnShopCoin", &PaneHome::BtnShopCoin},
+                                         {"BtnShopMap", &PaneHome::BtnShopMap},
+                                         {"BtnShopSkins", &PaneHome::BtnShopSkins},
+                                         {"BtnUpdatePower", &PaneHome::BtnUpdatePower},
+                                         {"BtnUpdateCoin", &PaneHome::BtnUpdateCoin},
+                                         {"BtnPushDown", &PaneHome::BtnPushDown},
+                                         {"BtnPushUp", &PaneHome::BtnPushUp}});
+    HandlerRegistry::Register<PanelGamePlay>({{"BtnSkip", &PanelGamePlay::BtnSkip}});
+    HandlerRegistry::Register<PaneWin>({{"BtnCollect", &PaneWin::BtnCollect}, {"BtnNext", &PaneWin::BtnNext}});
+    HandlerRegistry::Register<PaneLeaderBoard>({{"BtnNext", &PaneLeaderBoard::BtnNext}});
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/play/GameManager.h"
 #include "game/play/RegisterPlay.h"
+#include "game/screens/PanelAssets.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/RegisterShell.h"
@@ -90,11 +91,13 @@ void GameSceneWorld::AddPlaceholderPanels(std::initializer_list<PanelField> fiel
     }
 }
 
-void GameSceneWorld::BuildPanels(std::initializer_list<PanelBuilder> builders)
+void GameSceneWorld::BuildPanels(std::initializer_list<std::string_view> names)
 {
     MainSceneParts parts{*camera, *canvas, *ui, *audio, *managerObject};
-    for (PanelBuilder build : builders) {
-        build(parts)->SetActive(false);
+    for (const std::string_view name : names) {
+        if (engine::GameObject* panel = BuildPanel(parts, name)) {
+            panel->SetActive(false);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace engine {
 class Engine;
@@ -25,7 +26,6 @@ namespace testing_support {
 class GameSceneWorld {
 public:
     using PanelField = UIController::PanelField;
-    using PanelBuilder = engine::GameObject* (*)(MainSceneParts&);
 
     /// What the console does once the world is gone: a test turns it back on for the next one; a
     /// benchmark keeps it quiet for the whole run, so its table is not broken up by log lines.
@@ -45,8 +45,9 @@ public:
     /// One plain hidden object under the canvas per hub field, named after the field, so a
     /// handler's switch to a panel not built here can be seen.
     void AddPlaceholderPanels(std::initializer_list<PanelField> fields);
-    /// Runs the real layouts, each panel left hidden. Needs the hub, audio and game manager.
-    void BuildPanels(std::initializer_list<PanelBuilder> builders);
+    /// Builds the real panels by name (`BuildPanel`), each left hidden. Needs the hub, audio and
+    /// game manager.
+    void BuildPanels(std::initializer_list<std::string_view> names);
 
     engine::GameObject* camera = nullptr;
     engine::GameObject* canvas = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/physics/RegisterPhysics.h"
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/RegisterPlay.h"
+#include "engine/ui/RegisterUi.h"
 #include "game/scenes/AssetCheck.h"
 #include "game/screens/RegisterLoopScreens.h"
 #include "game/screens/RegisterProgressionScreens.h"
@@ -271,4 +272,28 @@ TEST_F(AssetCheckTest, TablesNeedEntriesAndNamesListsNeedNames)
     std::filesystem::create_directories(m_dir);
     std::ofstream(m_dir / "names.txt") << "Kraibazo\nStua\n";
     EXPECT_EQ(Joined(Check()), "");
+}
+
+TEST_F(AssetCheckTest, PanelTemplatesNameAMissingHandlerABadColourAndAnUnknownField)
+{
+    engine::RegisterUiComponents();
+    RegisterProgressionScreensComponents();
+    Write("ui/look.sheet", R"({"colours": {"gold": "#FFC531"}, "styles": {"Image": {"deco": {"raycastTarget": false}}}})");
+    Write("panels/PanelRate", R"({"name": "PanelRate", "components": [{"type": "PanelRate"}], "children": [
+        {"name": "BtnRate", "components": [{"type": "Image", "color": "gold"}, {"type": "Button", "onClick": ["PanelRate.BtnRate"]}]},
+        {"name": "BtnExit", "components": [{"type": "Button", "onClick": ["PanelRate.BtnClose"]}]},
+        {"name": "Star", "components": [{"type": "Image", "style": "deco", "color": "golden"}]},
+        {"name": "Message", "components": [{"type": "Text", "txt": "hello"}]}]})");
+    const std::vector<std::string> problems = Check();
+    ASSERT_EQ(problems.size(), 3u) << Joined(problems);
+    const std::vector<std::vector<std::string>> expected = {
+        {"panels/PanelRate.json", "PanelRate/BtnExit", "Button.onClick[0]", "unknown handler \"PanelRate.BtnClose\""},
+        {"panels/PanelRate.json", "PanelRate/Star", "Image.color", "unknown colour \"golden\""},
+        {"panels/PanelRate.json", "PanelRate/Message", "Text.txt", "unknown field"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        for (const std::string& piece : expected[i]) {
+            EXPECT_NE(problems[i].find(piece), std::string::npos) << "missing \"" << piece << "\" in " << problems[i];
+        }
+    }
 }

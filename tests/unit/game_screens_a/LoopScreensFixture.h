@@ -68,7 +68,7 @@ public:
                                           &UIController::panelShopPlayer, &UIController::panelShopMap,
                                           &UIController::panelShopCoin, &UIController::panelUnlock,
                                           &UIController::panelInternet});
-            m_scene.BuildPanels({BuildPaneHome, BuildPanelGamePlay, BuildPaneWin, BuildPaneLeaderBoard});
+            m_scene.BuildPanels({"PaneHome", "PanelGamePlay", "PaneWin", "PaneLeaderBoard"});
         });
     }
 

@@ -93,8 +93,8 @@ public:
 
             m_scene.AddPlaceholderPanels({&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
                                           &UIController::panelLeader});
-            m_scene.BuildPanels({BuildPanelShopMap, BuildPanelUnlockMap, BuildPanelShopPlayer, BuildPanelShopCoin,
-                                 BuildPanelSetting, BuildPanelRate, BuildPanelNoInternet});
+            m_scene.BuildPanels({"PanelShopMap", "PanelUnlockMap", "PanelShopPlayer", "PanelShopCoin", "PanelSetting",
+                                 "PanelRate", "PanelNoInternet"});
         });
         world.Frames(1);
         // The game manager's own start spawns map 1; tests begin from an empty level.

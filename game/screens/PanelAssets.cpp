@@ -1,0 +1,131 @@
+#include "game/screens/PanelAssets.h"
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Text.h"
+#include "game/screens/ScreenLayouts.h"
+#include "game/screens/ScreenWiring.h"
+#include "game/shell/UIController.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PanelEntry {
+    std::string_view name;
+    UIController::PanelField hubField;
+    /// Index into `GameManager.txtCoin` of the panel's coin balance label "txtCoin[N]"; -1: none.
+    int coinLabel = -1;
+    /// The layout function of a panel not yet a template; nullptr: assets/panels/<name>.json.
+    engine::GameObject* (*code)(MainSceneParts&) = nullptr;
+};
+
+// In drawing order; the main scene shows only the home screen at start.
+const std::array<PanelEntry, 11> kPanels{{
+    {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
+    {"PanelGamePlay", &UIController::panelGamePlay, -1, BuildPanelGamePlay},
+    {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
+    {"PaneLeaderBoard", &UIController::panelLeader, -1, BuildPaneLeaderBoard},
+    {"PanelShopMap", &UIController::panelShopMap, 1},
+    {"PanelUnlockMap", &UIController::panelUnlock, -1},
+    {"PanelShopPlayer", &UIController::panelShopPlayer, 2},
+    {"PanelShopCoin", &UIController::panelShopCoin, 3},
+    {"PanelSetting", &UIController::panelSetting, -1},
+    {"PanelRate", &UIController::panelRateUs, -1},
+    {"PanelNoInternet", &UIController::panelInternet, -1},
+}};
+
+const std::array<std::string_view, kPanels.size()> kNames = [] {
+    std::array<std::string_view, kPanels.size()> names{};
+    for (std::size_t i = 0; i < kPanels.size(); ++i) {
+        names[i] = kPanels[i].name;
+    }
+    return names;
+}();
+
+const PanelEntry* Find(std::string_view name)
+{
+    for (const PanelEntry& entry : kPanels) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+engine::GameObject* FindDescendant(engine::GameObject& object, std::string_view name)
+{
+    for (const auto& child : object.Children()) {
+        if (child->Name() == name) {
+            return child.get();
+        }
+        if (engine::GameObject* found = FindDescendant(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// What a template cannot say: the labels of other objects' fields (the game manager's).
+void Hook(MainSceneParts& scene, const PanelEntry& entry, engine::GameObject& root)
+{
+    if (entry.coinLabel < 0) {
+        return;
+    }
+    const std::string label = "txtCoin[" + std::to_string(entry.coinLabel) + "]";
+    engine::GameObject* found = FindDescendant(root, label);
+    engine::Text* text = found != nullptr ? found->GetComponent<engine::Text>() : nullptr;
+    if (text == nullptr) {
+        engine::Debug::LogError("main scene: " + std::string(entry.name) + " has no label " + label +
+                                "; its coin balance is not shown");
+        return;
+    }
+    if (GameManager* game = ScreenWiring::GameManagerOf(scene, entry.name)) {
+        ScreenWiring::SetCoinLabel(*game, static_cast<std::size_t>(entry.coinLabel), text);
+    }
+}
+
+} // namespace
+
+std::span<const std::string_view> PanelNames() { return kNames; }
+
+engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_view name)
+{
+    const PanelEntry* entry = Find(name);
+    if (entry == nullptr) {
+        engine::Debug::LogError("main scene: no panel named " + std::string(name));
+        return nullptr;
+    }
+    const std::string asset = "panels/" + std::string(name);
+    auto* source = engine::AssetDatabase::Instance().Load<engine::Template>(asset);
+    if (source == nullptr) {
+        engine::Debug::LogError("main scene: the template " + asset + " of " + std::string(name) + " does not load");
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    std::unique_ptr<engine::GameObject> root = engine::BuildTemplate(*source, errors, true);
+    if (!errors.empty() || !root) {
+        for (const std::string& line : errors) {
+            engine::Debug::LogError(line);
+        }
+        engine::Debug::LogError("main scene: " + source->File() + " has errors; " + std::string(name) + " is not built");
+        return nullptr;
+    }
+    engine::GameObject* panel = engine::Engine::Current().Adopt(std::move(root), &scene.canvas.transform());
+    scene.ui.*(entry->hubField) = panel;
+    Hook(scene, *entry, *panel);
+    return panel;
+}
+
+engine::GameObject* BuildPanel(MainSceneParts& scene, std::string_view name)
+{
+    const PanelEntry* entry = Find(name);
+    if (entry != nullptr && entry->code != nullptr) {
+        return entry->code(scene);
+    }
+    return BuildPanelFromTemplate(scene, name);
+}
