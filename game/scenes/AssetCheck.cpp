@@ -186,7 +186,17 @@ void CheckNamesList(const std::string& file, const std::string& text, std::vecto
 }
 
 constexpr const char* kPlayerTag = "BodyPlayer";
-constexpr std::string_view kLevelsFolder = "levels/";
+constexpr std::string_view kMapPrefix = "levels/map";
+
+/// "levels/map8": the name the level format gives a map's layout.
+bool IsMapFile(const std::string& name)
+{
+    if (!name.starts_with(kMapPrefix) || name.size() == kMapPrefix.size()) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kMapPrefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
 constexpr const char* kGroundTag = "Ground";
 
 /// The hazards that work by being touched where they lie: each must rest on the ground or hang
@@ -602,8 +612,8 @@ std::vector<std::string> AssetCheck::Run()
 
     for (const std::filesystem::path& file : templates) {
         const std::string name = AssetNameOf(m_dir, file, std::string_view(".json").size());
-        // A layout not in the table yet (a new map played with --level) is checked as one too.
-        if (name.starts_with(kLevelsFolder) && name.find('/', kLevelsFolder.size()) == std::string::npos) {
+        // A map not in the table (one played with --level) is checked as a layout too.
+        if (IsMapFile(name)) {
             layouts.insert(name);
         }
         auto* source = dynamic_cast<Template*>(database.LoadAny(typeid(Template), name, &problems));

@@ -14,7 +14,7 @@
 /// blast, saw or push box in a level that rests on nothing (its collider more than a unit from
 /// every "Ground" collider), a
 /// table (levels, forces, prices) without entries, a names list without a name or with a blank line.
-/// The layouts are the level table's entries and every template directly under levels/.
+/// The layouts are the level table's entries and every levels/mapN, in the table or not.
 ///
 /// Every component and data type must be registered first (the app's start-up does it). The
 /// check points the asset database at `dir` and empties its cache before and after, so run it
