@@ -19,6 +19,8 @@ struct AppOptions {
     int autoplay = 0;                       ///< levels to play by itself; 0: none
     std::optional<std::string> checkAssets; ///< set: check the assets (in this folder, or the assets folder when empty) and exit
     int frames = 300;                       ///< frames a headless run without script or autoplay lasts
+    std::string level;                      ///< a level file every map plays instead of its own; empty: the table's
+    bool watch = false;                     ///< read `level` again whenever it is saved
 };
 
 } // namespace app

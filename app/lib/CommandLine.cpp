@@ -68,6 +68,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     cli.add_option("--frames", options.frames, "frames a headless run lasts without script or autoplay (default 300)")
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
+    CLI::Option* level = cli.add_option("--level", options.level, "play this level file instead of the maps (a new map)")
+                             ->type_name("FILE");
+    cli.add_flag("--watch", options.watch, "with --level: read the level again whenever it is saved, and start it again")
+        ->needs(level);
     platform::AddServiceOptions(cli);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
