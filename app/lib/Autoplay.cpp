@@ -202,8 +202,9 @@ private:
         if (!Shop(report)) {
             return false;
         }
-        // Without a layout the push launches nothing and the run would only skip and shop.
-        if (!LevelSpawned()) {
+        // Without a layout the push launches nothing and the run would only skip and shop. Coming
+        // back from a shop spawns the level again a frame or so later.
+        if (Until([] { return LevelSpawned(); }, 1.0) != Outcome::Done) {
             return Fail("no level to play: map " + std::to_string(CurrentMap()) +
                         " has no layout (the log says why)");
         }

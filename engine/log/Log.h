@@ -48,7 +48,7 @@ public:
     static bool Contains(std::string_view text);
     static void ClearBuffer();
 
-    static constexpr std::size_t kBufferCapacity = 20000;
+    static constexpr std::size_t kBufferCapacity = 4096; ///< lines: a few hundred KB, whatever the length of the run
     static constexpr std::uintmax_t kFileRotateBytes = 1024 * 1024; ///< bytes
     static constexpr int kFileKeptCopies = 3;                       ///< "game.log", "game.log.1", "game.log.2"
 };

@@ -147,6 +147,15 @@ TEST_F(StoredLimitsTest, EveryStoredIntAtALimitPlaysWithoutOverflow)
     }
 }
 
+TEST_F(StoredLimitsTest, AutoplayOnAFreshInstallPlaysEveryLevelAskedFor)
+{
+    // The other side of the check below: a real level behind the home screen is always found,
+    // also after the shops the autoplay visits before each push.
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--autoplay", "3"}), 0) << err.str();
+    EXPECT_NE(out.str().find("\nlevel 3: map 3, "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("summary: 3 levels on 3 maps"), std::string::npos) << out.str();
+}
+
 TEST_F(StoredLimitsTest, AutoplayWithNoLevelToPlayExitsWithOne)
 {
     // Every lockable map owned keeps the stored map across the launch; there is no map 10.
