@@ -37,7 +37,7 @@ LevelWatch* LevelWatch::Create(const std::filesystem::path& file, bool watch, bo
     engine::GameObject* root = &canvas->gameObject();
     engine::DontDestroyOnLoad(root);
     engine::GameObject* page = engine::UiFactory::CreatePanel(root, "Page", engine::UiLayout::Stretch(30.0f, 900.0f, 30.0f, 200.0f),
-                                                              engine::Color{0.35f, 0.05f, 0.05f, 0.94f});
+                                                              engine::Color{0.35f, 0.05f, 0.05f, 1.0f});
     engine::Text* text = engine::UiFactory::CreateText(page, "Message", "", 34, engine::UiLayout::Stretch(30.0f, 30.0f, 30.0f, 30.0f));
     text->color = engine::Color::White();
     auto* self = engine::GameObject::Create("LevelWatch")->AddComponent<LevelWatch>();
