@@ -1,8 +1,9 @@
 // map_report: seeded default pushes on every map, headless, and what the body met on the way.
 //
-//   map_report [--map N] [--runs N] [--seed S] [--force F] [--runs-table] [--trace FILE]
+//   map_report [--map N | --level FILE] [--runs N] [--seed S] [--force F] [--runs-table] [--trace FILE]
 //
-// Defaults: every map (1 to 7), 20 runs each from seed 1, the default push (5000, no meter
+// --level plays a level file that is not in the level table (a new map) instead of the table's
+// maps; it is reported as "map 0". Defaults: every map (1 to 7), 20 runs each from seed 1, the default push (5000, no meter
 // bonus). For each map it prints the median hard impacts, coins and game seconds from the release
 // to rest, and how many runs touched each hazard kind (a limb in contact with a blast, the saw,
 // a push box, a rocket or a bolt). With --runs-table every run gets a line too. --trace writes
@@ -84,6 +85,7 @@ struct Settings {
     int force = 5000;
     bool runsTable = false;
     std::string trace;
+    std::string level; ///< a level file to report instead of the table's maps
 };
 
 struct RunRecord {
@@ -114,7 +116,8 @@ RunRecord RunOnce(LevelRun& run, int map, unsigned seed, const Settings& setting
 {
     RunRecord record;
     LevelRunOptions options;
-    options.map = map - 1;
+    options.map = std::max(0, map - 1);
+    options.layoutFile = settings.level;
     options.force = settings.force;
     options.seed = seed;
     bool probed = false;
@@ -135,6 +138,9 @@ RunRecord RunOnce(LevelRun& run, int map, unsigned seed, const Settings& setting
         }
     };
     record.result = run.Run(options);
+    for (const std::string& error : record.result.errors) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
     // The run stops at rest with the level still standing: count what the launchers let go.
     for (const SpawnRocket* launcher : engine::FindObjectsOfType<SpawnRocket>()) {
         record.rocketsFired += std::min(launcher->number, SpawnRocket::kShots);
@@ -211,12 +217,14 @@ int main(int argc, char** argv)
             settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--force" && hasValue) {
             settings.force = std::atoi(argv[++i]);
+        } else if (arg == "--level" && hasValue) {
+            settings.level = argv[++i];
         } else if (arg == "--runs-table") {
             settings.runsTable = true;
         } else if (arg == "--trace" && hasValue) {
             settings.trace = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: map_report [--map N] [--runs N] [--seed S] [--force F] [--runs-table] [--trace FILE]\n");
+            std::fprintf(stderr, "usage: map_report [--map N | --level FILE] [--runs N] [--seed S] [--force F] [--runs-table] [--trace FILE]\n");
             return 2;
         }
     }
@@ -229,8 +237,8 @@ int main(int argc, char** argv)
     }
     LevelRun run;
     bool allGood = true;
-    const int first = settings.map > 0 ? settings.map : 1;
-    const int last = settings.map > 0 ? settings.map : 7;
+    const int first = !settings.level.empty() ? 0 : settings.map > 0 ? settings.map : 1;
+    const int last = !settings.level.empty() ? 0 : settings.map > 0 ? settings.map : 7;
     for (int map = first; map <= last; ++map) {
         allGood = ReportMap(run, map, settings, trace.is_open() ? &trace : nullptr) && allGood;
     }

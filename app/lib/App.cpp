@@ -3,6 +3,7 @@
 #include "app/lib/AppSettings.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/DataFolder.h"
+#include "app/lib/LevelWatch.h"
 #include "app/lib/Modules.h"
 #include "app/lib/RunLoop.h"
 #include "app/lib/StoreFiles.h"
@@ -64,6 +65,22 @@ bool FindAssets(std::string& error)
         assets.SetRoot(source);
     }
     return true;
+}
+
+/// The level file of `--level`: as given, else under the assets folder ("levels/map8.json").
+bool FindLevel(std::string& level, std::string& error)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(level, ignored)) {
+        return true;
+    }
+    const std::filesystem::path inAssets = engine::AssetDatabase::Instance().Root() / level;
+    if (std::filesystem::path(level).is_relative() && std::filesystem::is_regular_file(inAssets, ignored)) {
+        level = inAssets.string();
+        return true;
+    }
+    error = "the level " + level + " is not a file (here or in the assets folder)";
+    return false;
 }
 
 void ApplyOptions(const AppOptions& options)
@@ -134,6 +151,10 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (options.checkAssets) {
         return CheckAssetsAndExit(options, out);
     }
+    if (std::string error; !options.level.empty() && !FindLevel(options.level, error)) {
+        err << "tumbledown: " << error << '\n';
+        return 2;
+    }
     RunScope scope;
 
     const std::filesystem::path dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(options.dataDir);
@@ -191,6 +212,15 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         if (!engine.LoadSceneNow(firstScene)) {
             err << "tumbledown: there is no scene named " << firstScene << '\n';
             return 2;
+        }
+        if (!options.level.empty()) {
+            bool loaded = false;
+            LevelWatch::Create(options.level, options.watch, loaded);
+            // Without --watch nothing would ever mend it; the errors went to the terminal.
+            if (!loaded && !options.watch) {
+                err << "tumbledown: the level " << options.level << " has errors (above); nothing to play\n";
+                return 1;
+            }
         }
         const RunStreams streams{in, out, err, logStart};
         exitCode = options.headless ? RunHeadless(engine, options, streams) : RunWindowed(engine, options, streams);

@@ -20,6 +20,8 @@ struct AppOptions {
     std::optional<std::string> checkAssets; ///< set: check the assets (in this folder, or the assets folder when empty) and exit
     int frames = 300;                       ///< frames a headless run without script or autoplay lasts
     std::optional<std::string> sandbox;     ///< set: open this sandbox scene (empty: list them and open the first)
+    std::string level;                      ///< a level file every map plays instead of its own; empty: the table's
+    bool watch = false;                     ///< read `level` again whenever it is saved
 };
 
 } // namespace app

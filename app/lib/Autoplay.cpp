@@ -377,6 +377,14 @@ private:
         line << "level " << level << ": map " << report.map << ", " << report.impacts << " hard impacts, " << report.coinsPaid
              << " coins paid (" << (report.collected ? "collected" : "declined") << "), damage " << report.damage << "%, "
              << std::fixed << std::setprecision(1) << report.seconds << " s" << (report.skipped ? " (skipped)" : "");
+        // What the home screen offers next, for the balance report's economy curve.
+        const auto price = [](const char* label) {
+            const std::optional<int> cost = NumberOf(std::string("PaneHome/") + label);
+            return cost ? std::to_string(*cost) : std::string("none");
+        };
+        line << ", balance " << GameData::Coin() << ", power level " << GameData::CoinPowerData() << " (next "
+             << price("txtCoinPower") << "), income level " << GameData::CoinMoneyData() << " (next " << price("txtCoinMoney")
+             << ")";
         if (!report.note.empty()) {
             line << "; " << report.note;
         }

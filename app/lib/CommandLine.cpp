@@ -72,6 +72,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     CLI::Option* sandbox = cli.add_option("--sandbox", sandboxScene, "open a sandbox scene (none: list them and open the first)")
                                ->type_name("[NAME]")
                                ->expected(0, 1);
+    CLI::Option* level = cli.add_option("--level", options.level, "play this level file instead of the maps (a new map)")
+                             ->type_name("FILE");
+    cli.add_flag("--watch", options.watch, "with --level: read the level again whenever it is saved, and start it again")
+        ->needs(level);
     platform::AddServiceOptions(cli);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -23,6 +23,7 @@
 #include "game/play/BodyCollision.h"
 #include "game/play/CheckWin.h"
 #include "game/play/GameManager.h"
+#include "game/play/LevelFile.h"
 #include "game/play/RegisterPlay.h"
 #include "game/play/SpawnLevel.h"
 #include "game/shell/GameData.h"
@@ -122,6 +123,11 @@ void LevelRun::RegisterTypes()
 void LevelRun::Reset()
 {
     m_engine.reset();
+    if (m_layout) {
+        SpawnLevel::OverrideLayout(nullptr);
+        m_layout.reset();
+    }
+    m_layoutErrors.clear();
     if (m_store) {
         engine::PlayerPrefs::Attach(nullptr);
         m_store.reset();
@@ -166,6 +172,15 @@ void LevelRun::Prepare(const LevelRunOptions& options)
         engine::AddOffscreenRendering(*m_engine);
     }
     engine::Random::InitState(options.seed);
+    if (!options.layoutFile.empty()) {
+        LevelFile file = LevelFile::Load(options.layoutFile);
+        m_layout = std::move(file.layout);
+        m_layoutErrors = std::move(file.errors);
+        if (!m_layout) {
+            return; // nothing to play; the run reports the errors
+        }
+        SpawnLevel::OverrideLayout(m_layout.get());
+    }
 
     // Every lockable map owned, so the game manager keeps the stored map at its start.
     GameData::Map_4(1);
@@ -239,6 +254,10 @@ LevelRunResult LevelRun::Run(const LevelRunOptions& options)
 {
     Prepare(options);
     LevelRunResult result;
+    result.errors = m_layoutErrors;
+    if (!options.layoutFile.empty() && !m_layout) {
+        return result;
+    }
     GameManager* manager = Manager();
     if (manager == nullptr || manager->listLevelObject.empty() || !manager->listLevelObject.front()) {
         return result;

@@ -12,6 +12,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class KeyValueStore;
+class Template;
 } // namespace engine
 
 class GameManager;
@@ -21,6 +22,9 @@ enum class Nudge { None, Left, Right };
 
 struct LevelRunOptions {
     int map = 0; ///< layout index, 0 for map 1
+    /// A level file played in place of the table's layout (the map index is still stored); empty:
+    /// the table's. A file with errors plays nothing; `LevelRunResult::errors` says why.
+    std::string layoutFile;
     int force = 5000; ///< base push impulse (GameManager::ForceData), kg·unit/s
     int bonus = 0; ///< power meter bonus (GameManager::valueForce)
     int skin = 0; ///< GameData::Character
@@ -53,6 +57,7 @@ struct LevelRunResult {
     engine::Vector2 steerPosition; ///< the hips 1 s after the nudge was let go, world units
     int frames = 0; ///< frames from the release to the end of the run
     double wallSeconds = 0.0; ///< real time those frames took
+    std::vector<std::string> errors; ///< why `layoutFile` could not be played
 };
 
 /// One push on one map, headless, as the game plays it: a fresh engine with physics, animation
@@ -90,5 +95,7 @@ private:
 
     std::unique_ptr<engine::KeyValueStore> m_store;
     std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::Template> m_layout; ///< `layoutFile`, while it is spawned
+    std::vector<std::string> m_layoutErrors;
     LevelRunOptions m_options;
 };

@@ -25,8 +25,30 @@ int SpawnLevel::LayoutCount() const
     return dataLevel == nullptr ? 0 : static_cast<int>(dataLevel->entitys.size());
 }
 
+namespace {
+const engine::Template* g_layoutOverride = nullptr;
+}
+
+void SpawnLevel::OverrideLayout(const engine::Template* layout)
+{
+    g_layoutOverride = layout;
+}
+
+const engine::Template* SpawnLevel::LayoutOverride()
+{
+    return g_layoutOverride;
+}
+
 engine::GameObject* SpawnLevel::SpawnEntities(int levelIndex)
 {
+    if (g_layoutOverride != nullptr) {
+        engine::GameObject* root = engine::Instantiate(g_layoutOverride, engine::Vector2{}, 0.0f,
+                                                       parent ? &parent->transform() : nullptr);
+        if (root != nullptr && gameController) {
+            gameController->listLevelObject.emplace_back(root);
+        }
+        return root;
+    }
     const int count = LayoutCount();
     if (dataLevel == nullptr) {
         engine::Debug::LogError("SpawnLevel: no level table is wired; nothing spawned");

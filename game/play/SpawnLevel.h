@@ -35,6 +35,12 @@ public:
     /// table itself cannot be read; `dataLevel` is then none.
     bool LoadTable(std::string_view name);
 
+    /// Makes every spawner spawn `layout` for whichever map is asked, in place of the table's
+    /// layouts (playing a level file that is not in the table); nullptr goes back to the table.
+    /// The caller keeps `layout` alive while it is set.
+    static void OverrideLayout(const engine::Template* layout);
+    static const engine::Template* LayoutOverride();
+
 private:
     std::unique_ptr<DataLevel> m_partialTable; ///< the table read entry by entry, when some entry failed
 };

@@ -6,11 +6,15 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "game/play/IHealth_Player.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -182,6 +186,93 @@ void CheckNamesList(const std::string& file, const std::string& text, std::vecto
 }
 
 constexpr const char* kPlayerTag = "BodyPlayer";
+constexpr std::string_view kMapPrefix = "levels/map";
+
+/// "levels/map8": the name the level format gives a map's layout.
+bool IsMapFile(const std::string& name)
+{
+    if (!name.starts_with(kMapPrefix) || name.size() == kMapPrefix.size()) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kMapPrefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+constexpr const char* kGroundTag = "Ground";
+
+/// The hazards that work by being touched where they lie: each must rest on the ground or hang
+/// from it. Launchers are left out: they are placed in the air, above the body's path.
+const std::set<std::string>& RestingHazards()
+{
+    static const std::set<std::string> types = {"ObsTNT", "ObsMine", "ObsBoom", "ObsSaw", "ObsBoxPush"};
+    return types;
+}
+
+/// World units between a resting hazard's collider and the nearest ground collider at most: a
+/// hazard placed on (or sunk into) a surface is at 0, one hanging in the air further off.
+constexpr float kRestGap = 1.0f;
+
+/// The world outline of a collider as a convex polygon (a circle as 24 points); empty for kinds
+/// without an area (edges, capsules).
+std::vector<Vector2> WorldOutline(const engine::Collider2D& collider)
+{
+    std::vector<Vector2> local;
+    if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider)) {
+        const Vector2 half = box->Size() * 0.5f;
+        local = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    } else if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
+        constexpr int kSides = 24;
+        for (int i = 0; i < kSides; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kSides;
+            local.push_back({circle->Radius() * std::cos(angle), circle->Radius() * std::sin(angle)});
+        }
+    } else if (const auto* polygon = dynamic_cast<const engine::PolygonCollider2D*>(&collider)) {
+        local = polygon->Points();
+    }
+    std::vector<Vector2> world;
+    for (const Vector2 point : local) {
+        world.push_back(collider.transform().TransformPoint(point + collider.Offset()));
+    }
+    return world;
+}
+
+/// Distance from `point` to a convex polygon of either winding; 0 inside it.
+float DistanceTo(const std::vector<Vector2>& polygon, Vector2 point)
+{
+    const std::size_t count = polygon.size();
+    float nearest = 1e30f;
+    int sign = 0;
+    bool inside = count >= 3;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector2 a = polygon[i];
+        const Vector2 edge = polygon[(i + 1) % count] - a;
+        const float lengthSquared = edge.x * edge.x + edge.y * edge.y;
+        const float t = lengthSquared > 0.0f
+                            ? std::clamp(((point.x - a.x) * edge.x + (point.y - a.y) * edge.y) / lengthSquared, 0.0f, 1.0f)
+                            : 0.0f;
+        const Vector2 closest{a.x + edge.x * t, a.y + edge.y * t};
+        nearest = std::min(nearest, (point - closest).Magnitude());
+        const float cross = edge.x * (point.y - a.y) - edge.y * (point.x - a.x);
+        const int side = cross > 0.0f ? 1 : (cross < 0.0f ? -1 : 0);
+        if (side != 0) {
+            inside = inside && (sign == 0 || side == sign);
+            sign = side;
+        }
+    }
+    return inside ? 0.0f : nearest;
+}
+
+/// Gap between two convex outlines (0 when one holds a corner of the other).
+float GapBetween(const std::vector<Vector2>& first, const std::vector<Vector2>& second)
+{
+    float gap = 1e30f;
+    for (const Vector2 point : first) {
+        gap = std::min(gap, DistanceTo(second, point));
+    }
+    for (const Vector2 point : second) {
+        gap = std::min(gap, DistanceTo(first, point));
+    }
+    return gap;
+}
 
 /// Checks of one built object tree: the rules that need the whole tree, not one field.
 class TreeCheck {
@@ -191,6 +282,12 @@ public:
     void Run(GameObject& root, bool isLayout)
     {
         Visit(root);
+        // A hazard file on its own has no ground to rest on; the layout that places it does.
+        if (!m_ground.empty()) {
+            for (const auto& [hazard, type] : m_restingHazards) {
+                CheckRests(*hazard, type);
+            }
+        }
         for (const auto& [skin, owner] : m_skins) {
             CheckSkin(*skin, owner);
         }
@@ -238,8 +335,35 @@ private:
         Problem(object, std::string(component.TypeName_()) + "." + field + ": " + text);
     }
 
+    void CheckRests(const GameObject& hazard, const std::string& type)
+    {
+        float gap = 1e30f;
+        bool shaped = false;
+        for (const engine::Collider2D* collider : hazard.GetComponents<engine::Collider2D>()) {
+            const std::vector<Vector2> outline = WorldOutline(*collider);
+            if (outline.empty()) {
+                continue;
+            }
+            shaped = true;
+            for (const std::vector<Vector2>& ground : m_ground) {
+                gap = std::min(gap, GapBetween(outline, ground));
+            }
+        }
+        if (shaped && gap > kRestGap) {
+            Problem(hazard, type + " rests on nothing: the nearest ground is " + Number(std::round(gap * 10.0f) / 10.0) +
+                                " units from its collider (place it on a surface, or sunk into one)");
+        }
+    }
+
     void Visit(GameObject& object)
     {
+        if (object.CompareTag(kGroundTag)) {
+            for (const engine::Collider2D* collider : object.GetComponents<engine::Collider2D>()) {
+                if (std::vector<Vector2> outline = WorldOutline(*collider); !outline.empty()) {
+                    m_ground.push_back(std::move(outline));
+                }
+            }
+        }
         if (object.CompareTag(kPlayerTag) && object.GetComponent<IHealth_Player>() == nullptr) {
             Problem(object, "tagged \"BodyPlayer\" but not a ragdoll part (no BodyCollision)");
         }
@@ -256,6 +380,9 @@ private:
         FieldProbe probe;
         component.Fields(probe);
         const std::string type = component.TypeName_();
+        if (RestingHazards().contains(type)) {
+            m_restingHazards.emplace_back(&object, type);
+        }
 
         for (const HazardRule& rule : HazardRules()) {
             if (type != rule.type) {
@@ -351,6 +478,8 @@ private:
     std::vector<std::string>& m_problems;
     int m_levelManagers = 0;
     std::map<const GameObject*, SkinOwner> m_skins;
+    std::vector<std::vector<Vector2>> m_ground; ///< world outlines of the "Ground" colliders
+    std::vector<std::pair<const GameObject*, std::string>> m_restingHazards;
 };
 
 /// Files that are plain settings, read by their own code rather than as templates.
@@ -483,6 +612,10 @@ std::vector<std::string> AssetCheck::Run()
 
     for (const std::filesystem::path& file : templates) {
         const std::string name = AssetNameOf(m_dir, file, std::string_view(".json").size());
+        // A map not in the table (one played with --level) is checked as a layout too.
+        if (IsMapFile(name)) {
+            layouts.insert(name);
+        }
         auto* source = dynamic_cast<Template*>(database.LoadAny(typeid(Template), name, &problems));
         if (source == nullptr) {
             continue;

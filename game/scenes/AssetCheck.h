@@ -11,7 +11,10 @@
 /// or template that does not resolve, a skin without its follow child, a skin or layout without
 /// exactly one "BodyPlayer" part, a hazard with a non-positive force or radius, a hazard or
 /// launcher without its effect or projectile template, a collider with a non-positive size, a
+/// blast, saw or push box in a level that rests on nothing (its collider more than a unit from
+/// every "Ground" collider), a
 /// table (levels, forces, prices) without entries, a names list without a name or with a blank line.
+/// The layouts are the level table's entries and every levels/mapN, in the table or not.
 ///
 /// Every component and data type must be registered first (the app's start-up does it). The
 /// check points the asset database at `dir` and empties its cache before and after, so run it

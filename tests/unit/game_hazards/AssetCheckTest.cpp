@@ -297,3 +297,55 @@ TEST_F(AssetCheckTest, PanelTemplatesNameAMissingHandlerABadColourAndAnUnknownFi
         }
     }
 }
+
+TEST_F(AssetCheckTest, ABlastSawOrBumperInALevelMustRestOnTheGround)
+{
+    // Ground: a slab whose top runs from (0, 0) to (40, 0). The crate's collider is 4 x 4 around
+    // its origin, so at y 2 it stands on the slab.
+    Write("hazards/tnt", kGoodTnt);
+    Write("hazards/saw", R"({"name": "Saw", "components": [{"type": "CircleCollider2D", "radius": 3.4},
+        {"type": "ObsSaw", "speed": -540, "fieldofInpact": 8, "force": 20, "layerToHit": 64, "effect": "effects/blast"}]})");
+    const std::string ground = R"({"name": "Slab", "tag": "Ground", "components": [
+        {"type": "PolygonCollider2D", "points": [[0, 0], [40, 0], [40, -20], [0, -20]]}]})";
+    struct Case {
+        const char* what;
+        std::string hazard;
+        std::string problem; ///< empty: none
+    };
+    const Case cases[] = {
+        {"standing on the slab", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, 2]})", ""},
+        {"sunk into the slab", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, -1]})", ""},
+        {"half a unit over it", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, 2.5]})", ""},
+        {"a saw hanging off the slab's end", R"({"template": "hazards/saw", "name": "Saw1", "position": [43, -3]})", ""},
+        {"floating above it", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, 8]})",
+         "Map/Hazards/TNT1: ObsTNT rests on nothing: the nearest ground is 6 units"},
+        {"past the slab's end", R"({"template": "hazards/saw", "name": "Saw1", "position": [48, 1]})",
+         "Map/Hazards/Saw1: ObsSaw rests on nothing: the nearest ground is 4.7 units"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("levels/map", R"({"name": "Map", "children": [{"name": "Terrain", "children": [)" + ground +
+                                R"(]}, {"name": "Hazards", "children": [)" + c.hazard + "]}]}");
+        const std::vector<std::string> problems = Check();
+        if (c.problem.empty()) {
+            EXPECT_TRUE(problems.empty()) << Joined(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+        EXPECT_NE(problems.front().find("levels/map.json: " + c.problem), std::string::npos) << problems.front();
+    }
+    // A hazard file on its own has no ground to stand on and is not judged.
+    Write("levels/hazards/map", R"({"name": "Hazards", "children": [{"template": "hazards/tnt", "position": [10, 80]}]})");
+    Write("levels/map", R"({"name": "Map"})");
+    EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+TEST_F(AssetCheckTest, AMapFileOutsideTheLevelTableIsCheckedAsALayout)
+{
+    Write("levels/map8", R"({"name": "Map8"})");
+    Write("levels/mapping", R"({"name": "NotAMap"})");
+    const std::string problems = Joined(Check());
+    EXPECT_NE(problems.find("levels/map8.json: Map8: a level layout needs exactly one LevelManager"), std::string::npos)
+        << problems;
+    EXPECT_EQ(problems.find("mapping.json"), std::string::npos) << problems;
+}
