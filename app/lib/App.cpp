@@ -4,6 +4,7 @@
 #include "app/lib/CommandLine.h"
 #include "app/lib/DataFolder.h"
 #include "app/lib/Modules.h"
+#include "app/lib/ReplayCommand.h"
 #include "app/lib/RunLoop.h"
 #include "app/lib/StoreFiles.h"
 #include "engine/core/Application.h"
@@ -107,6 +108,11 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     if (options.checkAssets) {
         return CheckAssetsAndExit(options, out);
+    }
+    if (!options.replay.empty()) {
+        // Reads its file and writes only the clip: no data folder, store or log file of its own.
+        RegisterModules();
+        return RunReplayCommand(options, out, err);
     }
     RunScope scope;
 

@@ -19,6 +19,13 @@ struct AppOptions {
     int autoplay = 0;                       ///< levels to play by itself; 0: none
     std::optional<std::string> checkAssets; ///< set: check the assets (in this folder, or the assets folder when empty) and exit
     int frames = 300;                       ///< frames a headless run without script or autoplay lasts
+    std::string replay;                     ///< a replay file to verify or export; empty: none
+    bool verify = false;                    ///< with `replay`: re-simulate it and check every frame
+    std::string exportClip;                 ///< with `replay`: write it as this .webp or .gif
+    float exportSpeed = 1.0f;
+    int exportWidth = 540;                  ///< pixels
+    int exportHeight = 960;
+    int exportFps = 30;
 };
 
 } // namespace app
