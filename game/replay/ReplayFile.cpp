@@ -223,7 +223,7 @@ std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::
     std::uint32_t frames = 0;
     ok = ok && in.Get(frames, "frame count of the inputs");
     if (ok && frames > in.Left()) {
-        error = "frames: " + std::to_string(frames) + " frames in " + std::to_string(in.Left()) + " bytes";
+        error = "frames: " + std::to_string(frames) + " frames in " + std::to_string(in.Left()) + " bytes: the file ends early";
         return std::nullopt;
     }
     ReplayFrame previous;
@@ -250,8 +250,12 @@ std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::
     }
     std::uint32_t hashes = 0;
     ok = ok && in.Get(replay.hashEvery, "hash interval") && in.Get(hashes, "hash count");
-    if (ok && (replay.hashEvery == 0 || hashes > in.Left() / 4)) {
-        error = "hashes: interval " + std::to_string(replay.hashEvery) + ", " + std::to_string(hashes) + " hashes";
+    if (ok && replay.hashEvery == 0) {
+        error = "hash interval: 0";
+        return std::nullopt;
+    }
+    if (ok && hashes > in.Left() / 4) {
+        error = "hashes: " + std::to_string(hashes) + " hashes in " + std::to_string(in.Left()) + " bytes: the file ends early";
         return std::nullopt;
     }
     for (std::uint32_t i = 0; ok && i < hashes; ++i) {
