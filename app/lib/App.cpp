@@ -5,6 +5,7 @@
 #include "app/lib/DataFolder.h"
 #include "app/lib/LevelWatch.h"
 #include "app/lib/Modules.h"
+#include "app/lib/ReplayCommand.h"
 #include "app/lib/RunLoop.h"
 #include "app/lib/StoreFiles.h"
 #include "engine/core/Application.h"
@@ -154,6 +155,11 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (std::string error; !options.level.empty() && !FindLevel(options.level, error)) {
         err << "tumbledown: " << error << '\n';
         return 2;
+    }
+    if (!options.replay.empty()) {
+        // Reads its file and writes only the clip: no data folder, store or log file of its own.
+        RegisterModules();
+        return RunReplayCommand(options, out, err);
     }
     RunScope scope;
 

@@ -22,6 +22,13 @@ struct AppOptions {
     std::optional<std::string> sandbox;     ///< set: open this sandbox scene (empty: list them and open the first)
     std::string level;                      ///< a level file every map plays instead of its own; empty: the table's
     bool watch = false;                     ///< read `level` again whenever it is saved
+    std::string replay;                     ///< a replay file to verify or export; empty: none
+    bool verify = false;                    ///< with `replay`: re-simulate it and check every frame
+    std::string exportClip;                 ///< with `replay`: write it as this .webp or .gif
+    float exportSpeed = 1.0f;
+    int exportWidth = 540;                  ///< pixels
+    int exportHeight = 960;
+    int exportFps = 30;
 };
 
 } // namespace app

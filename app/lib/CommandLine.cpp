@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -76,6 +77,14 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
                              ->type_name("FILE");
     cli.add_flag("--watch", options.watch, "with --level: read the level again whenever it is saved, and start it again")
         ->needs(level);
+    cli.add_option("--replay", options.replay, "a replay file (replays/*.tdreplay in the data folder), for --verify or --export")
+        ->type_name("FILE");
+    cli.add_flag("--verify", options.verify, "with --replay: re-simulate it, compare every frame, exit 1 where it diverges");
+    cli.add_option("--export", options.exportClip, "with --replay: render it into an animated clip")->type_name("OUT.webp|OUT.gif");
+    cli.add_option("--speed", options.exportSpeed, "with --export: playback speed, e.g. 0.5 (default 1)")->type_name("S");
+    std::string sizeText;
+    CLI::Option* size = cli.add_option("--size", sizeText, "with --export: clip size in pixels (default 540x960)")->type_name("WxH");
+    cli.add_option("--fps", options.exportFps, "with --export: clip frames per second (default 30)")->type_name("F");
     platform::AddServiceOptions(cli);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -99,6 +108,26 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     }
     if (sandbox->count() > 0) {
         options.sandbox = sandboxScene;
+    }
+    if (size->count() > 0) {
+        int width = 0;
+        int height = 0;
+        char separator = 0;
+        char rest = 0;
+        if (std::sscanf(sizeText.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 || separator != 'x') {
+            err << "tumbledown: --size takes WIDTHxHEIGHT in pixels, as 540x960, not \"" << sizeText << "\"\n";
+            return 2;
+        }
+        options.exportWidth = width;
+        options.exportHeight = height;
+    }
+    if ((options.verify || !options.exportClip.empty()) && options.replay.empty()) {
+        err << "tumbledown: --verify and --export need --replay FILE\n";
+        return 2;
+    }
+    if (!options.replay.empty() && !options.verify && options.exportClip.empty()) {
+        err << "tumbledown: --replay FILE needs --verify or --export OUT.webp|OUT.gif\n";
+        return 2;
     }
     return std::nullopt;
 }

@@ -21,6 +21,8 @@
 #include "engine/ui/RegisterUi.h"
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/RegisterPlay.h"
+#include "game/replay/ReplayHooks.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/screens/RegisterLoopScreens.h"
 #include "game/screens/RegisterProgressionScreens.h"
 #include "game/services/RegisterServices.h"
@@ -77,6 +79,7 @@ void RegisterModules()
     InstallServicesScenarioHooks();
     engine::ScenarioHooks::InstallCommand("screenshot", Screenshot);
     InstallBodyListing();
+    InstallReplayScenarioHooks();
 }
 
 void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
@@ -90,6 +93,8 @@ void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
     engine::AddOffscreenRendering(engine);
     // The local stand-ins of the ad networks, analytics, remote config and notifications.
     InstallServices(engine);
+    // Last: the nudges it records are those the UI's events left for the frame's Update.
+    AddReplayRecorder(engine, engine::Application::DataPath());
 }
 
 } // namespace app

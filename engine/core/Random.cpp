@@ -32,6 +32,17 @@ void Random::InitState(std::uint32_t seed)
     Generator().b = SplitMix(x);
 }
 
+RandomState Random::GetState()
+{
+    return RandomState{Generator().a, Generator().b};
+}
+
+void Random::SetState(RandomState state)
+{
+    Generator().a = state.a;
+    Generator().b = state.b;
+}
+
 std::uint32_t Random::NextBits()
 {
     State& s = Generator();

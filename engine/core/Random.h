@@ -4,6 +4,12 @@
 
 namespace engine {
 
+/// The whole state of the game's generator: taken and put back, it replays the same draws.
+struct RandomState {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+};
+
 /// The game's seeded randomness. The same seed gives the same sequence on the same build, so a
 /// seeded scenario gives the same output every run.
 class Random {
@@ -16,6 +22,9 @@ public:
     /// A float in [0, 1].
     static float Value();
     static std::uint32_t NextBits();
+    /// The generator's state now; `SetState` with it makes the draws that followed it again.
+    static RandomState GetState();
+    static void SetState(RandomState state);
 };
 
 } // namespace engine

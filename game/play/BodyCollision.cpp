@@ -50,6 +50,7 @@ void BodyCollision::OnCollisionEnter2D(const engine::Collision2D& /*collision*/)
         manager->coinInGame = UtilGame::SaturatingAdd(manager->coinInGame, UtilGame::SaturatingAdd(GameData::CoinUp(), 1));
     }
     GameData::ScorceData(UtilGame::SaturatingAdd(GameData::ScorceData(), 1));
+    hardImpacts = UtilGame::SaturatingAdd(hardImpacts, 1);
     if (manager != nullptr) {
         manager->Spawn_Coin(transform().Position());
         manager->UpdateCoinIngame();

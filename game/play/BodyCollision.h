@@ -26,6 +26,7 @@ public:
     std::vector<engine::Ref<engine::ShapeRenderer>> sprObj; ///< faded at a hard impact
     std::vector<engine::Ref<engine::GameObject>> bone; ///< hidden until a hard impact
     bool isColision = false; ///< the first hard impact is tallied
+    int hardImpacts = 0; ///< hard impacts of this part so far (not a field: replays count them per zone)
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;

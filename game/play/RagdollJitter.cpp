@@ -37,6 +37,8 @@ void RagdollJitter::Fields(engine::FieldVisitor& visitor)
 
 void RagdollJitter::Start()
 {
+    drawnFrom = engine::Random::GetState();
+    drawn = true;
     // Parts are drawn from the generator in a fixed order, so a seed gives the same pose.
     const std::vector<engine::Rigidbody2D*> parts = gameObject().GetComponentsInChildren<engine::Rigidbody2D>();
 

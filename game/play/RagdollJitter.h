@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Random.h"
 
 /// On a ragdoll skin's root: a small seeded variation of the standing pose and of the push
 /// direction, made when the skin starts (frozen, before any push). Box2D is deterministic, so
@@ -15,6 +16,10 @@ class RagdollJitter : public engine::Component {
 public:
     float pushDegrees = 3.0f; ///< largest turn of the push direction, degrees
     float jointDegrees = 2.0f; ///< largest turn of each joint, degrees
+    /// The generator as this skin's draws began, kept once `Start` has run: putting it back
+    /// before the same layout starts makes the same pose (replays start from it).
+    engine::RandomState drawnFrom;
+    bool drawn = false;
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;
