@@ -2,6 +2,7 @@
 
 #include "app/lib/AppOptions.h"
 #include "app/lib/BodyListing.h"
+#include "app/lib/ScreenProbe.h"
 #include "app/lib/StoreFiles.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RegisterAnim.h"
@@ -77,6 +78,7 @@ void RegisterModules()
     InstallServicesScenarioHooks();
     engine::ScenarioHooks::InstallCommand("screenshot", Screenshot);
     InstallBodyListing();
+    InstallScreenProbe();
 }
 
 void AddEngineSystems(engine::Engine& engine, const AppOptions& options)

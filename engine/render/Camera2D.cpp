@@ -114,4 +114,11 @@ Vector2 Camera2D::ScreenToWorldPoint(Vector2 screen) const
             centre.y - half.y + (screen.y - bottom) / height * 2.0f * half.y};
 }
 
+Vector2 Camera2D::WorldToViewFraction(Vector2 world) const
+{
+    const Vector2 half = HalfExtents();
+    const Vector2 centre = transform().Position();
+    return {(world.x - centre.x + half.x) / (2.0f * half.x), (centre.y + half.y - world.y) / (2.0f * half.y)};
+}
+
 } // namespace engine

@@ -66,6 +66,9 @@ public:
     /// World point to screen pixels (origin bottom left of the output), and back.
     Vector2 WorldToScreenPoint(Vector2 world) const;
     Vector2 ScreenToWorldPoint(Vector2 screen) const;
+    /// Where `world` lies in this camera's view, as fractions of it: (0, 0) top left, (1, 1)
+    /// bottom right, outside 0..1 when the point is out of view.
+    Vector2 WorldToViewFraction(Vector2 world) const;
 
     /// Set by the renderer each frame: the viewport in output pixels (origin top left) and the
     /// output height, which screen points are measured from.
