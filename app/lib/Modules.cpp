@@ -89,7 +89,7 @@ void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
     // Headless runs never open the sound device; the silent back end still tracks what plays.
     engine::AddAudio(engine, !options.headless);
     // Off-screen until a window takes over: headless runs draw only for screenshots.
-    engine::AddOffscreenRendering(engine);
+    engine::AddOffscreenRendering(engine, options.windowWidth, options.windowHeight);
     // The local stand-ins of the ad networks, analytics, remote config and notifications.
     InstallServices(engine);
 }

@@ -31,6 +31,7 @@ void Camera2D::Fields(FieldVisitor& visitor)
     visitor.Field("cullingMask", cullingMask);
     visitor.Field("depth", depth);
     visitor.Field("followVirtualCameras", followVirtualCameras);
+    visitor.Field("extendToWindow", extendToWindow);
     visitor.Field("borderWidth", borderWidth);
     visitor.Field("borderColor", borderColor);
 }

@@ -43,6 +43,9 @@ public:
     float depth = 0.0f;                            ///< drawing order among cameras, lowest first
     /// Let the highest-priority active `VirtualCamera` place this camera (the main view).
     bool followVirtualCameras = false;
+    /// In a window wider than the game area, the viewport spans the window's whole width (the
+    /// world seen wider) instead of stopping at the letterbox's bars; the height is unchanged.
+    bool extendToWindow = false;
     float borderWidth = 0.0f;                      ///< frame drawn round the viewport, pixels
     Color borderColor = Color::White();
 

@@ -455,7 +455,13 @@ void Renderer::DrawFrame()
 
 void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
 {
-    const Rect area = letterbox.ViewportPixels();
+    Rect area = letterbox.ViewportPixels();
+    const float outputWidth = static_cast<float>(OutputWidth());
+    if (camera.extendToWindow && outputWidth > area.width) {
+        // The world is seen wider across the bars; only the canvas keeps its letterbox.
+        area.x = 0.0f;
+        area.width = outputWidth;
+    }
     const ViewportRect& viewport = camera.viewport;
     const float x = area.x + std::clamp(viewport.x, 0.0f, 1.0f) * area.width;
     const float width = std::clamp(viewport.width, 0.0f, 1.0f - std::clamp(viewport.x, 0.0f, 1.0f)) * area.width;

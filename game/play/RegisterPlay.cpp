@@ -14,8 +14,10 @@
 #include "game/play/CheckFocre.h"
 #include "game/play/CheckWin.h"
 #include "game/play/CoinFly.h"
+#include "game/play/CoinPopups.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundSound.h"
+#include "game/play/HitFeedback.h"
 #include "game/play/LevelManager.h"
 #include "game/play/RagdollJitter.h"
 #include "game/play/SlowTime.h"
@@ -28,6 +30,8 @@ void RegisterPlayComponents()
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<SpawnLevel>();
     ComponentRegistry::Register<LevelManager>();
+    ComponentRegistry::Register<CoinPopups>();
+    ComponentRegistry::Register<HitFeedback>();
     ComponentRegistry::Register<BodyCollision>();
     ComponentRegistry::Register<Blance>();
     ComponentRegistry::Register<BodyAdd>();

@@ -2,7 +2,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera2D.h"
+#include "game/play/CoinPopups.h"
 #include "game/play/GameManager.h"
+#include "game/play/HitFeedback.h"
 #include "game/play/SlowTime.h"
 #include "game/play/SpawnLevel.h"
 #include "game/scenes/MainScene.h"
@@ -22,6 +24,9 @@ void BuildGameManager(MainSceneParts& scene)
 
     auto* manager = scene.gameManager.AddComponent<GameManager>();
     manager->coinTemplate = assets.Load<engine::Template>("play/coin");
+    // Pop-ups that merge and ride with the body, and the hit-stop and shake of hard impacts.
+    scene.gameManager.AddComponent<CoinPopups>()->coinTemplate = manager->coinTemplate;
+    scene.gameManager.AddComponent<HitFeedback>();
     manager->colorRed = engine::Color::Hex(0xE53935);
     manager->colorWhite = engine::Color::White();
     manager->colorGreen = engine::Color::Hex(0x43A047);
@@ -34,6 +39,7 @@ void BuildGameManager(MainSceneParts& scene)
 
     if (auto* view = scene.camera.GetComponent<engine::Camera2D>()) {
         view->followVirtualCameras = true;
+        view->extendToWindow = true;
         view->orthographicSize = kMainViewHalfHeight;
     }
 
