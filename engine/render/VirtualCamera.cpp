@@ -168,7 +168,7 @@ float VirtualCamera::SizeGoal() const
 
 Vector2 VirtualCamera::KeepInBounds(Vector2 position, Vector2 target, float size) const
 {
-    if (size <= 0.0f) {
+    if (size <= 0.0f || frameBounds.WholeView()) {
         return position;
     }
     const Vector2 half{size * m_viewAspect, size};

@@ -20,6 +20,7 @@ struct ViewBounds {
     float bottom = 1.0f;
 
     void Fields(FieldVisitor& visitor);
+    bool WholeView() const { return left <= 0.0f && top <= 0.0f && right >= 1.0f && bottom >= 1.0f; }
 };
 
 /// A camera placement that a real camera can take: it follows `follow` at `offset`, easing in
@@ -51,7 +52,9 @@ public:
     float zoomFullSpeed = 60.0f;   ///< world units/s at which the view reaches `maxOrthographicSize`
     float zoomOutDamping = 0.35f;  ///< seconds: easing of the size while widening
     float zoomInDamping = 1.2f;    ///< seconds: easing of the size while narrowing
-    ViewBounds frameBounds;        ///< where in the view the target is kept
+    /// Where in the view the target is kept; the whole view (the default) leaves it free, so a
+    /// target may run out of view while the damping catches up.
+    ViewBounds frameBounds;
 
     /// Eases the view onto the target itself (no offset, no lead) at `size` world units, taking
     /// about `seconds`, until `ReleaseFocus`. Used for a closing close-up.

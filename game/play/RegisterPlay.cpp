@@ -20,6 +20,7 @@
 #include "game/play/HitFeedback.h"
 #include "game/play/LevelManager.h"
 #include "game/play/RagdollJitter.h"
+#include "game/play/RestBeat.h"
 #include "game/play/SlowTime.h"
 #include "game/play/SpawnLevel.h"
 #include "game/play/TestAddForce.h"
@@ -32,6 +33,7 @@ void RegisterPlayComponents()
     ComponentRegistry::Register<LevelManager>();
     ComponentRegistry::Register<CoinPopups>();
     ComponentRegistry::Register<HitFeedback>();
+    ComponentRegistry::Register<RestBeat>();
     ComponentRegistry::Register<BodyCollision>();
     ComponentRegistry::Register<Blance>();
     ComponentRegistry::Register<BodyAdd>();

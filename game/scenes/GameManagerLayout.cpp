@@ -5,6 +5,7 @@
 #include "game/play/CoinPopups.h"
 #include "game/play/GameManager.h"
 #include "game/play/HitFeedback.h"
+#include "game/play/RestBeat.h"
 #include "game/play/SlowTime.h"
 #include "game/play/SpawnLevel.h"
 #include "game/scenes/MainScene.h"
@@ -27,6 +28,7 @@ void BuildGameManager(MainSceneParts& scene)
     // Pop-ups that merge and ride with the body, and the hit-stop and shake of hard impacts.
     scene.gameManager.AddComponent<CoinPopups>()->coinTemplate = manager->coinTemplate;
     scene.gameManager.AddComponent<HitFeedback>();
+    scene.gameManager.AddComponent<RestBeat>(); // the zoom and the "TOTAL +N" between rest and leaderboard
     manager->colorRed = engine::Color::Hex(0xE53935);
     manager->colorWhite = engine::Color::White();
     manager->colorGreen = engine::Color::Hex(0x43A047);
