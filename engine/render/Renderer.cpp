@@ -453,7 +453,7 @@ void Renderer::DrawFrame()
     m_stats.rects = static_cast<int>(m_batch.RectsDrawn());
 }
 
-void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
+Rect Renderer::PlaceCamera(Camera2D& camera, const Letterbox& letterbox) const
 {
     Rect area = letterbox.ViewportPixels();
     const float outputWidth = static_cast<float>(OutputWidth());
@@ -468,6 +468,24 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
     const float height = std::clamp(viewport.height, 0.0f, 1.0f - std::clamp(viewport.y, 0.0f, 1.0f)) * area.height;
     const float y = area.y + (1.0f - std::clamp(viewport.y, 0.0f, 1.0f)) * area.height - height;
     camera.SetPixelRect(x, y, width, height, static_cast<float>(OutputHeight()));
+    return {x, y, width, height};
+}
+
+void Renderer::PlaceCameras()
+{
+    const Letterbox area = GameArea();
+    for (Camera2D* camera : Camera2D::AllCameras()) {
+        PlaceCamera(*camera, area);
+    }
+}
+
+void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
+{
+    const Rect placed = PlaceCamera(camera, letterbox);
+    const float x = placed.x;
+    const float y = placed.y;
+    const float width = placed.width;
+    const float height = placed.height;
     if (width < 1.0f || height < 1.0f) {
         return;
     }

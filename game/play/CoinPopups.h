@@ -17,7 +17,7 @@ class CoinPopups : public engine::Component {
     TD_COMPONENT(CoinPopups)
 public:
     static constexpr float kMergeSeconds = 0.4f; ///< game time between impacts that share a pop-up
-    static constexpr float kLifetime = 0.5f;     ///< game time a pop-up stays after its last impact
+    static constexpr float kLifetime = 1.0f;     ///< game time a pop-up stays after its last impact
     static constexpr int kMaxOnScreen = 3;
     static constexpr float kGrowthPerImpact = 0.12f; ///< extra scale per merged impact
     static constexpr float kMaxScale = 1.8f;
