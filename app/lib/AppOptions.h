@@ -29,6 +29,8 @@ struct AppOptions {
     int exportWidth = 540;                  ///< pixels
     int exportHeight = 960;
     int exportFps = 30;
+    int windowWidth = 540;                  ///< the window's size at start; headless, the picture's
+    int windowHeight = 960;
 };
 
 } // namespace app

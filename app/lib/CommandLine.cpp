@@ -42,6 +42,27 @@ std::string ParseSeed(const std::string& text, std::uint32_t& seed)
     return {};
 }
 
+// "WIDTHxHEIGHT", each a whole number from 64 to 8192.
+std::string ParseWindowSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t cross = text.find('x');
+    const auto number = [](const std::string& digits, int& value) {
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        value = std::stoi(digits);
+        return value >= 64 && value <= 8192;
+    };
+    int w = 0;
+    int h = 0;
+    if (cross == std::string::npos || !number(text.substr(0, cross), w) || !number(text.substr(cross + 1), h)) {
+        return "--window-size: " + text + " is not WIDTHxHEIGHT with each from 64 to 8192 (like 1280x720)";
+    }
+    width = w;
+    height = h;
+    return {};
+}
+
 } // namespace
 
 std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
@@ -85,6 +106,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     std::string sizeText;
     CLI::Option* size = cli.add_option("--size", sizeText, "with --export: clip size in pixels (default 540x960)")->type_name("WxH");
     cli.add_option("--fps", options.exportFps, "with --export: clip frames per second (default 30)")->type_name("F");
+    std::string windowSize;
+    CLI::Option* windowSizeOption = cli.add_option("--window-size", windowSize,
+                                       "the window's size at start, headless the screenshots' (default 540x960)")
+                            ->type_name("WxH");
     platform::AddServiceOptions(cli);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -99,6 +124,12 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     }
     if (seed->count() > 0) {
         if (const std::string error = ParseSeed(seedText, options.seed); !error.empty()) {
+            err << "tumbledown: " << error << "\nRun 'tumbledown --help' for the options.\n";
+            return 2;
+        }
+    }
+    if (windowSizeOption->count() > 0) {
+        if (const std::string error = ParseWindowSize(windowSize, options.windowWidth, options.windowHeight); !error.empty()) {
             err << "tumbledown: " << error << "\nRun 'tumbledown --help' for the options.\n";
             return 2;
         }

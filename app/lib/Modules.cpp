@@ -2,6 +2,7 @@
 
 #include "app/lib/AppOptions.h"
 #include "app/lib/BodyListing.h"
+#include "app/lib/ScreenProbe.h"
 #include "app/lib/StoreFiles.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RegisterAnim.h"
@@ -80,6 +81,7 @@ void RegisterModules()
     engine::ScenarioHooks::InstallCommand("screenshot", Screenshot);
     InstallBodyListing();
     InstallReplayScenarioHooks();
+    InstallScreenProbe();
 }
 
 void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
@@ -90,7 +92,7 @@ void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
     // Headless runs never open the sound device; the silent back end still tracks what plays.
     engine::AddAudio(engine, !options.headless);
     // Off-screen until a window takes over: headless runs draw only for screenshots.
-    engine::AddOffscreenRendering(engine);
+    engine::AddOffscreenRendering(engine, options.windowWidth, options.windowHeight);
     // The local stand-ins of the ad networks, analytics, remote config and notifications.
     InstallServices(engine);
     // Last: the nudges it records are those the UI's events left for the frame's Update.

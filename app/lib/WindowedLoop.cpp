@@ -14,7 +14,10 @@ namespace app {
 int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStreams& streams)
 {
     std::string error;
-    const std::unique_ptr<engine::Window> window = engine::Window::Open(engine::WindowOptions{}, &error);
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    const std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
     if (!window) {
         streams.err << "tumbledown: cannot open the window: " << error << "\nUse --headless to run without one.\n";
         return 2;

@@ -31,6 +31,7 @@ void Camera2D::Fields(FieldVisitor& visitor)
     visitor.Field("cullingMask", cullingMask);
     visitor.Field("depth", depth);
     visitor.Field("followVirtualCameras", followVirtualCameras);
+    visitor.Field("extendToWindow", extendToWindow);
     visitor.Field("borderWidth", borderWidth);
     visitor.Field("borderColor", borderColor);
 }
@@ -112,6 +113,13 @@ Vector2 Camera2D::ScreenToWorldPoint(Vector2 screen) const
     const float bottom = m_pixelHeight > 0.0f ? m_outputHeight - (m_pixelY + m_pixelHeight) : 0.0f;
     return {centre.x - half.x + (screen.x - m_pixelX) / width * 2.0f * half.x,
             centre.y - half.y + (screen.y - bottom) / height * 2.0f * half.y};
+}
+
+Vector2 Camera2D::WorldToViewFraction(Vector2 world) const
+{
+    const Vector2 half = HalfExtents();
+    const Vector2 centre = transform().Position();
+    return {(world.x - centre.x + half.x) / (2.0f * half.x), (centre.y + half.y - world.y) / (2.0f * half.y)};
 }
 
 } // namespace engine

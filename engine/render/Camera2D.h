@@ -43,6 +43,9 @@ public:
     float depth = 0.0f;                            ///< drawing order among cameras, lowest first
     /// Let the highest-priority active `VirtualCamera` place this camera (the main view).
     bool followVirtualCameras = false;
+    /// In a window wider than the game area, the viewport spans the window's whole width (the
+    /// world seen wider) instead of stopping at the letterbox's bars; the height is unchanged.
+    bool extendToWindow = false;
     float borderWidth = 0.0f;                      ///< frame drawn round the viewport, pixels
     Color borderColor = Color::White();
 
@@ -66,6 +69,9 @@ public:
     /// World point to screen pixels (origin bottom left of the output), and back.
     Vector2 WorldToScreenPoint(Vector2 world) const;
     Vector2 ScreenToWorldPoint(Vector2 screen) const;
+    /// Where `world` lies in this camera's view, as fractions of it: (0, 0) top left, (1, 1)
+    /// bottom right, outside 0..1 when the point is out of view.
+    Vector2 WorldToViewFraction(Vector2 world) const;
 
     /// Set by the renderer each frame: the viewport in output pixels (origin top left) and the
     /// output height, which screen points are measured from.

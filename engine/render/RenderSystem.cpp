@@ -29,6 +29,8 @@ void RenderSystem::Render()
     VirtualCamera::UpdateBrains(Camera2D::AllCameras());
     if (m_drawEveryFrame && m_renderer) {
         m_renderer->DrawFrame();
+    } else if (m_renderer) {
+        m_renderer->PlaceCameras();
     }
 }
 

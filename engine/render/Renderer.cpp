@@ -453,15 +453,39 @@ void Renderer::DrawFrame()
     m_stats.rects = static_cast<int>(m_batch.RectsDrawn());
 }
 
-void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
+Rect Renderer::PlaceCamera(Camera2D& camera, const Letterbox& letterbox) const
 {
-    const Rect area = letterbox.ViewportPixels();
+    Rect area = letterbox.ViewportPixels();
+    const float outputWidth = static_cast<float>(OutputWidth());
+    if (camera.extendToWindow && outputWidth > area.width) {
+        // The world is seen wider across the bars; only the canvas keeps its letterbox.
+        area.x = 0.0f;
+        area.width = outputWidth;
+    }
     const ViewportRect& viewport = camera.viewport;
     const float x = area.x + std::clamp(viewport.x, 0.0f, 1.0f) * area.width;
     const float width = std::clamp(viewport.width, 0.0f, 1.0f - std::clamp(viewport.x, 0.0f, 1.0f)) * area.width;
     const float height = std::clamp(viewport.height, 0.0f, 1.0f - std::clamp(viewport.y, 0.0f, 1.0f)) * area.height;
     const float y = area.y + (1.0f - std::clamp(viewport.y, 0.0f, 1.0f)) * area.height - height;
     camera.SetPixelRect(x, y, width, height, static_cast<float>(OutputHeight()));
+    return {x, y, width, height};
+}
+
+void Renderer::PlaceCameras()
+{
+    const Letterbox area = GameArea();
+    for (Camera2D* camera : Camera2D::AllCameras()) {
+        PlaceCamera(*camera, area);
+    }
+}
+
+void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
+{
+    const Rect placed = PlaceCamera(camera, letterbox);
+    const float x = placed.x;
+    const float y = placed.y;
+    const float width = placed.width;
+    const float height = placed.height;
     if (width < 1.0f || height < 1.0f) {
         return;
     }

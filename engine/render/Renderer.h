@@ -70,6 +70,9 @@ public:
 
     /// Draws the current state of the loaded scenes. Does not present.
     void DrawFrame();
+    /// Gives every camera its viewport in output pixels, as drawing would, without drawing: so
+    /// a camera's shape is the output's on frames that are not drawn (headless) too.
+    void PlaceCameras();
     /// Draws a fresh frame and writes it to `file` as PNG (folders are made as needed). False,
     /// with `error` set, when the file cannot be written.
     bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
@@ -129,6 +132,7 @@ private:
     SDL_Point OutputSize() const;
     void Collect(GameObject& object, const Affine2D& parent, float parentZ);
     void DrawCamera(Camera2D& camera, const Letterbox& area);
+    Rect PlaceCamera(Camera2D& camera, const Letterbox& letterbox) const;
     void DrawWorldText(const WorldText& text, const Affine2D& toPixels);
     /// Software renderer: an unturned box or rounded box as rectangle fills and corner fans,
     /// far cheaper there than triangles over its whole area. False when the shape does not qualify.

@@ -2,7 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
+#include "game/play/CoinPopups.h"
 #include "game/play/GameManager.h"
+#include "game/play/HitFeedback.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UtilGame.h"
@@ -42,36 +44,57 @@ float BodyCollision::KineticEnergy(const engine::Rigidbody2D* rb)
 
 void BodyCollision::OnCollisionEnter2D(const engine::Collision2D& /*collision*/)
 {
-    if (KineticEnergy(rb.Get()) < breakEnergy) {
+    const float energy = KineticEnergy(rb.Get());
+    if (energy < breakEnergy) {
         return;
     }
+    const int paid = UtilGame::SaturatingAdd(GameData::CoinUp(), 1);
     GameManager* manager = GameManager::Instance.Get();
     if (manager != nullptr) {
-        manager->coinInGame = UtilGame::SaturatingAdd(manager->coinInGame, UtilGame::SaturatingAdd(GameData::CoinUp(), 1));
+        manager->coinInGame = UtilGame::SaturatingAdd(manager->coinInGame, paid);
     }
     GameData::ScorceData(UtilGame::SaturatingAdd(GameData::ScorceData(), 1));
     hardImpacts = UtilGame::SaturatingAdd(hardImpacts, 1);
+    CoinPopups* popups = manager != nullptr ? manager->GetComponent<CoinPopups>() : nullptr;
     if (manager != nullptr) {
-        manager->Spawn_Coin(transform().Position());
+        if (popups != nullptr) {
+            popups->Impact(transform().Position(), paid, body == BodyPlayer::Head, &transform());
+        } else {
+            manager->Spawn_Coin(transform().Position());
+        }
         manager->UpdateCoinIngame();
+        if (auto* feedback = manager->GetComponent<HitFeedback>()) {
+            feedback->HardImpact(energy, breakEnergy);
+        }
     }
     ActiveBone();
+    AudioManager* audio = Singleton<AudioManager>::Instance.Get();
+    if (audio != nullptr) {
+        audio->PlayCoin(popups != nullptr ? popups->Combo() : 0);
+    }
+    engine::AudioClip* cries[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (audio != nullptr) {
+        cries[0] = audio->manCol1;
+        cries[1] = audio->manCol2;
+        cries[2] = audio->manCol3;
+        cries[3] = audio->manCol4;
+        cries[4] = audio->malCol5;
+    }
     if (!isColision) {
-        AudioManager* audio = Singleton<AudioManager>::Instance.Get();
-        engine::AudioClip* cries[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-        if (audio != nullptr) {
-            cries[0] = audio->manCol1;
-            cries[1] = audio->manCol2;
-            cries[2] = audio->manCol3;
-            cries[3] = audio->manCol4;
-            cries[4] = audio->malCol5;
-        }
         const int pick = engine::Random::Range(0, 5);
         if (audio != nullptr) {
-            audio->PlaySoundFX(cries[pick]);
+            audio->PlaySoundFXLayered(cries[pick]);
         }
         CheckBody();
         isColision = true;
+        return;
+    }
+    // Later hits cry too, layered over whatever plays. They take the cries in turn rather than
+    // drawing from the seeded randomness, so a run's other random draws stay as they were.
+    const int turn = (static_cast<int>(body) + m_laterCries) % 5;
+    m_laterCries = (m_laterCries + 1) % 5;
+    if (audio != nullptr) {
+        audio->PlaySoundFXLayered(cries[turn]);
     }
 }
 

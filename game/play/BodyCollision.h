@@ -13,7 +13,9 @@
 /// The impact detector of one ragdoll part. Stands the part frozen until the push; after it,
 /// every contact the part begins with kinetic energy of at least `breakEnergy` is a hard impact:
 /// it pays coins, counts towards the lifetime tally, pops a coin label and shows the part's
-/// bones, and the part's first one in the level cries and marks its zone on the damage diagrams.
+/// bones, ticks the coin sound and cries (layered, so every hard hit is heard); the part's first
+/// one in the level marks its zone on the damage diagrams. With `CoinPopups` and `HitFeedback`
+/// on the game manager's object, the pop-up merges with quick ones and the hit stops and shakes.
 class BodyCollision : public engine::Component, public IHealth_Player {
     TD_COMPONENT(BodyCollision)
 public:
@@ -43,4 +45,7 @@ public:
     void CheckBody();
     /// Logs "Dame"; nothing calls it.
     void TakeDamage(float damage, engine::Vector2 force);
+
+private:
+    int m_laterCries = 0; ///< turn of the cry for hits after the first
 };

@@ -2,6 +2,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera2D.h"
+
+#include <algorithm>
 
 void CameraFollow::Fields(engine::FieldVisitor& visitor)
 {
@@ -10,6 +13,7 @@ void CameraFollow::Fields(engine::FieldVisitor& visitor)
     visitor.Field("offset", offset);
     visitor.Field("targetPos", targetPos);
     visitor.Field("posOld", posOld);
+    visitor.Field("keepInside", keepInside);
 }
 
 Vector3 CameraFollow::Position() const
@@ -48,5 +52,11 @@ void CameraFollow::LateUpdate()
     targetPos = Vector3(followed.x + offset.x, followed.y + offset.y, kDepth);
     const float t = engine::Mathf::Clamp01(lerpSpeed * engine::Time::DeltaTime());
     const Vector3 position = Position();
-    MoveTo(position + (targetPos - position) * t);
+    Vector3 eased = position + (targetPos - position) * t;
+    if (const auto* camera = GetComponent<engine::Camera2D>(); camera != nullptr && keepInside > 0.0f) {
+        const engine::Vector2 reach = camera->HalfExtents() * std::min(keepInside, 1.0f);
+        eased.x = std::clamp(eased.x, followed.x - reach.x, followed.x + reach.x);
+        eased.y = std::clamp(eased.y, followed.y - reach.y, followed.y + reach.y);
+    }
+    MoveTo(eased);
 }

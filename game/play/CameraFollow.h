@@ -18,7 +18,9 @@ public:
 
 /// Moves its camera after a target at a fixed offset, easing in at `lerpSpeed`; with no target
 /// (never set, or gone with its level) the camera goes straight back home. Drives the play
-/// HUD's picture-in-picture view.
+/// HUD's picture-in-picture view. With `keepInside` set and a camera on the same object, the
+/// eased position is pulled just far enough that the target stays inside that middle share of
+/// the view.
 class CameraFollow : public engine::Component {
     TD_COMPONENT(CameraFollow)
 public:
@@ -29,6 +31,9 @@ public:
     Vector3 offset; ///< camera position minus target position
     Vector3 targetPos; ///< where the camera heads this frame
     Vector3 posOld; ///< the camera's home
+    /// Share of its own view (centred, each axis) that the camera on this object never lets the
+    /// target leave, however fast it goes; 0 leaves the easing alone.
+    float keepInside = 0.0f;
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "game/play/GameManager.h"
+#include "game/play/RestBeat.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
 
@@ -43,6 +44,9 @@ void CheckWin::ActiveFall()
     manager->ReleaseNudges(); // the nudge buttons are in `bot`
     Invoke(&CheckWin::Win, kWinDelay);
     manager->isPlay = false;
+    if (auto* beat = manager->GetComponent<RestBeat>()) {
+        beat->Begin(manager->coinInGame);
+    }
 }
 
 void CheckWin::Win()

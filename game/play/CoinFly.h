@@ -13,4 +13,10 @@ public:
 
     void Fields(engine::FieldVisitor& visitor) override { visitor.Field("txt", txt); }
     void Start() override;
+
+    /// Shows "+" and `coins` instead, now and from then on (a pop-up that sums several impacts).
+    void Show(int coins);
+
+private:
+    bool m_shown = false;
 };

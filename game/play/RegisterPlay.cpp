@@ -14,10 +14,13 @@
 #include "game/play/CheckFocre.h"
 #include "game/play/CheckWin.h"
 #include "game/play/CoinFly.h"
+#include "game/play/CoinPopups.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundSound.h"
+#include "game/play/HitFeedback.h"
 #include "game/play/LevelManager.h"
 #include "game/play/RagdollJitter.h"
+#include "game/play/RestBeat.h"
 #include "game/play/SlowTime.h"
 #include "game/play/SpawnLevel.h"
 #include "game/play/TestAddForce.h"
@@ -28,6 +31,9 @@ void RegisterPlayComponents()
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<SpawnLevel>();
     ComponentRegistry::Register<LevelManager>();
+    ComponentRegistry::Register<CoinPopups>();
+    ComponentRegistry::Register<HitFeedback>();
+    ComponentRegistry::Register<RestBeat>();
     ComponentRegistry::Register<BodyCollision>();
     ComponentRegistry::Register<Blance>();
     ComponentRegistry::Register<BodyAdd>();

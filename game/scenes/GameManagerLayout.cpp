@@ -2,7 +2,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera2D.h"
+#include "game/play/CoinPopups.h"
 #include "game/play/GameManager.h"
+#include "game/play/HitFeedback.h"
+#include "game/play/RestBeat.h"
 #include "game/play/SlowTime.h"
 #include "game/play/SpawnLevel.h"
 #include "game/scenes/MainScene.h"
@@ -22,6 +25,10 @@ void BuildGameManager(MainSceneParts& scene)
 
     auto* manager = scene.gameManager.AddComponent<GameManager>();
     manager->coinTemplate = assets.Load<engine::Template>("play/coin");
+    // Pop-ups that merge and ride with the body, and the hit-stop and shake of hard impacts.
+    scene.gameManager.AddComponent<CoinPopups>()->coinTemplate = manager->coinTemplate;
+    scene.gameManager.AddComponent<HitFeedback>();
+    scene.gameManager.AddComponent<RestBeat>(); // the zoom and the "TOTAL +N" between rest and leaderboard
     manager->colorRed = engine::Color::Hex(0xE53935);
     manager->colorWhite = engine::Color::White();
     manager->colorGreen = engine::Color::Hex(0x43A047);
@@ -34,6 +41,7 @@ void BuildGameManager(MainSceneParts& scene)
 
     if (auto* view = scene.camera.GetComponent<engine::Camera2D>()) {
         view->followVirtualCameras = true;
+        view->extendToWindow = true;
         view->orthographicSize = kMainViewHalfHeight;
     }
 

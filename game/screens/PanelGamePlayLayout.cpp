@@ -82,6 +82,7 @@ CameraFollow* CloseUpCamera(engine::GameObject& hud)
                         kCloseUpWidth / 1080.0f, kCloseUpHeight / 1920.0f};
     auto* follow = object->AddComponent<CameraFollow>();
     follow->lerpSpeed = 8.0f;
+    follow->keepInside = 0.76f; // a margin inside the middle 80%
     return follow;
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/VideoUnlocks.h"
 
+#include "game/shell/AudioManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UtilGame.h"
 
@@ -32,6 +33,13 @@ const std::array<VideoUnlock, 4> kSkins{{
      "Reward_Character_Stickman_Shop"},
 }};
 
+void PlayUnlockSound()
+{
+    if (AudioManager* audio = Singleton<AudioManager>::Instance.Get()) {
+        audio->PlaySoundFXLayered(audio->unlock);
+    }
+}
+
 } // namespace
 
 const std::array<VideoUnlock, 4>& VideoUnlocks::Maps() { return kMaps; }
@@ -55,6 +63,9 @@ std::string VideoUnlocks::RewardEvent(const VideoUnlock& unlock) { return std::s
 bool VideoUnlocks::AddVideo(const VideoUnlock& unlock)
 {
     if (unlock.unlockFirst) {
+        if (unlock.owned() == 0) {
+            PlayUnlockSound();
+        }
         unlock.setOwned(1);
         unlock.setCount(UtilGame::SaturatingAdd(unlock.count(), 1));
         return true;
@@ -65,5 +76,6 @@ bool VideoUnlocks::AddVideo(const VideoUnlock& unlock)
         return false;
     }
     unlock.setOwned(1);
+    PlayUnlockSound();
     return true;
 }

@@ -4,6 +4,10 @@
 #include "engine/log/Log.h"
 #include "game/shell/GameData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 void AudioManager::Fields(engine::FieldVisitor& visitor)
 {
     visitor.Field("musicSources_Home", musicSources_Home);
@@ -21,6 +25,8 @@ void AudioManager::Fields(engine::FieldVisitor& visitor)
     visitor.Field("gound1", gound1);
     visitor.Field("ground2", ground2);
     visitor.Field("win", win);
+    visitor.Field("coin", coin);
+    visitor.Field("unlock", unlock);
 }
 
 void AudioManager::Start() { PlaySound(bg, true); }
@@ -68,3 +74,68 @@ void AudioManager::StopWalk()
     musicSources_Home->Stop();
     musicSources_Home->mute = true;
 }
+
+void AudioManager::PlaySoundFXLayered(engine::AudioClip* audio)
+{
+    if (!GameData::Sound() || audio == nullptr) {
+        return;
+    }
+    for (const engine::Ref<engine::AudioSource>& source : listFxSound) {
+        if (source && !source->IsPlaying()) {
+            source->volume = kVolume;
+            source->PlayOneShot(audio);
+            return;
+        }
+    }
+    // Every source busy: one-shots overlap on a source, so take them in turn.
+    for (std::size_t tried = 0; tried < listFxSound.size(); ++tried) {
+        const engine::Ref<engine::AudioSource>& source = listFxSound[m_nextLayered++ % listFxSound.size()];
+        if (source) {
+            source->volume = kVolume;
+            source->PlayOneShot(audio);
+            return;
+        }
+    }
+}
+
+engine::AudioClip* AudioManager::CoinAtPitch(int step)
+{
+    if (coin == nullptr) {
+        return nullptr;
+    }
+    const int clamped = std::clamp(step, 0, kCoinPitchSteps);
+    if (clamped == 0) {
+        return coin;
+    }
+    if (m_coinPitches.empty()) {
+        m_coinPitches.resize(static_cast<std::size_t>(kCoinPitchSteps) + 1);
+    }
+    std::unique_ptr<engine::AudioClip>& made = m_coinPitches[static_cast<std::size_t>(clamped)];
+    if (!made) {
+        // Played faster is played higher: resample by the pitch ratio, linearly between frames.
+        const engine::PcmClip& source = coin->Pcm();
+        const double ratio = std::pow(2.0, clamped * kCoinSemitonesPerStep / 12.0);
+        const std::size_t frames = source.FrameCount();
+        const int channels = std::max(1, source.channels);
+        engine::PcmClip pitched;
+        pitched.sampleRate = source.sampleRate;
+        pitched.channels = source.channels;
+        const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) / ratio);
+        pitched.samples.reserve(outFrames * static_cast<std::size_t>(channels));
+        for (std::size_t frame = 0; frame < outFrames; ++frame) {
+            const double at = static_cast<double>(frame) * ratio;
+            const auto low = static_cast<std::size_t>(at);
+            const std::size_t high = std::min(low + 1, frames - 1);
+            const auto share = static_cast<float>(at - static_cast<double>(low));
+            for (int channel = 0; channel < channels; ++channel) {
+                const float a = source.samples[low * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+                const float b = source.samples[high * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+                pitched.samples.push_back(a + (b - a) * share);
+            }
+        }
+        made = engine::AudioClip::Create("coin+" + std::to_string(clamped), std::move(pitched));
+    }
+    return made.get();
+}
+
+void AudioManager::PlayCoin(int combo) { PlaySoundFXLayered(CoinAtPitch(combo)); }

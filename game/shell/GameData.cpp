@@ -31,6 +31,8 @@ bool GameData::Sound() { return ReadSwitch("Sound"); }
 void GameData::Sound(bool value) { WriteSwitch("Sound", value); }
 bool GameData::Vibrate() { return ReadSwitch("Vibrate"); }
 void GameData::Vibrate(bool value) { WriteSwitch("Vibrate", value); }
+bool GameData::ReduceMotion() { return ReadInt("ReduceMotion", 0) == 1; }
+void GameData::ReduceMotion(bool value) { WriteSwitch("ReduceMotion", value); }
 
 int GameData::Tutorial() { return ReadInt("Tutorial", 0); }
 void GameData::Tutorial(int value) { WriteInt("Tutorial", value); }

@@ -18,6 +18,10 @@ public:
     static void Sound(bool value);
     static bool Vibrate(); ///< vibration switch of the settings panel; default true
     static void Vibrate(bool value);
+    /// Reduced motion: no hit-stop and no camera shake. Off unless the stored integer is exactly 1
+    /// (unlike the three switches, which default on); a stored value other than 0 or 1 reads off.
+    static bool ReduceMotion();
+    static void ReduceMotion(bool value);
     static int Tutorial(); ///< 1 once the play HUD has shown its first-time hint; default 0
     static void Tutorial(int value);
     static int HighestQuiz(); ///< index of the current map and of the level layout to spawn (0 to 6); default 0

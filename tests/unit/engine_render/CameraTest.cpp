@@ -5,6 +5,8 @@
 
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
+
 namespace {
 
 using engine::Vector2;
@@ -106,6 +108,148 @@ TEST(CameraConversion, WorldAndScreenPointsRoundTrip)
     const Vector2 corner = camera->ScreenToWorldPoint({0.0f, 0.0f}); // bottom left of the screen
     EXPECT_NEAR(corner.x, 3.0f - 5.0f * 540.0f / 960.0f, 1e-3f);
     EXPECT_NEAR(corner.y, -1.0f, 1e-3f);
+}
+
+// A target that outruns the damping stays inside the frame bounds, on every side.
+TEST(VirtualCameraFraming, TheTargetNeverLeavesTheFrameBounds)
+{
+    testing_support::TestWorld world;
+    engine::AddOffscreenRendering(world.Engine());
+    engine::Camera2D* main = MakeCamera();
+    main->followVirtualCameras = true;
+    auto* body = engine::GameObject::Create("Body");
+    VirtualCamera* camera = MakeVirtualCamera(body, 10, {}, {1.0f, 1.0f});
+    camera->orthographicSize = 10.0f;
+    camera->frameBounds = {0.3f, 0.4f, 0.7f, 0.6f};
+    world.Frames(1);
+
+    const Vector2 moves[] = {{40.0f, 0.0f}, {-40.0f, 0.0f}, {0.0f, 40.0f}, {0.0f, -40.0f}, {25.0f, -30.0f}};
+    for (const Vector2 move : moves) {
+        const Vector2 start = body->transform().Position();
+        for (int frame = 1; frame <= 30; ++frame) {
+            body->transform().SetPosition(start + move * (static_cast<float>(frame) / 30.0f));
+            world.Frames(1);
+            const Vector2 at = main->WorldToViewFraction(body->transform().Position());
+            ASSERT_GE(at.x, 0.3f - 1e-4f) << move.x << "," << move.y << " frame " << frame;
+            ASSERT_LE(at.x, 0.7f + 1e-4f) << move.x << "," << move.y << " frame " << frame;
+            ASSERT_GE(at.y, 0.4f - 1e-4f) << move.x << "," << move.y << " frame " << frame;
+            ASSERT_LE(at.y, 0.6f + 1e-4f) << move.x << "," << move.y << " frame " << frame;
+        }
+    }
+    world.Step(10.0);
+    const Vector2 still = main->transform().Position();
+    world.Frames(30);
+    EXPECT_LT((main->transform().Position() - still).Magnitude(), 1e-3f) << "no jitter at rest";
+}
+
+TEST(VirtualCameraFraming, TheViewLeadsAndWidensWithSpeedAndNarrowsWhenItSlows)
+{
+    testing_support::TestWorld world;
+    engine::AddOffscreenRendering(world.Engine());
+    engine::Camera2D* main = MakeCamera();
+    main->followVirtualCameras = true;
+    auto* body = engine::GameObject::Create("Body");
+    VirtualCamera* camera = MakeVirtualCamera(body, 10, {}, {0.1f, 0.1f});
+    camera->orthographicSize = 10.0f;
+    camera->maxOrthographicSize = 16.0f;
+    camera->zoomFullSpeed = 30.0f;
+    camera->lookAhead = 0.2f;
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(main->orthographicSize, 10.0f);
+
+    for (int frame = 0; frame < 120; ++frame) { // 30 units/s to the right for two seconds
+        body->transform().SetPosition(body->transform().Position() + Vector2{0.5f, 0.0f});
+        world.Frames(1);
+    }
+    EXPECT_GT(main->orthographicSize, 15.5f) << "full speed: nearly the widest view";
+    EXPECT_GT(main->transform().Position().x, body->transform().Position().x + 0.4f)
+        << "it looks ahead, past the damping's lag";
+
+    world.Step(6.0); // the body stops
+    EXPECT_NEAR(main->orthographicSize, 10.0f, 0.05f);
+    EXPECT_NEAR(main->transform().Position().x, body->transform().Position().x, 0.05f);
+}
+
+TEST(VirtualCameraFraming, ShakesMoveOnlyTheRealCameraDieOutAndDoNotStack)
+{
+    testing_support::TestWorld world;
+    engine::AddOffscreenRendering(world.Engine());
+    engine::Camera2D* main = MakeCamera();
+    main->followVirtualCameras = true;
+    auto* body = engine::GameObject::Create("Body");
+    VirtualCamera* camera = MakeVirtualCamera(body, 10);
+    world.Frames(1);
+
+    camera->Shake(1.0f, 0.5f);
+    float largest = 0.0f;
+    for (int frame = 0; frame < 20; ++frame) {
+        camera->Shake(0.2f, 0.5f); // weaker: ignored
+        world.Frames(1);
+        const Vector2 shift = main->transform().Position() - body->transform().Position();
+        largest = std::max({largest, std::fabs(shift.x), std::fabs(shift.y)});
+        EXPECT_EQ(camera->transform().Position(), body->transform().Position()) << "the follow never sees the shake";
+    }
+    EXPECT_GT(largest, 0.2f);
+    EXPECT_LE(largest, 1.0f + 1e-4f) << "a shake never adds to another";
+    world.Step(0.5);
+    EXPECT_EQ(main->transform().Position(), body->transform().Position()) << "gone after its time";
+}
+
+TEST(VirtualCameraFraming, FocusClosesInOnTheTargetItself)
+{
+    testing_support::TestWorld world;
+    engine::AddOffscreenRendering(world.Engine());
+    engine::Camera2D* main = MakeCamera();
+    main->followVirtualCameras = true;
+    auto* body = engine::GameObject::Create("Body");
+    VirtualCamera* camera = MakeVirtualCamera(body, 10, {6.0f, -3.0f}, {0.2f, 0.2f});
+    camera->orthographicSize = 20.0f;
+    world.Frames(1);
+
+    camera->Focus(8.0f, 1.5f);
+    world.Step(0.3);
+    EXPECT_GT(main->orthographicSize, 8.5f) << "eased, not cut";
+    world.Step(3.0);
+    EXPECT_NEAR(main->orthographicSize, 8.0f, 0.05f);
+    EXPECT_NEAR((main->transform().Position() - body->transform().Position()).Magnitude(), 0.0f, 0.05f);
+}
+
+// In a window wider than the game area, a camera that extends to the window spans its whole
+// width; the picture-in-picture one keeps its place in the letterboxed area.
+TEST(CameraViewport, AnExtendingCameraFillsAWideWindowAndTheInsetStaysInTheGameArea)
+{
+    testing_support::TestWorld world;
+    engine::Camera2D* main = MakeCamera();
+    main->extendToWindow = true;
+    auto* inset = engine::GameObject::Create("Inset")->AddComponent<engine::Camera2D>();
+    inset->viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    inset->extendToWindow = false;
+    inset->depth = 1.0f;
+    auto renderer = engine::Renderer::Offscreen(1280, 720);
+    renderer->DrawFrame();
+
+    EXPECT_EQ(main->PixelWidth(), 1280);
+    EXPECT_EQ(main->PixelHeight(), 720);
+    EXPECT_NEAR(main->HalfExtents().x, 5.0f * 1280.0f / 720.0f, 1e-3f) << "the level seen wider";
+    EXPECT_EQ(inset->PixelWidth(), 203) << "half of the 405-pixel letterboxed game area";
+    EXPECT_EQ(inset->PixelHeight(), 360);
+    EXPECT_NEAR(inset->WorldToScreenPoint(inset->transform().Position()).x, 640.0f + 101.25f, 0.5f);
+
+    main->extendToWindow = false;
+    renderer->DrawFrame();
+    EXPECT_EQ(main->PixelWidth(), 405) << "without it, the bars stay";
+}
+
+TEST(CameraConversion, ViewFractionsRunFromTopLeftToBottomRight)
+{
+    testing_support::TestWorld world;
+    engine::Camera2D* camera = MakeCamera();
+    camera->transform().SetPosition({3.0f, 4.0f});
+    const float halfWidth = 5.0f * 1080.0f / 1920.0f;
+    EXPECT_EQ(camera->WorldToViewFraction({3.0f, 4.0f}), (Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(camera->WorldToViewFraction({3.0f - halfWidth, 9.0f}), (Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(camera->WorldToViewFraction({3.0f + halfWidth, -1.0f}), (Vector2{1.0f, 1.0f}));
+    EXPECT_GT(camera->WorldToViewFraction({3.0f, -6.0f}).y, 1.0f) << "below the view";
 }
 
 } // namespace

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Energy, ThresholdTest,
     ::testing::Values(
         ThresholdCase{9.999f, 0, 0}, ThresholdCase{PartTest::kThresholdSpeed, 6, 1}, ThresholdCase{30.0f, 6, 1}));
 
-TEST_F(PartTest, EveryHardImpactPaysButOnlyTheFirstCriesAndTallies)
+TEST_F(PartTest, EveryHardImpactPaysAndCriesButOnlyTheFirstTallies)
 {
     GameManager& manager = CreateGameManager();
     AudioManager& audio = CreateAudio();
@@ -132,12 +132,37 @@ TEST_F(PartTest, EveryHardImpactPaysButOnlyTheFirstCriesAndTallies)
     }
     Hit(part, 20.0f);
     Hit(part, 20.0f);
-    EXPECT_EQ(PlayingSources(audio), 0);
+    EXPECT_EQ(PlayingSources(audio), 2) << "later hits cry too";
     EXPECT_EQ(manager.coinInGame, 18);
     EXPECT_EQ(coins->text, "18");
     EXPECT_EQ(GameData::ScorceData(), 3);
     EXPECT_EQ(manager.valuePercent, 10);
     EXPECT_EQ(manager.aHead, 1);
+}
+
+TEST_F(PartTest, AHardHitIsHeardEvenWhenEverySourceIsBusyAndTheCoinTickRisesWithTheCombo)
+{
+    CreateGameManager();
+    AudioManager& audio = CreateAudio(2);
+    audio.coin = engine::AssetDatabase::Instance().Load<engine::AudioClip>("sounds/coin");
+    ASSERT_NE(audio.coin, nullptr);
+    world.Frames(1);
+    for (auto source : audio.listFxSound) {
+        source->PlayOneShot(audio.ground2); // both sources busy
+    }
+    const Part part = CreatePart(BodyPlayer::UpLegLeft);
+    const engine::AudioSystem& voices = *world.Engine().GetSystem<engine::AudioSystem>();
+    const std::size_t before = voices.PlayingVoiceCount();
+
+    Hit(part, 20.0f);
+
+    EXPECT_EQ(voices.PlayingVoiceCount(), before + 2)
+        << "the coin tick and the cry overlap on the busy sources instead of being lost";
+    // Higher is shorter: each combo step plays the tick faster, and the steps stop at the top.
+    EXPECT_EQ(audio.CoinAtPitch(0), audio.coin);
+    EXPECT_LT(audio.CoinAtPitch(1)->Length(), audio.coin->Length());
+    EXPECT_LT(audio.CoinAtPitch(4)->Length(), audio.CoinAtPitch(1)->Length());
+    EXPECT_EQ(audio.CoinAtPitch(AudioManager::kCoinPitchSteps + 5), audio.CoinAtPitch(AudioManager::kCoinPitchSteps));
 }
 
 TEST_F(PartTest, EachImpactPaysCoinUpPlusOneAndPopsALabel)
