@@ -42,7 +42,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsWhatThePlayerHad)
     ASSERT_TRUE(whole.exited) << whole.err;
     const RunValues played = ParsePrints(whole.out);
     ASSERT_GT(played.Int("ScorceData").value_or(0), 0) << "the play script scored no impact:\n" << whole.out << whole.err;
-    const auto span = std::chrono::microseconds(static_cast<long long>(whole.seconds * 1e6));
+    auto span = std::chrono::microseconds(static_cast<long long>(whole.seconds * 1e6));
 
     std::mt19937 random(kKillSeed);
     std::uniform_int_distribution<long long> moment(0, span.count());
@@ -60,6 +60,13 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsWhatThePlayerHad)
             ++kills;
         } else {
             ASSERT_TRUE(run.exited) << "cycle " << cycles << ": the game died of signal " << run.signal << "\n" << run.err;
+            // The calibration ran on a busier machine than this run did: spread the later kills
+            // over the time a whole play takes now.
+            const auto took = std::chrono::microseconds(static_cast<long long>(run.seconds * 1e6));
+            if (took < span) {
+                span = took;
+                moment = std::uniform_int_distribution<long long>(0, span.count());
+            }
         }
         SCOPED_TRACE("cycle " + std::to_string(cycles) + ", killed after " + std::to_string(delay.count()) + " us");
 
