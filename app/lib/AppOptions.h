@@ -19,6 +19,8 @@ struct AppOptions {
     int autoplay = 0;                       ///< levels to play by itself; 0: none
     std::optional<std::string> checkAssets; ///< set: check the assets (in this folder, or the assets folder when empty) and exit
     int frames = 300;                       ///< frames a headless run without script or autoplay lasts
+    bool verbose = false;                   ///< the info lines of the log on the terminal too
+    bool debug = false;                     ///< developer views in the window (F3: colliders)
 };
 
 } // namespace app

@@ -1,6 +1,8 @@
 #include "app/lib/RunLoop.h"
+#include "app/lib/WindowPlacementFile.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -14,12 +16,16 @@ namespace app {
 int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStreams& streams)
 {
     std::string error;
-    const std::unique_ptr<engine::Window> window = engine::Window::Open(engine::WindowOptions{}, &error);
+    // Size, place and fullscreen come back as the player left them.
+    const std::filesystem::path placementFile = engine::Application::DataPath() / WindowPlacementFile::kFileName;
+    const std::unique_ptr<engine::Window> window =
+        engine::Window::Open(WindowPlacementFile::OptionsFor(WindowPlacementFile::Load(placementFile)), &error);
     if (!window) {
         streams.err << "tumbledown: cannot open the window: " << error << "\nUse --headless to run without one.\n";
         return 2;
     }
     engine::WindowLoopOptions loopOptions;
+    loopOptions.debugView = options.debug;
     // Sound holds while the game is in the background, as game time does.
     loopOptions.onPause = [&engine](bool paused) {
         if (engine::AudioSystem* audio = engine.GetSystem<engine::AudioSystem>()) {
@@ -27,10 +33,9 @@ int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStre
         }
     };
     engine::WindowLoop loop(engine, *window, loopOptions);
-    if (!options.script.empty()) {
-        return RunScript(options, streams, [&loop] { loop.Step(); });
-    }
-    return loop.Run();
+    const int exitCode = options.script.empty() ? loop.Run() : RunScript(options, streams, [&loop] { loop.Step(); });
+    WindowPlacementFile::Save(placementFile, window->Placement());
+    return exitCode;
 }
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFactory.h"
+#include "game/screens/KeyRouter.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/SaveNotice.h"
@@ -85,6 +86,8 @@ constexpr PanelEntry kPanels[] = {
     {"PanelUnlockMap", BuildPanelUnlockMap},
     {"PanelShopPlayer", BuildPanelShopPlayer},
     {"PanelShopCoin", BuildPanelShopCoin},
+    {"PanelPause", BuildPanelPause},
+    {"PanelQuit", BuildPanelQuit},
     {"PanelSetting", BuildPanelSetting},
     {"PanelRate", BuildPanelRate},
     {"PanelNoInternet", BuildPanelNoInternet},
@@ -115,6 +118,8 @@ void BuildMainScene()
 
     MainSceneParts parts{*camera, canvas->gameObject(), ui, audio, *gameManager};
     BuildGameManager(parts);
+    engine::GameObject* pause = nullptr;
+    engine::GameObject* quit = nullptr;
     for (const PanelEntry& panel : kPanels) {
         engine::GameObject* root = panel.build(parts);
         if (root == nullptr) {
@@ -125,6 +130,12 @@ void BuildMainScene()
             engine::Debug::LogError(std::string("main scene: the layout of ") + panel.name + " made a panel named " + root->Name());
         }
         root->SetActive(panel.name == kVisibleAtStart);
+        if (root->Name() == "PanelPause") {
+            pause = root;
+        } else if (root->Name() == "PanelQuit") {
+            quit = root;
+        }
     }
+    BuildKeyRouter(canvas->gameObject(), pause, quit);
     SaveNotice::Build();
 }

@@ -36,3 +36,7 @@ engine::GameObject* BuildPanelShopCoin(MainSceneParts& scene);
 engine::GameObject* BuildPanelSetting(MainSceneParts& scene);
 engine::GameObject* BuildPanelRate(MainSceneParts& scene);
 engine::GameObject* BuildPanelNoInternet(MainSceneParts& scene);
+// The desktop's pause menu and quit prompt (game/screens/PanelPauseLayout.cpp); the key router
+// opens them, so they are in no hub field.
+engine::GameObject* BuildPanelPause(MainSceneParts& scene);
+engine::GameObject* BuildPanelQuit(MainSceneParts& scene);
