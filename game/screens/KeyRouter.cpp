@@ -330,8 +330,8 @@ void KeyRouter::OnApplicationPause(bool paused)
 
 KeyRouter* BuildKeyRouter(engine::GameObject& canvas, engine::GameObject* pause, engine::GameObject* quit)
 {
-    engine::Text* badge = LoopLook::Caption(&canvas, "SlowMotion", "SLOW MOTION", 48,
-                                            engine::UiLayout::At({0.5f, 1.0f}, {460, 90}, {0, -300}),
+    engine::Text* badge = LoopLook::Caption(&canvas, "SlowMotion", "SLOW MOTION", 40,
+                                            engine::UiLayout::At({0.5f, 1.0f}, {320, 80}, {-10, -330}),
                                             engine::TextAnchor::MiddleCenter, LoopLook::kGold);
     badge->gameObject().SetActive(false);
     engine::GameObject* object = engine::GameObject::Create("KeyRouter");
