@@ -44,6 +44,18 @@ struct RunScope {
     }
 };
 
+/// The terminal's share of the log for one run; the level before it comes back after.
+class ConsoleLevelScope {
+public:
+    explicit ConsoleLevelScope(engine::LogLevel least) : m_before(Debug::ConsoleLevel()) { Debug::SetConsoleLevel(least); }
+    ~ConsoleLevelScope() { Debug::SetConsoleLevel(m_before); }
+    ConsoleLevelScope(const ConsoleLevelScope&) = delete;
+    ConsoleLevelScope& operator=(const ConsoleLevelScope&) = delete;
+
+private:
+    engine::LogLevel m_before;
+};
+
 /// The assets folder: `TD_ASSETS`, or "assets" above the executable or in the working folder, else
 /// the source tree's the app was built from. A `TD_ASSETS` that names no folder is an error, not a
 /// reason to look elsewhere: the player asked for those assets, and others would hide the typo.
@@ -145,6 +157,8 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
             << "\nThe sandbox scenes are: " << SandboxRegistry::NameList() << '\n';
         return 2;
     }
+    // The terminal shows what needs the player's eye; game.log keeps every line.
+    const ConsoleLevelScope console(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (std::string error; !FindAssets(error)) {
         err << "tumbledown: " << error << "\nSet TD_ASSETS to the game's assets folder, or unset it.\n";
         return 2;

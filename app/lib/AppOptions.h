@@ -31,6 +31,9 @@ struct AppOptions {
     int exportFps = 30;
     int windowWidth = 540;                  ///< the window's size at start; headless, the picture's
     int windowHeight = 960;
+    bool windowSizeGiven = false;           ///< --window-size was given: it wins over the remembered size
+    bool verbose = false;                   ///< the info lines of the log on the terminal too
+    bool debug = false;                     ///< developer views in the window (F3: colliders)
 };
 
 } // namespace app

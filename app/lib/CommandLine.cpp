@@ -63,6 +63,17 @@ std::string ParseWindowSize(const std::string& text, int& width, int& height)
     return {};
 }
 
+// The environment variables the game reads, for --help: one line each.
+constexpr const char* kEnvironmentHelp =
+    "Environment:\n"
+    "  TD_ASSETS         the assets folder (default: share/tumbledown or assets above the program)\n"
+    "  XDG_DATA_HOME     the data folder's parent (default ~/.local/share)\n"
+    "  TD_RENDER_DRIVER  the SDL render driver of the window (software, opengl, ...)\n"
+    "  TD_FRAME_TIMES    a file the window appends each frame's CPU time to (microseconds)\n"
+    "  TD_ASSERT_ABORT   a failed assertion aborts instead of logging and going on\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the display the window opens on\n"
+    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  SDL's video and audio driver\n";
+
 } // namespace
 
 std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
@@ -112,6 +123,12 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
                             ->type_name("WxH");
     platform::AddServiceOptions(cli);
 
+    cli.add_flag("--verbose", options.verbose, "show the log's info lines on the terminal too (game.log always has them)");
+    cli.add_flag("--debug", options.debug, "developer views in the window: F3 shows the colliders");
+    bool version = false;
+    cli.add_flag("--version", version, "print the version and exit");
+    cli.footer(kEnvironmentHelp);
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
@@ -121,6 +138,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
     } catch (const CLI::ParseError& error) {
         err << "tumbledown: " << error.what() << "\nRun 'tumbledown --help' for the options.\n";
         return 2;
+    }
+    if (version) {
+        out << "tumbledown " << TD_VERSION << '\n';
+        return 0;
     }
     if (seed->count() > 0) {
         if (const std::string error = ParseSeed(seedText, options.seed); !error.empty()) {
@@ -133,6 +154,7 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOpt
             err << "tumbledown: " << error << "\nRun 'tumbledown --help' for the options.\n";
             return 2;
         }
+        options.windowSizeGiven = true;
     }
     if (check->count() > 0) {
         options.checkAssets = assetsDir;

@@ -1,6 +1,8 @@
 #include "app/lib/RunLoop.h"
+#include "app/lib/WindowPlacementFile.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -14,15 +16,21 @@ namespace app {
 int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStreams& streams)
 {
     std::string error;
-    engine::WindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
+    // Size, place and fullscreen come back as the player left them; a size asked for on the
+    // command line wins over the remembered one.
+    const std::filesystem::path placementFile = engine::Application::DataPath() / WindowPlacementFile::kFileName;
+    engine::WindowOptions windowOptions = WindowPlacementFile::OptionsFor(WindowPlacementFile::Load(placementFile));
+    if (options.windowSizeGiven) {
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+    }
     const std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
     if (!window) {
         streams.err << "tumbledown: cannot open the window: " << error << "\nUse --headless to run without one.\n";
         return 2;
     }
     engine::WindowLoopOptions loopOptions;
+    loopOptions.debugView = options.debug;
     // Sound holds while the game is in the background, as game time does.
     loopOptions.onPause = [&engine](bool paused) {
         if (engine::AudioSystem* audio = engine.GetSystem<engine::AudioSystem>()) {
@@ -30,10 +38,9 @@ int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStre
         }
     };
     engine::WindowLoop loop(engine, *window, loopOptions);
-    if (!options.script.empty()) {
-        return RunScript(options, streams, [&loop] { loop.Step(); });
-    }
-    return loop.Run();
+    const int exitCode = options.script.empty() ? loop.Run() : RunScript(options, streams, [&loop] { loop.Step(); });
+    WindowPlacementFile::Save(placementFile, window->Placement());
+    return exitCode;
 }
 
 } // namespace app

@@ -37,6 +37,11 @@ const std::filesystem::path& AssetDatabase::Root()
                     m_root = dir / "assets";
                     break;
                 }
+                // An installed game: <prefix>/bin/tumbledown beside <prefix>/share/tumbledown.
+                if (std::filesystem::exists(dir / "share" / "tumbledown" / "settings.json")) {
+                    m_root = dir / "share" / "tumbledown";
+                    break;
+                }
                 if (dir == dir.root_path()) {
                     break;
                 }

@@ -26,8 +26,8 @@ public:
     static AssetDatabase& Instance();
 
     /// The assets folder: the folder given to `SetRoot`, else `EnvironmentRoot()`, else the first
-    /// "assets" holding a settings.json in a folder above the executable, else "assets" in the
-    /// working directory. `Root` does not check that the folder exists; the app checks
+    /// "assets" (or an installed "share/tumbledown") holding a settings.json in a folder above the
+    /// executable, else "assets" in the working directory. `Root` does not check that the folder exists; the app checks
     /// `EnvironmentRoot()` at start-up, so a mistyped `TD_ASSETS` stops it with a clear error.
     void SetRoot(std::filesystem::path root);
     const std::filesystem::path& Root();

@@ -17,7 +17,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> kNam
     "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
     "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Return", "Escape",
     "Backspace", "Tab", "Left", "Right", "Up", "Down", "LeftShift", "LeftAlt", "LeftControl", "F1", "F2", "F3",
-    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack",
+    "PadLeftShoulder", "PadRightShoulder", "PadLeft", "PadRight", "PadUp", "PadDown"};
 
 std::string Lower(std::string_view text)
 {

@@ -12,14 +12,16 @@ enum class KeyCode {
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     Space, Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
     LeftShift, LeftAlt, LeftControl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    // The buttons of a game pad, as SDL's game-controller layer names them (any pad, any number).
+    PadA, PadB, PadX, PadY, PadStart, PadBack, PadLeftShoulder, PadRightShoulder, PadLeft, PadRight, PadUp, PadDown,
     Count
 };
 
-/// Parses "T", "Space", "Escape", "F11", "Left" ...; KeyCode::None when unknown.
+/// Parses "T", "Space", "Escape", "F11", "Left", "PadA" ...; KeyCode::None when unknown.
 KeyCode ParseKeyCode(std::string_view name);
 const char* KeyName(KeyCode key);
 
-/// Keyboard state of the current frame. The window or the scenario driver sets the physical
+/// Keyboard and pad state of the current frame. The window or the scenario driver sets the physical
 /// state between frames; `Engine::Frame` latches it at the start of the frame.
 class Input {
 public:

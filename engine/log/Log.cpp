@@ -17,6 +17,7 @@ struct LogState {
     std::deque<LogEntry> buffer;
     std::uint64_t sequence = 0;
     bool consoleEnabled = true;
+    LogLevel consoleLevel = LogLevel::Info;
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     std::filesystem::path filePath;
@@ -107,7 +108,7 @@ void Debug::Write(LogLevel level, std::string_view text)
     if (state.buffer.size() > kBufferCapacity) {
         state.buffer.pop_front();
     }
-    if (state.consoleEnabled) {
+    if (state.consoleEnabled && level >= state.consoleLevel) {
         state.console->log(ToSpd(level), "{}", text);
     }
     if (state.file) {
@@ -160,6 +161,18 @@ void Debug::SetConsoleEnabled(bool enabled)
 {
     std::lock_guard lock(State().mutex);
     State().consoleEnabled = enabled;
+}
+
+void Debug::SetConsoleLevel(LogLevel least)
+{
+    std::lock_guard lock(State().mutex);
+    State().consoleLevel = least;
+}
+
+LogLevel Debug::ConsoleLevel()
+{
+    std::lock_guard lock(State().mutex);
+    return State().consoleLevel;
 }
 
 std::vector<LogEntry> Debug::EntriesSince(std::uint64_t afterSequence)

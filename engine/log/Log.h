@@ -38,6 +38,10 @@ public:
 
     /// Silences (or restores) the stderr copy; the buffer and the file still record every line.
     static void SetConsoleEnabled(bool enabled);
+    /// The least level the stderr copy shows (`LogLevel::Info`, everything, unless set); the buffer
+    /// and the file still record every line.
+    static void SetConsoleLevel(LogLevel least);
+    static LogLevel ConsoleLevel();
 
     /// Every line since `afterSequence` (0 for all that the buffer still holds), oldest first.
     /// The buffer keeps the newest `kBufferCapacity` lines.

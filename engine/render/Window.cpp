@@ -1,5 +1,8 @@
 #include "engine/render/Window.h"
 
+#include "engine/log/Log.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -103,17 +106,37 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return fail("no display to open a window on");
     }
     auto window = std::unique_ptr<Window>(new Window());
+    // Pads are a bonus: without the subsystem the keyboard and the mouse still play.
+    window->m_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!window->m_pads) {
+        Debug::LogWarning(std::string("window: no game pads: ") + SDL_GetError());
+    }
+    const int width = std::max(kMinimumWidth, options.width);
+    const int height = std::max(kMinimumHeight, options.height);
+    int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    if (options.positioned) {
+        if (OnSomeDisplay(WindowPlacement{options.x, options.y, width, height, false})) {
+            x = options.x;
+            y = options.y;
+        } else {
+            Debug::Log("window: the remembered position is off every display; the window opens centred");
+        }
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(1, options.width), std::max(1, options.height), flags);
+    window->m_window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (window->m_window == nullptr) {
         return fail("cannot create the window");
     }
-    SDL_SetWindowMinimumSize(window->m_window, 135, 240);
+    SDL_SetWindowMinimumSize(window->m_window, kMinimumWidth, kMinimumHeight);
+    window->m_windowed = WindowPlacement{x, y, width, height, false};
+    if (!options.fullscreen) {
+        window->NoteWindowedPlacement();
+    }
     const Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     window->m_renderer = SDL_CreateRenderer(window->m_window, -1, rendererFlags);
     if (window->m_renderer == nullptr) {
@@ -132,6 +155,9 @@ Window::~Window()
     }
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
+    }
+    if (m_pads) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -166,5 +192,41 @@ void Window::SetFullscreen(bool fullscreen)
 }
 
 void Window::Present() { SDL_RenderPresent(m_renderer); }
+
+WindowPlacement Window::Placement() const
+{
+    WindowPlacement placement = m_windowed;
+    placement.fullscreen = IsFullscreen();
+    return placement;
+}
+
+void Window::NoteWindowedPlacement()
+{
+    if (IsFullscreen() || (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.width, &m_windowed.height);
+}
+
+bool Window::OnSomeDisplay(const WindowPlacement& placement)
+{
+    constexpr int kVisible = 64;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < displays; ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            continue;
+        }
+        const int left = std::max(bounds.x, placement.x);
+        const int right = std::min(bounds.x + bounds.w, placement.x + placement.width);
+        const int top = std::max(bounds.y, placement.y);
+        const int bottom = std::min(bounds.y + bounds.h, placement.y + placement.height);
+        if (right - left >= kVisible && bottom - top >= kVisible) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace engine

@@ -2,7 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Letterbox.h"
+
+#include <string>
 
 namespace engine {
 
@@ -59,6 +62,76 @@ KeyCode WindowInput::MapKey(SDL_Keycode key)
     }
 }
 
+KeyCode WindowInput::MapPadButton(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadY;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
+    default: return KeyCode::None;
+    }
+}
+
+WindowInput::~WindowInput()
+{
+    for (const auto& [instance, pad] : m_pads) {
+        SDL_GameControllerClose(pad);
+    }
+}
+
+void WindowInput::OpenPads()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        return;
+    }
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        OpenPad(index);
+    }
+}
+
+void WindowInput::OpenPad(int deviceIndex)
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 || SDL_IsGameController(deviceIndex) == SDL_FALSE) {
+        return;
+    }
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (instance < 0 || m_pads.count(instance) != 0) {
+        return;
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+        Debug::LogWarning(std::string("window: the game pad cannot be opened: ") + SDL_GetError());
+        return;
+    }
+    m_pads[instance] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    Debug::Log(std::string("window: game pad connected: ") + (name != nullptr ? name : "unnamed"));
+}
+
+void WindowInput::ClosePad(SDL_JoystickID instance)
+{
+    const auto found = m_pads.find(instance);
+    if (found == m_pads.end()) {
+        return;
+    }
+    SDL_GameControllerClose(found->second);
+    m_pads.erase(found);
+    // A button held as the pad went stays held no more.
+    for (int key = static_cast<int>(KeyCode::PadA); key <= static_cast<int>(KeyCode::PadDown); ++key) {
+        Input::SetKey(static_cast<KeyCode>(key), false);
+    }
+    Debug::Log("window: game pad disconnected");
+}
+
 int WindowInput::PointerForFinger(SDL_FingerID finger, bool create)
 {
     if (const auto found = m_fingers.find(finger); found != m_fingers.end()) {
@@ -108,6 +181,18 @@ void WindowInput::Handle(const SDL_Event& event, WindowRequests& requests)
         }
         break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const KeyCode code = MapPadButton(event.cbutton.button); code != KeyCode::None) {
+            Input::SetKey(code, event.type == SDL_CONTROLLERBUTTONDOWN);
+        }
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || ui == nullptr) {

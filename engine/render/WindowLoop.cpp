@@ -53,6 +53,7 @@ WindowLoop::WindowLoop(Engine& engine, Window& window, WindowLoopOptions options
         engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer), true));
     }
     m_lastFrameStart = Clock::now();
+    m_input.OpenPads();
     if (const char* file = std::getenv("TD_FRAME_TIMES"); file != nullptr && *file != '\0') {
         m_frameTimes = std::fopen(file, "w");
         if (m_frameTimes == nullptr) {
@@ -112,11 +113,15 @@ void WindowLoop::PumpEvents()
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             m_input.SetGeometry(m_window.WindowSize(), m_window.OutputSize(), Canvas::kDefaultSize);
         }
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)) {
+            m_window.NoteWindowedPlacement();
+        }
     }
     if (requests.toggleFullscreen) {
         m_window.ToggleFullscreen();
     }
-    if (requests.toggleColliders) {
+    if (requests.toggleColliders && m_options.debugView) {
         if (RenderSystem* system = m_engine.GetSystem<RenderSystem>(); system != nullptr && system->GetRenderer() != nullptr) {
             Renderer& renderer = *system->GetRenderer();
             renderer.SetDrawColliders(!renderer.DrawColliders());

@@ -19,6 +19,8 @@ struct WindowLoopOptions {
     std::function<void(bool paused)> onPause;
     /// Lost focus pauses the game as minimising does (a phone game in the background).
     bool pauseOnFocusLoss = true;
+    /// F3 toggles the debug view of colliders; off, F3 does nothing (a player's build).
+    bool debugView = false;
 };
 
 /// CPU time of one frame, for the benchmark.

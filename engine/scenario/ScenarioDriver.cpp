@@ -237,8 +237,8 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& command)
     if (name == "tap" || name == "press" || name == "release") {
         return Pointer(name, args);
     }
-    if (name == "key") {
-        return Key(args);
+    if (name == "key" || name == "key-down" || name == "key-up") {
+        return Key(name, args);
     }
     if (name == "set" && !args.empty() && args.front() == "network") {
         return Set(args);
@@ -497,16 +497,20 @@ ScenarioResult ScenarioDriver::Pointer(const std::string& verb, const std::vecto
     return ScenarioResult::Done();
 }
 
-ScenarioResult ScenarioDriver::Key(const std::vector<std::string>& args)
+ScenarioResult ScenarioDriver::Key(const std::string& name, const std::vector<std::string>& args)
 {
     if (args.size() != 1) {
-        return ScenarioResult::Failed("usage: key K");
+        return ScenarioResult::Failed("usage: " + name + " K");
     }
     const KeyCode key = ParseKeyCode(args.front());
     if (key == KeyCode::None) {
         return ScenarioResult::Failed("unknown key: " + args.front());
     }
-    Input::TapKey(key);
+    if (name == "key") {
+        Input::TapKey(key);
+    } else {
+        Input::SetKey(key, name == "key-down");
+    }
     return ScenarioResult::Done();
 }
 

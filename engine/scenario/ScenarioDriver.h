@@ -69,7 +69,7 @@ private:
     ScenarioResult Frames(const std::vector<std::string>& args);
     ScenarioResult WaitUntil(const ScenarioCommand& command);
     ScenarioResult Pointer(const std::string& verb, const std::vector<std::string>& args);
-    ScenarioResult Key(const std::vector<std::string>& args);
+    ScenarioResult Key(const std::string& name, const std::vector<std::string>& args);
     ScenarioResult Set(const std::vector<std::string>& args);
     ScenarioResult Background(bool paused);
     ScenarioResult Print(const std::vector<std::string>& what);

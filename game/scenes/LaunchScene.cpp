@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/data/NotificationData.h"
+#include "game/screens/KeyRouter.h"
 #include "game/services/GDPRScript.h"
 #include "game/services/IOSATTController.h"
 #include "game/services/LoadingMana.h"
@@ -47,6 +48,8 @@ void BuildLaunchScene()
     loading->timeLoad = kBarSeconds;
 
     engine::GameObject::Create("GDPRScript")->AddComponent<GDPRScript>();
+    // The consent form's buttons answer the keyboard and pads too.
+    engine::GameObject::Create("KeyRouter")->AddComponent<KeyRouter>();
     engine::GameObject::Create("IOSATTController")->AddComponent<IOSATTController>();
 
     auto* notifications = engine::GameObject::Create("NotificationController")->AddComponent<NotificationController>();

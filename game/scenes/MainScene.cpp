@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFactory.h"
 #include "game/screens/PanelAssets.h"
+#include "game/screens/KeyRouter.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/SaveNotice.h"
@@ -96,6 +97,8 @@ void BuildMainScene()
 
     MainSceneParts parts{*camera, canvas->gameObject(), ui, audio, *gameManager};
     BuildGameManager(parts);
+    engine::GameObject* pause = nullptr;
+    engine::GameObject* quit = nullptr;
     for (const std::string_view name : PanelNames()) {
         engine::GameObject* root = BuildPanel(parts, name);
         if (root == nullptr) {
@@ -106,6 +109,12 @@ void BuildMainScene()
             engine::Debug::LogError("main scene: the layout of " + std::string(name) + " made a panel named " + root->Name());
         }
         root->SetActive(name == kVisibleAtStart);
+        if (root->Name() == "PanelPause") {
+            pause = root;
+        } else if (root->Name() == "PanelQuit") {
+            quit = root;
+        }
     }
+    BuildKeyRouter(canvas->gameObject(), pause, quit);
     SaveNotice::Build();
 }

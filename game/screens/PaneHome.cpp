@@ -8,6 +8,7 @@
 #include "game/play/GameManager.h"
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
+#include "game/screens/KeyRouter.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/UpgradeTable.h"
 #include "game/shell/GameData.h"
@@ -104,6 +105,10 @@ void PaneHome::Update()
 
 bool PaneHome::Covered() const
 {
+    // The quit prompt and anything else keys know of over the home screen cover it too.
+    if (const KeyRouter* router = KeyRouter::Current(); router != nullptr && router->TopPanel() != &gameObject()) {
+        return true;
+    }
     const UIController* ui = UI();
     if (ui == nullptr) {
         return false;

@@ -25,7 +25,7 @@ struct PanelEntry {
 };
 
 // In drawing order; the main scene shows only the home screen at start.
-const std::array<PanelEntry, 11> kPanels{{
+const std::array<PanelEntry, 13> kPanels{{
     {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
     {"PanelGamePlay", &UIController::panelGamePlay, -1, BuildPanelGamePlay},
     {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
@@ -34,6 +34,9 @@ const std::array<PanelEntry, 11> kPanels{{
     {"PanelUnlockMap", &UIController::panelUnlock, -1},
     {"PanelShopPlayer", &UIController::panelShopPlayer, 2},
     {"PanelShopCoin", &UIController::panelShopCoin, 3},
+    // The desktop's pause menu and quit prompt: the key router opens them, no hub field holds them.
+    {"PanelPause", nullptr, -1, BuildPanelPause},
+    {"PanelQuit", nullptr, -1, BuildPanelQuit},
     {"PanelSetting", &UIController::panelSetting, -1},
     {"PanelRate", &UIController::panelRateUs, -1},
     {"PanelNoInternet", &UIController::panelInternet, -1},
@@ -116,7 +119,9 @@ engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_vi
         return nullptr;
     }
     engine::GameObject* panel = engine::Engine::Current().Adopt(std::move(root), &scene.canvas.transform());
-    scene.ui.*(entry->hubField) = panel;
+    if (entry->hubField != nullptr) {
+        scene.ui.*(entry->hubField) = panel;
+    }
     Hook(scene, *entry, *panel);
     return panel;
 }

@@ -8,7 +8,10 @@
 #include "game/screens/PaneHome.h"
 #include "game/screens/PaneLeaderBoard.h"
 #include "game/screens/PaneWin.h"
+#include "game/screens/KeyRouter.h"
 #include "game/screens/PanelGamePlay.h"
+#include "game/screens/PanelPause.h"
+#include "game/screens/PanelQuit.h"
 #include "game/screens/Popup_cus2.h"
 
 void RegisterLoopScreensComponents()
@@ -20,6 +23,9 @@ void RegisterLoopScreensComponents()
     ComponentRegistry::Register<PaneLeaderBoard>();
     ComponentRegistry::Register<Popup_cus2>();
     ComponentRegistry::Register<Item_Cus2>();
+    ComponentRegistry::Register<PanelPause>();
+    ComponentRegistry::Register<PanelQuit>();
+    ComponentRegistry::Register<KeyRouter>();
     ComponentRegistry::RegisterData<DataCoinPower>();
     ComponentRegistry::RegisterData<DataCoinMoney>();
 

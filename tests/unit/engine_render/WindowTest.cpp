@@ -180,4 +180,106 @@ TEST(Window, LetterboxesWhenResized)
     EXPECT_TRUE(ColorNear(renderer.ReadPixel(500, 480), kSky)) << "the game area";
 }
 
+// A pad through SDL's virtual joystick: plugged in while the loop runs, its buttons are the
+// engine's Pad keys, and unplugged with a button held, the button is let go.
+TEST(Window, GamePadPluggedInWhileRunningDrivesThePadKeys)
+{
+    REQUIRE_DISPLAY();
+    testing_support::TestWorld world;
+    MakeCamera(kSky);
+    auto window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the window starts the game-controller layer";
+    engine::WindowLoop loop(world.Engine(), *window);
+    loop.Step();
+
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    loop.Step();
+
+    struct Case {
+        SDL_GameControllerButton button;
+        engine::KeyCode key;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, engine::KeyCode::PadA},
+        {SDL_CONTROLLER_BUTTON_B, engine::KeyCode::PadB},
+        {SDL_CONTROLLER_BUTTON_START, engine::KeyCode::PadStart},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, engine::KeyCode::PadLeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, engine::KeyCode::PadRightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, engine::KeyCode::PadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::KeyCode::PadRight},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, engine::KeyCode::PadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, engine::KeyCode::PadDown},
+    };
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualButton(stick, c.button, SDL_PRESSED);
+        loop.Step();
+        EXPECT_TRUE(engine::Input::GetKeyDown(c.key)) << engine::KeyName(c.key);
+        SDL_JoystickSetVirtualButton(stick, c.button, SDL_RELEASED);
+        loop.Step();
+        EXPECT_TRUE(engine::Input::GetKeyUp(c.key)) << engine::KeyName(c.key);
+    }
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    loop.Step();
+    EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::PadA));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    loop.Step();
+    loop.Step();
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::PadA)) << "a pad that went lets go of its buttons";
+    engine::Input::ReleaseAll();
+}
+
+TEST(Window, NeverSmallerThanTheMinimumAndOffEveryDisplayOpensCentred)
+{
+    REQUIRE_DISPLAY();
+    engine::WindowOptions options;
+    options.width = 100;
+    options.height = 150;
+    options.positioned = true;
+    options.x = -40000;
+    options.y = -40000;
+    std::string error;
+    auto window = engine::Window::Open(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_GE(window->WindowSize().x, static_cast<float>(engine::Window::kMinimumWidth));
+    EXPECT_GE(window->WindowSize().y, static_cast<float>(engine::Window::kMinimumHeight));
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    SDL_GetWindowMinimumSize(window->Sdl(), &minimumWidth, &minimumHeight);
+    EXPECT_EQ(minimumWidth, 270);
+    EXPECT_EQ(minimumHeight, 480);
+    const engine::WindowPlacement placement = window->Placement();
+    EXPECT_TRUE(engine::Window::OnSomeDisplay(placement)) << "at " << placement.x << "," << placement.y;
+    EXPECT_FALSE(engine::Window::OnSomeDisplay({-40000, -40000, 540, 960, false}));
+    EXPECT_FALSE(placement.fullscreen);
+}
+
+TEST(Window, TheColliderViewIsOnlyThereWithTheDebugView)
+{
+    REQUIRE_DISPLAY();
+    for (const bool debugView : {false, true}) {
+        testing_support::TestWorld world;
+        MakeCamera(kSky);
+        auto window = OpenWindow();
+        ASSERT_NE(window, nullptr);
+        engine::WindowLoopOptions options;
+        options.debugView = debugView;
+        engine::WindowLoop loop(world.Engine(), *window, options);
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F3;
+        key.key.windowID = SDL_GetWindowID(window->Sdl());
+        SDL_PushEvent(&key);
+        loop.Step();
+        EXPECT_EQ(engine::RenderSystem::Current()->GetRenderer()->DrawColliders(), debugView) << "debug view " << debugView;
+        engine::Input::ReleaseAll();
+    }
+}
+
 } // namespace
