@@ -110,6 +110,45 @@ void StoreSetInt(benchmark::State& state, const char* name, bool powerLossDurabl
     state.counters["checkpoints"] = static_cast<double>(store->CheckpointsRun());
 }
 
+/// A fresh store that holds `keys` integers, each written on its own as the game would; the log
+/// those writes left is still there when the timed writes begin.
+std::unique_ptr<engine::KeyValueStore> OpenFilled(benchmark::State& state, const char* name, int keys)
+{
+    std::string error;
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open({FreshFile(name)}, &error);
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    for (int key = 0; key < keys; ++key) {
+        store->SetInt("Key_" + std::to_string(key) + "_none_org.tumbledown.game", key);
+    }
+    return store;
+}
+
+/// Writes spread over `keys` distinct keys, each key once per round, in an order that jumps
+/// across the table's pages as a game's scattered settings do.
+void StoreSetIntOverKeys(benchmark::State& state, const char* name, int keys, std::chrono::microseconds pace)
+{
+    std::unique_ptr<engine::KeyValueStore> store = OpenFilled(state, "keys.db", keys);
+    if (!store) {
+        return;
+    }
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(keys));
+    for (int key = 0; key < keys; ++key) {
+        names.push_back("Key_" + std::to_string(key) + "_none_org.tumbledown.game");
+    }
+    // 7919 is prime and no factor of the key counts used, so a round visits every key once.
+    const auto keyOf = [&](std::int32_t i) -> const std::string& {
+        return names[static_cast<std::size_t>((static_cast<std::int64_t>(i) * 7919) % keys)];
+    };
+    TimeEach(state, name, [&](std::int32_t i) { store->SetInt(keyOf(i), i); }, pace);
+    std::error_code ignored;
+    state.counters["wal_kb"] = static_cast<double>(fs::file_size(store->File().string() + "-wal", ignored)) / 1024.0;
+    state.counters["checkpoints"] = static_cast<double>(store->CheckpointsRun());
+}
+
 using std::chrono::microseconds;
 
 // Back to back: the background checkpoint never catches up, so the log only grows.
@@ -119,6 +158,17 @@ void BM_StoreSetInt(benchmark::State& state) { StoreSetInt(state, "store SetInt"
 void BM_StoreSetIntPaced(benchmark::State& state)
 {
     StoreSetInt(state, "store SetInt, one per 0.5 ms", false, microseconds(500));
+}
+// Back to back over 10^4 keys already stored: the checkpoints have real pages to copy, and they
+// do catch up now and then, so the log restarts (and, with a size limit, gets cut) under the writes.
+void BM_StoreSetInt10kKeys(benchmark::State& state)
+{
+    StoreSetIntOverKeys(state, "store SetInt, 10^4 keys", 10000, microseconds(0));
+}
+// The game's 60-odd keys, each written in turn, one write per 0.5 ms.
+void BM_StoreSetIntPaced60Keys(benchmark::State& state)
+{
+    StoreSetIntOverKeys(state, "store SetInt, 60 keys, one per 0.5 ms", 60, microseconds(500));
 }
 void BM_StoreSetIntPowerLossDurable(benchmark::State& state)
 {
@@ -179,6 +229,8 @@ void BM_PrefsFileRewrite(benchmark::State& state)
 
 BENCHMARK(BM_StoreSetInt)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreSetIntPaced)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSetInt10kKeys)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSetIntPaced60Keys)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreSetIntPowerLossDurable)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreGetInt)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWrite4KFsync)->Iterations(2000)->Unit(benchmark::kMicrosecond);
