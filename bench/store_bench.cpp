@@ -154,13 +154,14 @@ using std::chrono::microseconds;
 // Back to back: the background checkpoint never catches up, so the log only grows.
 void BM_StoreSetInt(benchmark::State& state) { StoreSetInt(state, "store SetInt", false, microseconds(0)); }
 // A write every 0.5 ms (still far more than the game makes): checkpoints catch up and the log
-// restarts from its beginning every thousand writes or so, which costs the writer one sync.
+// restarts from its beginning, in place, every thousand writes or so.
 void BM_StoreSetIntPaced(benchmark::State& state)
 {
     StoreSetInt(state, "store SetInt, one per 0.5 ms", false, microseconds(500));
 }
-// Back to back over 10^4 keys already stored: the checkpoints have real pages to copy, and they
-// do catch up now and then, so the log restarts (and, with a size limit, gets cut) under the writes.
+// Back to back over 10^4 keys already stored: the checkpoints have real pages to copy, and the
+// log they leave behind from the filling is large; should they catch up, the log starts over
+// under the writes, where a size limit on the log would have the writer cut the file.
 void BM_StoreSetInt10kKeys(benchmark::State& state)
 {
     StoreSetIntOverKeys(state, "store SetInt, 10^4 keys", 10000, microseconds(0));
