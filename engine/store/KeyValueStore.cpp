@@ -51,8 +51,8 @@ struct Column {
 };
 constexpr Column kColumns[] = {{"key", "TEXT", true}, {"kind", "INTEGER", false}, {"value", "", false}};
 
-/// Busy handler: the only lock the writer can meet is its own checkpointer's, which holds the
-/// write lock only while it cuts the log file back, after the writes have paused. SQLite's
+/// Busy handler. In play the only lock the writer can meet is its own checkpointer's, which holds
+/// the write lock only while it cuts the log file back, after the writes have paused. SQLite's
 /// busy_timeout would sleep a millisecond or more at its first retry; this looks again every
 /// 50 microseconds, for up to kBusyTimeoutMilliseconds in all.
 int RetrySoon(void*, int retries)

@@ -23,7 +23,8 @@ struct StoreOptions {
     /// true: it also survives a power cut, at the price of one disk flush per write.
     bool powerLossDurable = false;
     /// Write-ahead log size, in database pages (4 KB each), past which the background thread
-    /// copies the log back into the database file.
+    /// copies the log back into the database file. A log file grown past twice this size (under
+    /// a long run of writes) is cut back by that thread once the writes pause for a second.
     std::uint32_t checkpointPages = 1000;
 };
 
