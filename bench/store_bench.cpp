@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,10 @@ fs::path FreshFile(const std::string& name)
 
 /// Times each call of `operation` alone and reports the percentiles as counters and in the summary.
 /// With a `pace`, calls start that far apart (the wait is not timed).
+/// A call slower than 1 ms is counted (over_1ms), and told apart by what took the thread off the
+/// processor meanwhile: the scheduler, for other work on a loaded machine (over_1ms_preempted),
+/// or the call itself, waiting on a lock or the disk (over_1ms_waited). On a busy machine the
+/// worst figures are mostly the former; the store's own stalls are the latter.
 template <typename Operation>
 void TimeEach(benchmark::State& state, const char* name, Operation&& operation,
     std::chrono::microseconds pace = std::chrono::microseconds(0))
@@ -70,14 +75,26 @@ void TimeEach(benchmark::State& state, const char* name, Operation&& operation,
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
     std::int32_t i = 0;
     Clock::time_point next = Clock::now();
+    double slow = 0;
+    double preempted = 0;
+    double waited = 0;
     for (auto _ : state) {
         if (pace.count() > 0) {
             next += pace;
             std::this_thread::sleep_until(next);
         }
+        rusage before{};
+        ::getrusage(RUSAGE_THREAD, &before);
         const Clock::time_point start = Clock::now();
         operation(i++);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        if (micros.back() > 1000.0) {
+            rusage after{};
+            ::getrusage(RUSAGE_THREAD, &after);
+            slow += 1;
+            preempted += after.ru_nivcsw > before.ru_nivcsw ? 1 : 0;
+            waited += after.ru_nvcsw > before.ru_nvcsw ? 1 : 0;
+        }
     }
     std::sort(micros.begin(), micros.end());
     auto at = [&](double fraction) {
@@ -88,6 +105,9 @@ void TimeEach(benchmark::State& state, const char* name, Operation&& operation,
     state.counters["p99_us"] = summary.p99;
     state.counters["p999_us"] = summary.p999;
     state.counters["max_us"] = summary.worst;
+    state.counters["over_1ms"] = slow;
+    state.counters["over_1ms_preempted"] = preempted;
+    state.counters["over_1ms_waited"] = waited;
     Summaries().push_back(summary);
 }
 

@@ -104,48 +104,50 @@ private:
         return Real(vfs)->xDelete(Real(vfs), name, syncDir);
     }
 
-    static constexpr sqlite3_io_methods kMethods = {
-        3,
-        [](sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); },
-        [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-            return RealOf(f)->pMethods->xRead(RealOf(f), data, amount, offset);
-        },
-        [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-            return RealOf(f)->pMethods->xWrite(RealOf(f), data, amount, offset);
-        },
-        [](sqlite3_file* f, sqlite3_int64 size) {
-            Of(f)->owner->Note(Op::Truncate, Of(f)->name);
-            return RealOf(f)->pMethods->xTruncate(RealOf(f), size);
-        },
-        [](sqlite3_file* f, int flags) {
-            Of(f)->owner->Note(Op::Sync, Of(f)->name);
-            return RealOf(f)->pMethods->xSync(RealOf(f), flags);
-        },
-        [](sqlite3_file* f, sqlite3_int64* size) { return RealOf(f)->pMethods->xFileSize(RealOf(f), size); },
-        [](sqlite3_file* f, int level) { return RealOf(f)->pMethods->xLock(RealOf(f), level); },
-        [](sqlite3_file* f, int level) { return RealOf(f)->pMethods->xUnlock(RealOf(f), level); },
-        [](sqlite3_file* f, int* out) { return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out); },
-        [](sqlite3_file* f, int op, void* arg) { return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg); },
-        [](sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); },
-        [](sqlite3_file* f) { return RealOf(f)->pMethods->xDeviceCharacteristics(RealOf(f)); },
-        [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-            return RealOf(f)->pMethods->xShmMap(RealOf(f), region, size, extend, out);
-        },
-        [](sqlite3_file* f, int offset, int count, int flags) {
-            return RealOf(f)->pMethods->xShmLock(RealOf(f), offset, count, flags);
-        },
-        [](sqlite3_file* f) { RealOf(f)->pMethods->xShmBarrier(RealOf(f)); },
-        [](sqlite3_file* f, int deleteFlag) { return RealOf(f)->pMethods->xShmUnmap(RealOf(f), deleteFlag); },
-        [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-            return RealOf(f)->pMethods->xFetch(RealOf(f), offset, amount, out);
-        },
-        [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
-            return RealOf(f)->pMethods->xUnfetch(RealOf(f), offset, page);
-        },
-    };
+    static const sqlite3_io_methods kMethods; ///< forwards every call; notes syncs and truncations
 
     sqlite3_vfs* m_real = nullptr;
     sqlite3_vfs m_vfs{};
     mutable std::mutex m_mutex;
     std::vector<Event> m_events;
+};
+
+inline const sqlite3_io_methods RecordingVfs::kMethods = {
+    3,
+    [](sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); },
+    [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        return RealOf(f)->pMethods->xRead(RealOf(f), data, amount, offset);
+    },
+    [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+        return RealOf(f)->pMethods->xWrite(RealOf(f), data, amount, offset);
+    },
+    [](sqlite3_file* f, sqlite3_int64 size) {
+        Of(f)->owner->Note(Op::Truncate, Of(f)->name);
+        return RealOf(f)->pMethods->xTruncate(RealOf(f), size);
+    },
+    [](sqlite3_file* f, int flags) {
+        Of(f)->owner->Note(Op::Sync, Of(f)->name);
+        return RealOf(f)->pMethods->xSync(RealOf(f), flags);
+    },
+    [](sqlite3_file* f, sqlite3_int64* size) { return RealOf(f)->pMethods->xFileSize(RealOf(f), size); },
+    [](sqlite3_file* f, int level) { return RealOf(f)->pMethods->xLock(RealOf(f), level); },
+    [](sqlite3_file* f, int level) { return RealOf(f)->pMethods->xUnlock(RealOf(f), level); },
+    [](sqlite3_file* f, int* out) { return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out); },
+    [](sqlite3_file* f, int op, void* arg) { return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg); },
+    [](sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); },
+    [](sqlite3_file* f) { return RealOf(f)->pMethods->xDeviceCharacteristics(RealOf(f)); },
+    [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return RealOf(f)->pMethods->xShmMap(RealOf(f), region, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int count, int flags) {
+        return RealOf(f)->pMethods->xShmLock(RealOf(f), offset, count, flags);
+    },
+    [](sqlite3_file* f) { RealOf(f)->pMethods->xShmBarrier(RealOf(f)); },
+    [](sqlite3_file* f, int deleteFlag) { return RealOf(f)->pMethods->xShmUnmap(RealOf(f), deleteFlag); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+        return RealOf(f)->pMethods->xFetch(RealOf(f), offset, amount, out);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
+        return RealOf(f)->pMethods->xUnfetch(RealOf(f), offset, page);
+    },
 };
