@@ -225,6 +225,28 @@ void BM_RawWrite4KFsync(benchmark::State& state)
     ::close(fd);
 }
 
+/// What any log writer pays the kernel: 4 KB appended per call with no sync, as a store's commit
+/// appends a page to its log; 20,000 calls grow the file to 80 MB, as back-to-back commits grow
+/// the log. Its worst case on a loaded machine is the floor for the store's.
+void BM_RawAppend4K(benchmark::State& state)
+{
+    const fs::path file = FreshFile("append.bin");
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        state.SkipWithError("cannot create the append file");
+        return;
+    }
+    std::vector<char> page(4096, 'p');
+    TimeEach(state, "raw 4 KB append, no sync", [&](std::int32_t i) {
+        page[0] = static_cast<char>(i);
+        if (::pwrite(fd, page.data(), page.size(), static_cast<off_t>(i) * 4096) != static_cast<ssize_t>(page.size())) {
+            state.SkipWithError("append failed");
+        }
+    });
+    ::close(fd);
+    fs::remove(file);
+}
+
 /// The other way to keep preferences: rewrite one small file whole, atomically, on each change.
 void BM_PrefsFileRewrite(benchmark::State& state)
 {
@@ -255,6 +277,7 @@ BENCHMARK(BM_StoreSetIntPaced60Keys)->Iterations(20000)->Unit(benchmark::kMicros
 BENCHMARK(BM_StoreSetIntPowerLossDurable)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreGetInt)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWrite4KFsync)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawAppend4K)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefsFileRewrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
