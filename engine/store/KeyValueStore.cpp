@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -49,6 +51,20 @@ struct Column {
     bool primaryKey;
 };
 constexpr Column kColumns[] = {{"key", "TEXT", true}, {"kind", "INTEGER", false}, {"value", "", false}};
+
+/// Busy handler. In play the only lock the writer can meet is its own checkpointer's, which holds
+/// the write lock only while it cuts the log file back, after the writes have paused. SQLite's
+/// busy_timeout would sleep a millisecond or more at its first retry; this looks again every
+/// 50 microseconds, for up to kBusyTimeoutMilliseconds in all.
+int RetrySoon(void*, int retries)
+{
+    constexpr int kRetryMicroseconds = 50;
+    if (std::int64_t{retries} * kRetryMicroseconds >= std::int64_t{kBusyTimeoutMilliseconds} * 1000) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(kRetryMicroseconds));
+    return 1;
+}
 
 bool IsNotADatabase(int rc)
 {
@@ -329,12 +345,30 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, 
     store->m_file = options.file;
 
     std::string why;
-    store->m_checkpointer = WalCheckpointer::Start(options.file, options.powerLossDurable, options.checkpointPages, &why);
+    // Under a long run of writes the checkpoints never quite catch up and the log keeps growing;
+    // it is cut back to nothing once it is past twice its usual size.
+    const std::int64_t logLimitBytes = std::int64_t{options.checkpointPages} * kPageBytes * 2;
+    store->m_checkpointer =
+        WalCheckpointer::Start(options.file, options.powerLossDurable, options.checkpointPages, logLimitBytes, &why);
     if (store->m_checkpointer) {
         sqlite3_wal_hook(store->m_db, &WalCheckpointer::OnCommit, store->m_checkpointer.get());
+        if (!options.powerLossDurable) {
+            // With synchronous=NORMAL a commit does not sync; the one sync the writer would still
+            // make is the log header's, on the first commit after each complete checkpoint, when
+            // the log starts over. That sync only has to land before any page of the new log
+            // reaches the database file, and only a checkpoint writes that file: the
+            // checkpointer's, which syncs the log first, header and all. So the writer leaves
+            // every sync to it. A commit is still in the OS's hands when it returns, and so
+            // survives the app being killed; a power cut loses the latest commits and never
+            // leaves a damaged file, as with NORMAL.
+            sqlite3_exec(store->m_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+            store->m_syncsLeftToCheckpointer = true;
+        }
     } else {
         Debug::LogWarning("The store checkpoints inside writes, as it cannot open a second connection: " + why);
         sqlite3_wal_autocheckpoint(store->m_db, static_cast<int>(options.checkpointPages));
+        const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(logLimitBytes);
+        sqlite3_exec(store->m_db, sizeLimit.c_str(), nullptr, nullptr, nullptr);
     }
     return store;
 }
@@ -363,7 +397,7 @@ KeyValueStore::ConnectResult KeyValueStore::Connect(const std::string& location,
         return failWith(rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
+    sqlite3_busy_handler(m_db, &RetrySoon, nullptr);
 
     if (options) {
         if (sqlite3_db_readonly(m_db, "main") == 1) {
@@ -423,12 +457,10 @@ KeyValueStore::ConnectResult KeyValueStore::Connect(const std::string& location,
             return failWith(rc);
         }
         // The background checkpointer does this job; inside a commit it would stall the write.
+        // No journal_size_limit either: with one, the commit that starts the log over cuts the
+        // file there and then, which took tens of milliseconds on a grown log. The checkpointer
+        // cuts it back instead, when the writes pause (WalCheckpointer).
         sqlite3_wal_autocheckpoint(m_db, 0);
-        // Under a long run of writes the checkpoints never quite catch up and the log keeps
-        // growing; once it restarts, it is cut back to twice its usual size.
-        const std::string sizeLimit = "PRAGMA journal_size_limit=" +
-                                      std::to_string(std::int64_t{options->checkpointPages} * kPageBytes * 2);
-        sqlite3_exec(m_db, sizeLimit.c_str(), nullptr, nullptr, nullptr);
     }
     return ConnectResult::Ok;
 }
@@ -451,6 +483,11 @@ KeyValueStore::~KeyValueStore()
     if (m_checkpointer) {
         sqlite3_wal_hook(m_db, nullptr, nullptr);
         m_checkpointer.reset();
+    }
+    if (m_syncsLeftToCheckpointer) {
+        // Closing checkpoints on this connection and then deletes the log, so this checkpoint
+        // must sync the database first, as the checkpointer's did.
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* statement : {m_put, m_get, m_delete, m_deleteAll}) {
         sqlite3_finalize(statement);

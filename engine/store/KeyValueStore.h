@@ -23,7 +23,8 @@ struct StoreOptions {
     /// true: it also survives a power cut, at the price of one disk flush per write.
     bool powerLossDurable = false;
     /// Write-ahead log size, in database pages (4 KB each), past which the background thread
-    /// copies the log back into the database file.
+    /// copies the log back into the database file. A log file grown past twice this size (under
+    /// a long run of writes) is cut back by that thread once the writes pause for a second.
     std::uint32_t checkpointPages = 1000;
 };
 
@@ -46,9 +47,10 @@ struct StoreWriteHealth {
 /// in memory: reads see it, and the next write that commits (or `Save`) writes every such value
 /// in the same transaction, so the disk ends with the latest values. `WriteHealth` tells a
 /// watcher when writes began to fail and whether they have recovered.
-/// Main thread only: one instance must not be used from two threads. Checkpoints run on a
-/// background thread of the store's own, so a write never waits for one; the one cost left to
-/// the writer is a sync of the log's header on the first write after each checkpoint cycle.
+/// Main thread only: one instance must not be used from two threads. Checkpoints, the syncs they
+/// make and the cutting back of the log file all happen on a background thread of the store's
+/// own (WalCheckpointer), so a write never waits for any of them; unless `powerLossDurable`, a
+/// write never syncs at all.
 class KeyValueStore {
 public:
     /// Opens (creating when missing) the store at `options.file`. A missing file is built under
@@ -137,6 +139,7 @@ private:
     sqlite3_stmt* m_deleteAll = nullptr;
     std::filesystem::path m_file;
     std::unique_ptr<WalCheckpointer> m_checkpointer;
+    bool m_syncsLeftToCheckpointer = false; ///< this connection runs with synchronous=OFF (see Open)
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/log/Log.h"
+#include "RecordingVfs.h"
 #include "StoreTestFolder.h"
 #include "tests/support/FileSizeCap.h"
 
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -573,6 +575,96 @@ TEST_F(KeyValueStoreTest, BackgroundCheckpointsKeepEveryWrite)
     for (int i = kWrites - kKeys; i < kWrites; ++i) {
         ASSERT_EQ(store->GetInt(NumberedKey(i % kKeys), -1), i);
     }
+}
+
+/// Copies the whole log into the database from a connection and a thread of its own, as the
+/// store's checkpointer does when the writes leave it time, so the next write starts the log over.
+void CheckpointEverythingElsewhere(const fs::path& file)
+{
+    std::thread([&file] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        // A connection finds the log on its first read; a checkpoint before it sees none.
+        ASSERT_EQ(sqlite3_exec(db, "SELECT count(*) FROM entries", nullptr, nullptr, nullptr), SQLITE_OK);
+        bool whole = false;
+        int rc = SQLITE_OK;
+        // Busy while the store's own checkpointer is at it; that one ends soon.
+        for (int attempt = 0; attempt < 10000 && !whole; ++attempt) {
+            int logFrames = 0;
+            int copiedFrames = 0;
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+            whole = rc == SQLITE_OK && logFrames == copiedFrames;
+            if (!whole) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        EXPECT_TRUE(whole) << "the log was never checkpointed whole: " << sqlite3_errstr(rc);
+        sqlite3_close(db);
+    }).join();
+}
+
+// The game thread writes; the disk work (syncs, and cutting back a log grown past twice the
+// checkpoint size) is done on the store's own thread. Counted by which thread asked, not timed.
+TEST_F(KeyValueStoreTest, TheWritingThreadNeverSyncsOrCutsTheLogAndAGrownLogIsCutBackOnceWritesPause)
+{
+    RecordingVfs vfs;
+    const fs::path file = StoreFile();
+    const std::thread::id game = std::this_thread::get_id();
+    const std::string wal = file.string() + "-wal";
+    {
+        // 16 pages to a checkpoint, so the log is cut back past 32 pages (128 KB).
+        std::unique_ptr<KeyValueStore> store = OpenAt(file, 16);
+        ASSERT_NE(store, nullptr);
+        vfs.Clear(); // opening builds and checks the file; only the writes are under test
+        for (int round = 0; round < 5; ++round) {
+            // 60 commits of a page or more each: past the cut-back size. The first one of each
+            // round after the first starts the log over, which is when SQLite's writer syncs it
+            // and, with a journal size limit, cuts it.
+            for (int i = 0; i < 60; ++i) {
+                store->SetString(NumberedKey(i), std::string(3000, static_cast<char>('a' + round)));
+            }
+            CheckpointEverythingElsewhere(file);
+        }
+        for (const RecordingVfs::Event& event : vfs.Events("-wal")) {
+            EXPECT_NE(event.thread, game) << (event.op == RecordingVfs::Op::Sync ? "sync" : "truncate or delete")
+                                          << " of the log on the writing thread";
+        }
+        for (const RecordingVfs::Event& event : vfs.Events(".db")) {
+            EXPECT_NE(event.thread, game) << "the database file synced or cut on the writing thread";
+        }
+
+        // Once the writes pause, the store's thread cuts the grown log back to nothing.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code error;
+        while (fs::file_size(wal, error) > 0 && !error && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(fs::file_size(wal, error), 0u) << "the grown log was never cut back";
+        const std::vector<RecordingVfs::Event> logEvents = vfs.Events("-wal");
+        EXPECT_TRUE(std::any_of(logEvents.begin(), logEvents.end(), [&](const RecordingVfs::Event& event) {
+            return event.op == RecordingVfs::Op::Truncate && event.thread != game;
+        }));
+
+        // The log starts again from nothing and keeps every value.
+        store->SetInt("after", 1);
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_EQ(store->GetString(NumberedKey(i)), std::string(3000, 'e'));
+        }
+        vfs.Clear();
+    }
+    // Closing copies what is left and removes the log, after the database is synced.
+    const std::vector<RecordingVfs::Event> closing = vfs.Events("");
+    const auto removed = std::find_if(closing.begin(), closing.end(), [&](const RecordingVfs::Event& event) {
+        return event.op == RecordingVfs::Op::Delete && event.file == wal;
+    });
+    ASSERT_NE(removed, closing.end());
+    EXPECT_TRUE(std::any_of(closing.begin(), removed, [&](const RecordingVfs::Event& event) {
+        return event.op == RecordingVfs::Op::Sync && event.file == file.string();
+    })) << "the log was removed before the database was synced";
+    std::unique_ptr<KeyValueStore> reopened = OpenAt(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("after"), 1);
+    EXPECT_EQ(reopened->GetString(NumberedKey(59)), std::string(3000, 'e'));
 }
 
 } // namespace
