@@ -3,6 +3,7 @@
 // The files live in $TD_BENCH_DIR when set (point it at the disk the data folder is on), else
 // in the system's temp folder.
 
+#include "bench/BenchTargets.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <benchmark/benchmark.h>
@@ -185,11 +186,17 @@ void BM_StoreSetIntPaced(benchmark::State& state)
 void BM_StoreSetInt10kKeys(benchmark::State& state)
 {
     StoreSetIntOverKeys(state, "store SetInt, 10^4 keys", 10000, microseconds(0));
+    using bench_targets::Bound;
+    bench_targets::Record("store.10k_keys.p50", "p50_us", state.counters["p50_us"], Bound::AtMost, 20.0);
+    bench_targets::Record("store.10k_keys.p999", "p999_us", state.counters["p999_us"], Bound::AtMost, 300.0);
+    bench_targets::Record("store.10k_keys.worst", "max_us", state.counters["max_us"], Bound::AtMost, 2000.0);
 }
 // The game's 60-odd keys, each written in turn, one write per 0.5 ms.
 void BM_StoreSetIntPaced60Keys(benchmark::State& state)
 {
     StoreSetIntOverKeys(state, "store SetInt, 60 keys, one per 0.5 ms", 60, microseconds(500));
+    bench_targets::Record("store.paced_60_keys.worst", "max_us", state.counters["max_us"], bench_targets::Bound::AtMost,
+                          2000.0);
 }
 void BM_StoreSetIntPowerLossDurable(benchmark::State& state)
 {
@@ -299,5 +306,6 @@ int main(int argc, char** argv)
     }
     std::error_code ignored;
     fs::remove_all(BenchFolder(), ignored);
+    bench_targets::Print();
     return 0;
 }

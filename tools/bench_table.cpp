@@ -224,6 +224,17 @@ void StoreRows(Table& table)
     };
     percentiles("store write (committed, survives a crash)", "BM_StoreSetInt");
     percentiles("store write, one per 0.5 ms", "BM_StoreSetIntPaced");
+    for (const auto& [figure, name] : {std::pair<const char*, const char*>{"store write over 10^4 keys, back to back", "BM_StoreSetInt10kKeys"},
+                                       {"store write over 60 keys, one per 0.5 ms", "BM_StoreSetIntPaced60Keys"}}) {
+        if (const Figures* f = table.Find("store", name)) {
+            table.Add({figure,
+                       Number(Table::Get(*f, "p50_us")) + " us median, " + Number(Table::Get(*f, "p999_us")) + " us p99.9, " +
+                           Number(Table::Get(*f, "max_us")) + " us worst",
+                       "median <= 20 us, p99.9 <= 300 us, worst <= 2 ms", std::string("store ") + name});
+        } else {
+            table.Missing(figure, "worst <= 2 ms", std::string("store ") + name);
+        }
+    }
     percentiles("store write, power-loss durable", "BM_StoreSetIntPowerLossDurable");
     percentiles("raw 4 KB write + fsync, same disk", "BM_RawWrite4KFsync");
 }
