@@ -27,6 +27,8 @@ public:
     TweenRunner& Tweens() { return m_tweens; }
     std::size_t PlayerCount() const { return m_players.size(); }
 
+    /// After Update, before audio: clip events may start sounds that frame.
+    SystemOrder Order() const override { return SystemOrder::Animation; }
     void AfterUpdate(float deltaSeconds, float unscaledDeltaSeconds) override;
 
 private:
