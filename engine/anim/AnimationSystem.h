@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class AnimationPlayer;
 class Component;
 class Engine;
 
@@ -32,7 +33,12 @@ public:
     void AfterUpdate(float deltaSeconds, float unscaledDeltaSeconds) override;
 
 private:
-    std::vector<Ref<Component>> m_players;
+    struct Player {
+        Ref<Component> component;
+        AnimationPlayer* player = nullptr; ///< the same object, found once when it registered
+    };
+    std::vector<Player> m_players;
+    std::vector<Player> m_walk; ///< this frame's players, a buffer that keeps its capacity
     TweenRunner m_tweens;
 };
 
