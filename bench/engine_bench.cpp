@@ -17,6 +17,30 @@ public:
     int updates = 0;
 };
 
+/// Reacts only (to contacts, clicks, delayed calls): overrides no per-frame callback.
+class Reactive : public engine::Component {
+    TD_COMPONENT(Reactive)
+public:
+    void OnEnable() override { ++enables; }
+    int enables = 0;
+};
+
+// A frame with 1,000 running components of which none takes part in FixedUpdate, Update or
+// LateUpdate: the phases walk none of them.
+void BM_FrameWithReactiveComponents(benchmark::State& state)
+{
+    engine::Engine world;
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject::Create("reactive")->AddComponent<Reactive>();
+    }
+    world.Frame(1.0 / 60.0);
+    for (auto _ : state) {
+        world.Frame(1.0 / 60.0);
+    }
+    state.counters["components"] = static_cast<double>(world.RunningBehaviourCount());
+}
+BENCHMARK(BM_FrameWithReactiveComponents)->Unit(benchmark::kMicrosecond);
+
 // A frame with 1,000 idle components and 10,000 delayed calls waiting far in the future.
 void BM_FrameWithIdleComponentsAndPendingCalls(benchmark::State& state)
 {

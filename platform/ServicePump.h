@@ -9,6 +9,8 @@ namespace platform {
 /// without it nothing a service posts is ever delivered.
 class ServicePump final : public engine::EngineSystem {
 public:
+    /// After the UI's pointer events, before the physics: results arrive on the frame's input.
+    engine::SystemOrder Order() const override { return engine::SystemOrder::Services; }
     void BeginFrame() override;
 };
 

@@ -86,6 +86,7 @@ void RegisterModules()
 
 void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
 {
+    // Which systems this app runs; each declares its own place in the frame (`SystemOrder`).
     engine::AddPhysics(engine);
     engine::AddUi(engine);
     engine::AddAnimation(engine);

@@ -26,30 +26,32 @@ void AnimationSystem::RegisterPlayer(Component& player)
         return;
     }
     const Ref<Component> ref(&player);
-    if (std::find(system->m_players.begin(), system->m_players.end(), ref) == system->m_players.end()) {
-        system->m_players.push_back(ref);
+    const auto registered = std::find_if(system->m_players.begin(), system->m_players.end(),
+        [&ref](const Player& entry) { return entry.component == ref; });
+    if (registered == system->m_players.end()) {
+        // Found once here rather than every frame: a cast across to the other base is not cheap.
+        system->m_players.push_back(Player{ref, dynamic_cast<AnimationPlayer*>(&player)});
     }
 }
 
 void AnimationSystem::UnregisterPlayer(Component& player)
 {
     if (AnimationSystem* system = Current()) {
-        std::erase_if(system->m_players, [&player](const Ref<Component>& ref) { return ref.Get() == &player || !ref; });
+        std::erase_if(system->m_players,
+            [&player](const Player& entry) { return entry.component.Get() == &player || !entry.component; });
     }
 }
 
 void AnimationSystem::AfterUpdate(float deltaSeconds, float unscaledDeltaSeconds)
 {
     // Players enabled during this pass (by an event) start next frame; those disabled are skipped.
-    const std::vector<Ref<Component>> players = m_players;
-    for (const Ref<Component>& ref : players) {
-        Component* component = ref.Get();
-        if (component == nullptr || !component->IsActiveAndEnabled()) {
+    m_walk.assign(m_players.begin(), m_players.end());
+    for (const Player& entry : m_walk) {
+        Component* component = entry.component.Get();
+        if (component == nullptr || entry.player == nullptr || !component->IsActiveAndEnabled()) {
             continue;
         }
-        if (auto* player = dynamic_cast<AnimationPlayer*>(component)) {
-            player->Tick(player->UsesUnscaledTime() ? unscaledDeltaSeconds : deltaSeconds);
-        }
+        entry.player->Tick(entry.player->UsesUnscaledTime() ? unscaledDeltaSeconds : deltaSeconds);
     }
     m_tweens.Tick(deltaSeconds, unscaledDeltaSeconds, Time::FrameCount());
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class AnimationPlayer;
 class Component;
 class Engine;
 
@@ -27,10 +28,17 @@ public:
     TweenRunner& Tweens() { return m_tweens; }
     std::size_t PlayerCount() const { return m_players.size(); }
 
+    /// After Update, before audio: clip events may start sounds that frame.
+    SystemOrder Order() const override { return SystemOrder::Animation; }
     void AfterUpdate(float deltaSeconds, float unscaledDeltaSeconds) override;
 
 private:
-    std::vector<Ref<Component>> m_players;
+    struct Player {
+        Ref<Component> component;
+        AnimationPlayer* player = nullptr; ///< the same object, found once when it registered
+    };
+    std::vector<Player> m_players;
+    std::vector<Player> m_walk; ///< this frame's players, a buffer that keeps its capacity
     TweenRunner m_tweens;
 };
 

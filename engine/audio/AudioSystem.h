@@ -45,6 +45,8 @@ public:
     /// Seconds of playback clock so far.
     double Clock() const { return m_clock; }
 
+    /// After animation, so that sounds its events started or stopped are tracked the same frame.
+    SystemOrder Order() const override { return SystemOrder::Audio; }
     void AfterUpdate(float deltaSeconds, float unscaledDeltaSeconds) override;
 
 private:

@@ -6,18 +6,56 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scheduler.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
 class FieldVisitor;
 
-/// Declares the type name a component is registered and authored under.
+class Component;
+
+/// The per-frame callbacks of a component. The engine walks a component in a phase only when its
+/// type overrides that phase's callback, so a component that only reacts (to contacts, delayed
+/// calls, clicks) costs nothing per frame.
+enum class FramePhase : unsigned char {
+    FixedUpdate, ///< each physics step
+    Update,      ///< each frame
+    LateUpdate,  ///< each frame, after the delayed calls and routines
+};
+inline constexpr std::size_t kFramePhaseCount = 3;
+/// A set of `FramePhase`s, one bit each.
+inline constexpr unsigned kAllFramePhases = (1u << kFramePhaseCount) - 1u;
+
+namespace component_detail {
+/// The phases whose callbacks a component type overrides, from the types of `&T::FixedUpdate`,
+/// `&T::Update` and `&T::LateUpdate`: a callback a type does not override is still the one
+/// `Component` declares, so its member pointer's class is `Component`. (Comparing the pointers'
+/// values would not tell: a virtual member pointer holds a table slot, the same in every override.)
+template <class FixedUpdate, class Update, class LateUpdate>
+constexpr unsigned FramePhasesOf()
+{
+    using Base = void (Component::*)();
+    return (std::is_same_v<FixedUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::FixedUpdate))
+         | (std::is_same_v<Update, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::Update))
+         | (std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate));
+}
+} // namespace component_detail
+
+/// Declares the type name a component is registered and authored under, and the frame phases its
+/// type takes part in (found from which of FixedUpdate, Update and LateUpdate it overrides).
 #define TD_COMPONENT(TypeName)                                                                  \
 public:                                                                                         \
     static constexpr const char* kTypeName = #TypeName;                                         \
     const char* TypeName_() const override { return kTypeName; }                                \
+    unsigned FramePhases_() const override                                                      \
+    {                                                                                           \
+        return ::engine::component_detail::FramePhasesOf<decltype(&TypeName::FixedUpdate),      \
+            decltype(&TypeName::Update), decltype(&TypeName::LateUpdate)>();                    \
+    }                                                                                           \
                                                                                                 \
 private:
 
@@ -36,6 +74,10 @@ public:
 
     /// Registered type name (`TD_COMPONENT`); used by templates and error messages.
     virtual const char* TypeName_() const = 0;
+    /// The frame phases this component's type takes part in (`1u << FramePhase`), read once when
+    /// it starts running. `TD_COMPONENT` declares it from the type's overrides; a type declared
+    /// without it is walked in every phase.
+    virtual unsigned FramePhases_() const { return kAllFramePhases; }
 
     /// Declares the component's authored fields, in order. The same declaration loads asset JSON,
     /// checks assets and lets tools name fields.
@@ -121,6 +163,8 @@ private:
     bool m_started = false;
     bool m_onEnableCalled = false; ///< OnEnable ran and OnDisable has not yet
     int m_behaviourSlot = -1;      ///< index in the engine's list of running behaviours
+    unsigned m_framePhases = 0;    ///< `FramePhases_()`, read when it started running
+    std::array<int, kFramePhaseCount> m_phaseSlot{-1, -1, -1}; ///< index in each phase's walk list
 };
 
 } // namespace engine

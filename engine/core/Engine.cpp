@@ -67,12 +67,52 @@ void Engine::ForEachBehaviour(F&& call)
     }
     --m_iterationDepth;
     if (m_iterationDepth == 0 && m_behavioursDirty) {
-        std::erase(m_behaviours, nullptr);
-        for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
-            m_behaviours[i]->m_behaviourSlot = static_cast<int>(i);
-        }
-        m_behavioursDirty = false;
+        CompactBehaviours();
     }
+}
+
+template <class F>
+void Engine::ForEachInPhase(FramePhase phase, F&& call)
+{
+    // The same walk as ForEachBehaviour, over the components that take part in `phase`: the
+    // others' callbacks are the empty ones of Component, so the calls made are the same, in the
+    // same order.
+    std::vector<Component*>& members = m_phaseMembers[static_cast<std::size_t>(phase)];
+    ++m_iterationDepth;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        Component* component = members[i];
+        if (component != nullptr && component->m_started && !component->m_gameObject->m_destroying) {
+            call(*component);
+        }
+    }
+    --m_iterationDepth;
+    if (m_iterationDepth == 0 && m_behavioursDirty) {
+        CompactBehaviours();
+    }
+}
+
+void Engine::CompactBehaviours()
+{
+    std::erase(m_behaviours, nullptr);
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
+        m_behaviours[i]->m_behaviourSlot = static_cast<int>(i);
+    }
+    for (std::size_t phase = 0; phase < kFramePhaseCount; ++phase) {
+        std::vector<Component*>& members = m_phaseMembers[phase];
+        std::erase(members, nullptr);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            members[i]->m_phaseSlot[phase] = static_cast<int>(i);
+        }
+    }
+    m_behavioursDirty = false;
+}
+
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> system)
+{
+    const SystemOrder order = system->Order();
+    const auto place = std::upper_bound(m_systems.begin(), m_systems.end(), order,
+        [](SystemOrder key, const std::unique_ptr<EngineSystem>& other) { return key < other->Order(); });
+    m_systems.insert(place, std::move(system));
 }
 
 void Engine::Frame(double unscaledDeltaSeconds)
@@ -105,7 +145,7 @@ void Engine::Frame(double unscaledDeltaSeconds)
         m_time.fixedAccumulator -= fixedDelta;
         ++steps;
         m_time.inFixedStep = true;
-        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachInPhase(FramePhase::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (auto& system : m_systems) {
             system->FixedStep(fixedDelta);
         }
@@ -120,7 +160,7 @@ void Engine::Frame(double unscaledDeltaSeconds)
     m_time.deltaTime = gameDelta;
     m_scheduler.SetClock(m_time.gameTime, m_time.unscaledTime, m_time.frameCount);
     RunPendingStarts();
-    ForEachBehaviour([](Component& c) { c.Update(); });
+    ForEachInPhase(FramePhase::Update, [](Component& c) { c.Update(); });
 
     // 6. animation and tweens
     for (auto& system : m_systems) {
@@ -131,7 +171,7 @@ void Engine::Frame(double unscaledDeltaSeconds)
     m_scheduler.RunDue(m_time.gameTime, m_time.unscaledTime, m_time.frameCount);
 
     // 8. late update
-    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachInPhase(FramePhase::LateUpdate, [](Component& c) { c.LateUpdate(); });
 
     // 9. render
     for (auto& system : m_systems) {
@@ -179,6 +219,16 @@ void Engine::RegisterBehaviour(Component& component)
 {
     component.m_behaviourSlot = static_cast<int>(m_behaviours.size());
     m_behaviours.push_back(&component);
+    component.m_framePhases = component.FramePhases_();
+    for (std::size_t phase = 0; phase < kFramePhaseCount; ++phase) {
+        std::vector<Component*>& members = m_phaseMembers[phase];
+        if ((component.m_framePhases >> phase & 1u) != 0) {
+            component.m_phaseSlot[phase] = static_cast<int>(members.size());
+            members.push_back(&component);
+        } else {
+            component.m_phaseSlot[phase] = -1;
+        }
+    }
 }
 
 void Engine::UnregisterBehaviour(Component& component)
@@ -186,20 +236,64 @@ void Engine::UnregisterBehaviour(Component& component)
     if (component.m_behaviourSlot < 0) {
         return;
     }
+    if (m_iterationDepth == 0 && m_behavioursDirty) {
+        CompactBehaviours(); // outside a walk no list may hold a removed slot
+    }
     const auto slot = static_cast<std::size_t>(component.m_behaviourSlot);
     component.m_behaviourSlot = -1;
     if (m_iterationDepth > 0) {
         m_behaviours[slot] = nullptr;
+        for (std::size_t phase = 0; phase < kFramePhaseCount; ++phase) {
+            if (const int phaseSlot = component.m_phaseSlot[phase]; phaseSlot >= 0) {
+                m_phaseMembers[phase][static_cast<std::size_t>(phaseSlot)] = nullptr;
+                component.m_phaseSlot[phase] = -1;
+            }
+        }
         m_behavioursDirty = true;
         return;
     }
     // Swap-remove keeps removal O(1); update order among siblings is not promised.
     Component* last = m_behaviours.back();
     m_behaviours[slot] = last;
-    if (last != nullptr) {
+    m_behaviours.pop_back();
+    if (last != &component) {
         last->m_behaviourSlot = static_cast<int>(slot);
     }
-    m_behaviours.pop_back();
+    // Each phase list follows: it must stay `m_behaviours` with the other components left out.
+    for (std::size_t phase = 0; phase < kFramePhaseCount; ++phase) {
+        std::vector<Component*>& members = m_phaseMembers[phase];
+        const int removedSlot = component.m_phaseSlot[phase];
+        component.m_phaseSlot[phase] = -1;
+        const bool lastTakesPart = last != &component && last->m_phaseSlot[phase] >= 0;
+        if (removedSlot < 0 && !lastTakesPart) {
+            continue;
+        }
+        if (last == &component) {
+            members.pop_back(); // it was the newest everywhere
+        } else if (removedSlot >= 0 && lastTakesPart) {
+            // The newest takes the removed one's place here as well.
+            members[static_cast<std::size_t>(removedSlot)] = last;
+            last->m_phaseSlot[phase] = removedSlot;
+            members.pop_back();
+        } else if (removedSlot >= 0) {
+            // The newest does not take part here: the removed one just leaves.
+            members.erase(members.begin() + removedSlot);
+            for (auto i = static_cast<std::size_t>(removedSlot); i < members.size(); ++i) {
+                members[i]->m_phaseSlot[phase] = static_cast<int>(i);
+            }
+        } else {
+            // The newest moved to `slot` in the full list; here it goes before the first one that
+            // comes after that slot there.
+            members.pop_back();
+            const auto place = std::lower_bound(members.begin(), members.end(), slot,
+                [](const Component* member, std::size_t key) { return static_cast<std::size_t>(member->m_behaviourSlot) < key; });
+            const auto from = static_cast<std::size_t>(place - members.begin());
+            members.insert(place, last);
+            for (std::size_t i = from; i < members.size(); ++i) {
+                members[i]->m_phaseSlot[phase] = static_cast<int>(i);
+            }
+        }
+    }
 }
 
 std::size_t Engine::RunningBehaviourCount() const

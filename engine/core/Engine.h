@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/System.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,29 +56,36 @@ public:
 
     /// Runs one frame of `unscaledDeltaSeconds` of real time. Order:
     ///  1. clock: frame count, unscaled time; game delta = min(real delta, maximumDeltaTime) x scale
-    ///  2. input: key state latched; systems' BeginFrame (pointer events reach the UI)
+    ///  2. input: key state latched; systems' BeginFrame (pointer events reach the UI, then the
+    ///     services deliver their results)
     ///  3. pending Start calls
     ///  4. fixed steps, as many as the game time requires: every FixedUpdate, then the systems'
     ///     FixedStep (the physics step, then its buffered contact callbacks)
     ///  5. pending Start calls; every Update
-    ///  6. systems' AfterUpdate (animation clips, tweens)
+    ///  6. systems' AfterUpdate (animation clips and tweens, then audio)
     ///  7. due delayed calls, then due routines
     ///  8. every LateUpdate
     ///  9. systems' Render
     /// 10. end-of-frame destruction (and destructions whose delay ran out); a requested scene load
     /// 11. systems' EndFrame
+    /// In every step the systems run in their declared `SystemOrder`. FixedUpdate, Update and
+    /// LateUpdate reach only the components whose type overrides them (`TD_COMPONENT`), each in
+    /// the order the running components are kept: the order they started running (were enabled
+    /// while active), except that one stopping outside a walk hands its place to the newest.
     void Frame(double unscaledDeltaSeconds);
 
     Scheduler& GetScheduler() { return m_scheduler; }
     TimeState& GetTime() { return m_time; }
 
-    /// Adds a subsystem; systems take part in the frame in the order they were added.
+    /// Adds a subsystem. Systems take part in every step of the frame in their declared
+    /// `Order()`, whatever order they were added in; systems of the same order, in the order they
+    /// were added. Not from inside a frame (the frame walks the systems).
     template <class T>
     T* AddSystem(std::unique_ptr<T> system)
     {
         T* raw = system.get();
         m_systemIndex[std::type_index(typeid(T))] = raw;
-        m_systems.push_back(std::move(system));
+        InsertSystem(std::move(system));
         return raw;
     }
     template <class T>
@@ -158,11 +167,15 @@ private:
     void RefreshHierarchy(GameObject& object, bool parentActive);
     void ComponentWake(Component& component);
     void ComponentSleep(Component& component, bool byDeactivation);
+    void InsertSystem(std::unique_ptr<EngineSystem> system);
     void RegisterBehaviour(Component& component);
     void UnregisterBehaviour(Component& component);
+    void CompactBehaviours();
     void RunPendingStarts();
     template <class F>
     void ForEachBehaviour(F&& call);
+    template <class F>
+    void ForEachInPhase(FramePhase phase, F&& call);
     void FlushDestroys(bool all);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -185,6 +198,10 @@ private:
     std::optional<SceneEntry> m_pendingLoad;
 
     std::vector<Component*> m_behaviours; ///< running components; nullptr marks a removed slot
+    /// Per frame phase, the running components whose type takes part in it, in the order of
+    /// `m_behaviours` (each list is always that list with the others left out); nullptr marks a
+    /// removed slot, as there.
+    std::array<std::vector<Component*>, kFramePhaseCount> m_phaseMembers;
     int m_iterationDepth = 0;
     bool m_behavioursDirty = false;
     std::vector<ObjectId> m_pendingStart;

@@ -47,6 +47,16 @@ struct Vector2 {
         t = std::clamp(t, 0.0f, 1.0f);
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
+    /// The cosine and sine of a turn by `degrees`, as `Rotate` works them out.
+    struct Turn {
+        float cos = 1.0f;
+        float sin = 0.0f;
+    };
+    static Turn TurnOf(float degrees)
+    {
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        return {std::cos(radians), std::sin(radians)};
+    }
     /// `v` turned anticlockwise by `degrees`.
     static Vector2 Rotate(Vector2 v, float degrees)
     {
@@ -54,11 +64,11 @@ struct Vector2 {
         if (degrees == 0.0f) {
             return v;
         }
-        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-        const float c = std::cos(radians);
-        const float s = std::sin(radians);
-        return {v.x * c - v.y * s, v.x * s + v.y * c};
+        return Rotate(v, TurnOf(degrees));
     }
+    /// `v` turned by `turn` (from `TurnOf`): the same bits as `Rotate` by its angle, when that
+    /// angle is not zero.
+    static Vector2 Rotate(Vector2 v, Turn turn) { return {v.x * turn.cos - v.y * turn.sin, v.x * turn.sin + v.y * turn.cos}; }
 };
 
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }

@@ -70,8 +70,22 @@ void Transform::SetLocalRotation(float degrees)
 {
     if (!Same(degrees, m_localRotation)) {
         m_localRotation = degrees;
+        m_turnsFresh = false;
         Invalidate();
     }
+}
+
+Vector2 Transform::TurnByLocal(Vector2 v, bool inverse) const
+{
+    if (m_localRotation == 0.0f) {
+        return v; // as Vector2::Rotate: an unrotated transform leaves the point's bits alone
+    }
+    if (!m_turnsFresh) {
+        m_turn = Vector2::TurnOf(m_localRotation);
+        m_inverseTurn = Vector2::TurnOf(-m_localRotation);
+        m_turnsFresh = true;
+    }
+    return Vector2::Rotate(v, inverse ? m_inverseTurn : m_turn);
 }
 
 void Transform::SetLocalScale(Vector2 scale)
@@ -126,7 +140,7 @@ Vector2 Transform::LossyScale() const
 Vector2 Transform::TransformPoint(Vector2 local) const
 {
     const Vector2 scaled{local.x * m_localScale.x, local.y * m_localScale.y};
-    const Vector2 inParent = Vector2::Rotate(scaled, m_localRotation) + m_localPosition;
+    const Vector2 inParent = TurnByLocal(scaled, false) + m_localPosition;
     const Transform* parent = Parent();
     return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
 }
@@ -135,7 +149,7 @@ Vector2 Transform::InverseTransformPoint(Vector2 world) const
 {
     const Transform* parent = Parent();
     const Vector2 inParent = parent != nullptr ? parent->InverseTransformPoint(world) : world;
-    const Vector2 unrotated = Vector2::Rotate(inParent - m_localPosition, -m_localRotation);
+    const Vector2 unrotated = TurnByLocal(inParent - m_localPosition, true);
     const float sx = m_localScale.x != 0.0f ? m_localScale.x : 1e-6f;
     const float sy = m_localScale.y != 0.0f ? m_localScale.y : 1e-6f;
     return {unrotated.x / sx, unrotated.y / sy};

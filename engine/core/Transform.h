@@ -76,6 +76,9 @@ private:
     void Invalidate();
     /// Makes the cached world pose fresh, the parent's first.
     void Refresh() const;
+    /// `v` turned by the local rotation (`inverse`: back against it), as `Vector2::Rotate` turns
+    /// it; the sine and cosine are worked out once per local rotation, not on every point.
+    Vector2 TurnByLocal(Vector2 v, bool inverse) const;
 
     GameObject* m_owner;
     Vector2 m_localPosition;
@@ -88,6 +91,9 @@ private:
     mutable float m_worldRotation = 0.0f;
     mutable Vector2 m_worldScale{1.0f, 1.0f};
     std::uint64_t m_poseChanges = 0;
+    mutable bool m_turnsFresh = false; ///< the two turns below are those of m_localRotation
+    mutable Vector2::Turn m_turn;        ///< by m_localRotation
+    mutable Vector2::Turn m_inverseTurn; ///< by -m_localRotation
 };
 
 } // namespace engine

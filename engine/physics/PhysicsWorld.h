@@ -71,6 +71,8 @@ public:
     /// The physics of the current engine, or nullptr when `AddPhysics` was never called on it.
     static PhysicsWorld* Current();
 
+    /// After the input and the services: FixedUpdate has run, contacts go out after the step.
+    SystemOrder Order() const override { return SystemOrder::Physics; }
     void FixedStep(float deltaSeconds) override;
 
     Vector2 Gravity() const; ///< world units/s²

@@ -25,6 +25,8 @@ public:
     void SetRenderer(std::unique_ptr<Renderer> renderer, bool drawEveryFrame);
     bool DrawsEveryFrame() const { return m_drawEveryFrame; }
 
+    /// Last: draws what every other system has moved.
+    SystemOrder Order() const override { return SystemOrder::Render; }
     void Render() override;
 
 private:

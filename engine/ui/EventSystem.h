@@ -45,6 +45,8 @@ public:
 
     /// Delivers every queued event now (BeginFrame does this).
     void ProcessQueue();
+    /// First of all systems: clicks act on the state the previous frame left.
+    SystemOrder Order() const override { return SystemOrder::Input; }
     void BeginFrame() override { ProcessQueue(); }
 
     /// True while the pointer is down.
