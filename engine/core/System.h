@@ -14,6 +14,7 @@ enum class SystemOrder : int {
     Animation = 400, ///< clips and tweens, after Update
     Audio = 500,     ///< after animation, whose events may start or stop sounds
     Render = 600,    ///< drawing, once everything has moved
+    Observers = 700, ///< what watches the finished frame (recorders, probes): after every other system
 };
 
 /// A subsystem of the engine (physics, UI events, animation, audio, rendering) that takes part in

@@ -27,6 +27,8 @@ public:
     ReplayRecorder(engine::Engine& engine, std::filesystem::path folder);
     ~ReplayRecorder() override;
 
+    /// Last of all: it reads what the other systems made of the frame.
+    engine::SystemOrder Order() const override { return engine::SystemOrder::Observers; }
     void BeginFrame() override;
     void Render() override;
     void EndFrame() override;

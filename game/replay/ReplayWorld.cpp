@@ -39,6 +39,7 @@ void RegisterReplayTypes()
 class ProbeAtRender final : public engine::EngineSystem {
 public:
     explicit ProbeAtRender(std::function<void()> read) : m_read(std::move(read)) {}
+    engine::SystemOrder Order() const override { return engine::SystemOrder::Observers; }
     void Render() override { m_read(); }
 
 private:
