@@ -18,10 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiFactory.h"
 #include "game/scenes/MainScene.h"
-#include "game/screens/LeaderBoardData_Custom.h"
 #include "game/screens/PanelAssets.h"
-#include "game/screens/Popup_Custom.h"
-#include "game/screens/RankPopupLayout.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/UIController.h"
@@ -39,25 +36,12 @@
 
 using nlohmann::json;
 
-Popup_Custom* BuildRankPopupInCode(engine::UiParent parent, LeaderBoardData_Custom* data, int rows);
-
 namespace {
 
 using Builder = engine::GameObject* (*)(MainSceneParts&);
-
-constexpr int kRankRows = 5; ///< the rank pop-up's rows, as the demo scene has them
-LeaderBoardData_Custom* RankData() { return engine::AssetDatabase::Instance().Load<LeaderBoardData_Custom>("data/LeaderBoardData_Custom"); }
 const std::map<std::string, Builder> kCodeLayouts = {
     {"PaneHome", BuildPaneHome},           {"PanelGamePlay", BuildPanelGamePlay},
-    {"PaneWin", BuildPaneWin},             {"PaneLeaderBoard", BuildPaneLeaderBoard},
-    {"Popup_Custom", [](MainSceneParts& parts) { return &BuildRankPopupInCode(&parts.canvas, RankData(), kRankRows)->gameObject(); }},
-};
-/// Builders from templates other than the main scene's panels (default `BuildPanelFromTemplate`).
-const std::map<std::string, Builder> kTemplateLayouts = {
-    {"Popup_Custom", [](MainSceneParts& parts) -> engine::GameObject* {
-         Popup_Custom* popup = BuildRankPopup(&parts.canvas, RankData(), kRankRows);
-         return popup != nullptr ? &popup->gameObject() : nullptr;
-     }},
+    {"PaneWin", BuildPaneWin},
 };
 
 json FieldsOf(engine::Component& component, const engine::GameObject* root, bool named)
@@ -311,9 +295,7 @@ int main(int argc, char** argv)
                 std::cout << "wrote " << name << ".json\n";
                 return;
             }
-            const auto fromTemplate = kTemplateLayouts.find(name);
-            engine::GameObject* loaded =
-                fromTemplate != kTemplateLayouts.end() ? fromTemplate->second(parts) : BuildPanelFromTemplate(parts, name);
+            engine::GameObject* loaded = BuildPanelFromTemplate(parts, name);
             if (loaded == nullptr) {
                 std::cout << name << ": the template does not build\n";
                 for (const engine::LogEntry& line : engine::Debug::EntriesSince(0)) {

@@ -28,4 +28,3 @@ engine::GameObject* CreatePanelRoot(MainSceneParts& scene, std::string_view name
 engine::GameObject* BuildPaneHome(MainSceneParts& scene);
 engine::GameObject* BuildPanelGamePlay(MainSceneParts& scene);
 engine::GameObject* BuildPaneWin(MainSceneParts& scene);
-engine::GameObject* BuildPaneLeaderBoard(MainSceneParts& scene);
