@@ -41,7 +41,7 @@ namespace {
 using Builder = engine::GameObject* (*)(MainSceneParts&);
 const std::map<std::string, Builder> kCodeLayouts = {
     {"PaneHome", BuildPaneHome},           {"PanelGamePlay", BuildPanelGamePlay},
-    {"PaneWin", BuildPaneWin},             {"PaneLeaderBoard", BuildPaneLeaderBoard},
+    {"PaneWin", BuildPaneWin},
 };
 
 json FieldsOf(engine::Component& component, const engine::GameObject* root, bool named)

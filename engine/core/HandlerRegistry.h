@@ -33,7 +33,11 @@ public:
     template <class T>
     static void Register(std::initializer_list<std::pair<const char*, Method<T>>> handlers)
     {
-        for (const auto& [method, member] : handlers) {
+        for (const auto& handler : handlers) {
+            // Plain copies: a lambda may not capture a structured binding before C++20 compilers
+            // caught up (clang 14 refuses it).
+            const char* const method = handler.first;
+            const Method<T> member = handler.second;
             Entry entry;
             entry.bind = [member](GameObject& from, Action& action) {
                 T* target = nullptr;

@@ -46,9 +46,11 @@ void BuildRankPopupDemoScene()
     engine::GameObject* templates = UiFactory::CreateGroup(canvas, "Templates", UiLayout::Stretch());
     templates->SetActive(false);
     Popup_Custom* popupTemplate = BuildRankPopup(templates, data, kRows);
-    popupTemplate->gameObject().SetName("leaderBoardPopup");
-    popupTemplate->X = kTemplateX;
-    popupTemplate->valuePlayer = 0;
+    if (popupTemplate != nullptr) {
+        popupTemplate->gameObject().SetName("leaderBoardPopup");
+        popupTemplate->X = kTemplateX;
+        popupTemplate->valuePlayer = 0;
+    }
 
     engine::GameObject* boardObject = UiFactory::CreateGroup(canvas, "Leaderboard_Custom", UiLayout::Stretch());
     auto* board = boardObject->AddComponent<Leaderboard_Custom>();

@@ -29,7 +29,7 @@ const std::array<PanelEntry, 13> kPanels{{
     {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
     {"PanelGamePlay", &UIController::panelGamePlay, -1, BuildPanelGamePlay},
     {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
-    {"PaneLeaderBoard", &UIController::panelLeader, -1, BuildPaneLeaderBoard},
+    {"PaneLeaderBoard", &UIController::panelLeader, -1},
     {"PanelShopMap", &UIController::panelShopMap, 1},
     {"PanelUnlockMap", &UIController::panelUnlock, -1},
     {"PanelShopPlayer", &UIController::panelShopPlayer, 2},

@@ -1,115 +1,87 @@
 #include "game/screens/RankPopupLayout.h"
 
+#include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/Image.h"
+#include "engine/core/Template.h"
+#include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "game/screens/Counter_Custom.h"
 #include "game/screens/Item_Custom.h"
-#include "game/screens/LoopLook.h"
 #include "game/screens/Popup_Custom.h"
-#include "game/screens/ProgressionLook.h"
 
 #include <string>
+#include <vector>
 
-using engine::Color;
-using engine::UiFactory;
 using engine::UiLayout;
 
-// The pop-up: a dark card that grows from its centre, a ribbon, the column heads, the list of
-// rows in a scroll view (three and a half rows show, so the list has room to scroll), and the
-// floating player row over the third slot.
+// The pop-up is the template panels/RankPopup (the card, the heads, the scroll view and the
+// floating player row); the list's rows are copies of panels/RankPopupRow, as many as asked for,
+// stacked from the top of the list's content.
 namespace {
+
+constexpr const char* kPopupTemplate = "panels/RankPopup";
+constexpr const char* kRowTemplate = "panels/RankPopupRow";
 
 constexpr float kRowWidth = 800.0f;
 constexpr float kRowHeight = 130.0f;
 constexpr float kRowPitch = 140.0f;
-constexpr float kListTop = -200.0f;    ///< top of the list, from the card's top edge
-constexpr float kListHeight = 490.0f;
+constexpr float kListTopMargin = 5.0f;  ///< above the first row
+constexpr float kListMargins = 10.0f;   ///< the content's height beyond the rows' pitches
 
-constexpr Color kRowFace = Color::Hex(0x3A4B85);
-constexpr Color kPlayerFace = Color::Hex(0xFFB627);
-
-/// A bone, from a bar and four knuckles.
-void BoneIcon(engine::UiParent parent, const UiLayout& at, Color colour)
+/// A detached, asleep copy of template `asset`; nullptr, after one error line per problem, when it
+/// does not load or build.
+std::unique_ptr<engine::GameObject> BuildFrom(const char* asset)
 {
-    engine::GameObject* bone = UiFactory::CreateGroup(parent, "BoneIcon", at);
-    const float s = at.size.y;
-    LoopLook::Icon(bone, "Bar", "pill", UiLayout::Center({s * 0.8f, s * 0.24f}), colour);
-    for (const float x : {-0.4f, 0.4f}) {
-        for (const float y : {-0.13f, 0.13f}) {
-            LoopLook::Icon(bone, "Knuckle", "circle", UiLayout::Center({s * 0.28f, s * 0.28f}, {x * s, y * s}), colour);
-        }
+    auto* source = engine::AssetDatabase::Instance().Load<engine::Template>(asset);
+    if (source == nullptr) {
+        engine::Debug::LogError(std::string("rank pop-up: the template ") + asset + " does not load; no pop-up is built");
+        return nullptr;
     }
-}
-
-Item_Custom* BuildRow(engine::UiParent parent, const std::string& name, const UiLayout& layout, Color face, Color ink)
-{
-    engine::GameObject* row = UiFactory::CreateGroup(parent, name, layout);
-    auto* item = row->AddComponent<Item_Custom>();
-    engine::GameObject* content = UiFactory::CreateGroup(row, "content", UiLayout::Stretch());
-    engine::Image* background = UiFactory::CreateImage(content, "Background", "rounded", UiLayout::Stretch(), face);
-    background->raycastTarget = false;
-    engine::GameObject* counterObject = UiFactory::CreateGroup(content, "placeCounter", UiLayout::Stretch());
-    auto* counter = counterObject->AddComponent<Counter_Custom>();
-    engine::Image* place = UiFactory::CreateImage(counterObject, "Place", "circle", UiLayout::At({0.0f, 0.5f}, {104, 104}, {16, 0}),
-                                                  Color{0.0f, 0.0f, 0.0f, 0.22f});
-    place->raycastTarget = false;
-    counter->label = LoopLook::Caption(place, "label", "0", 46, UiLayout::Stretch(), engine::TextAnchor::MiddleCenter, Color::White());
-    counter->valueBone = LoopLook::Caption(counterObject, "valueBone", "0", 46, UiLayout::At({1.0f, 0.5f}, {150, 90}, {-24, 0}),
-                                           engine::TextAnchor::MiddleRight, Color::White());
-    BoneIcon(counterObject, UiLayout::At({1.0f, 0.5f}, {70, 70}, {-178, 0}), Color::Hex(0xF5F5EE));
-    item->username = LoopLook::Caption(content, "username", "", 48, UiLayout::At({0.0f, 0.5f}, {400, 90}, {144, 0}),
-                                       engine::TextAnchor::MiddleLeft, ink);
-    item->content = content;
-    item->placeCounter = counter;
-    return item;
+    std::vector<std::string> errors;
+    std::unique_ptr<engine::GameObject> root = engine::BuildTemplate(*source, errors, true);
+    if (!errors.empty() || !root) {
+        for (const std::string& line : errors) {
+            engine::Debug::LogError(line);
+        }
+        engine::Debug::LogError("rank pop-up: " + source->File() + " has errors; no pop-up is built");
+        return nullptr;
+    }
+    return root;
 }
 
 } // namespace
 
 Popup_Custom* BuildRankPopup(engine::UiParent parent, LeaderBoardData_Custom* data, int rows)
 {
-    engine::GameObject* root = UiFactory::CreateGroup(parent, "Popup_Custom", UiLayout::Stretch());
-    auto* popup = root->AddComponent<Popup_Custom>();
+    std::unique_ptr<engine::GameObject> root = BuildFrom(kPopupTemplate);
+    if (!root) {
+        return nullptr;
+    }
+    auto* popup = root->GetComponent<Popup_Custom>();
+    if (popup == nullptr || !popup->contentRect) {
+        engine::Debug::LogError(std::string("rank pop-up: the template ") + kPopupTemplate +
+                                " has no Popup_Custom with a contentRect; no pop-up is built");
+        return nullptr;
+    }
     popup->data = data;
 
-    const float cardHeight = -kListTop + kListHeight + 90.0f;
-    engine::Image* card = UiFactory::CreateImage(root, "popup", "panel", UiLayout::Center({900, cardHeight}, {0, 90}),
-                                                 LoopLook::kCardDark);
-    popup->popup = &card->gameObject();
-    ProgressionLook::CardTitle(card->gameObject(), "RANK UP!", LoopLook::kGold);
-
-    engine::GameObject* heads = UiFactory::CreateGroup(card, "Heads", UiLayout::At({0.5f, 1.0f}, {kRowWidth, 60}, {0, -120}));
-    LoopLook::Caption(heads, "Rank", "RANK", 36, UiLayout::At({0.0f, 0.5f}, {140, 60}, {0, 0}), engine::TextAnchor::MiddleCenter,
-                      LoopLook::kGold);
-    LoopLook::Caption(heads, "Player", "PLAYER", 36, UiLayout::At({0.0f, 0.5f}, {300, 60}, {144, 0}), engine::TextAnchor::MiddleLeft,
-                      LoopLook::kGold);
-    LoopLook::Caption(heads, "Bones", "BONES", 36, UiLayout::At({1.0f, 0.5f}, {200, 60}, {-24, 0}), engine::TextAnchor::MiddleRight,
-                      LoopLook::kGold);
-
-    const float contentHeight = rows * kRowPitch + 10.0f;
-    engine::ScrollRect* scroll = UiFactory::CreateScrollView(card, "scrollView", UiLayout::At({0.5f, 1.0f}, {kRowWidth, kListHeight}, {0, kListTop}),
-                                                             {kRowWidth, contentHeight});
-    popup->scrollView = scroll;
-    popup->contentRect = scroll->content;
+    engine::RectTransform& content = *popup->contentRect;
+    content.sizeDelta.y = rows * kRowPitch + kListMargins;
     for (int k = 0; k < rows; ++k) {
-        Item_Custom* row = BuildRow(scroll->content.Get(), "allLeaders[" + std::to_string(k) + "]",
-                                    UiLayout::At({0.5f, 1.0f}, {kRowWidth, kRowHeight}, {0, -5.0f - k * kRowPitch}), kRowFace,
-                                    Color::White());
-        popup->allLeaders.emplace_back(row);
+        std::unique_ptr<engine::GameObject> row = BuildFrom(kRowTemplate);
+        auto* item = row ? row->GetComponent<Item_Custom>() : nullptr;
+        auto* rect = row ? row->GetComponent<engine::RectTransform>() : nullptr;
+        if (item == nullptr || rect == nullptr) {
+            engine::Debug::LogError(std::string("rank pop-up: the template ") + kRowTemplate +
+                                    " makes no row (an Item_Custom with a RectTransform); no pop-up is built");
+            return nullptr;
+        }
+        row->SetName("allLeaders[" + std::to_string(k) + "]");
+        UiLayout::At({0.5f, 1.0f}, {kRowWidth, kRowHeight}, {0, -kListTopMargin - k * kRowPitch}).ApplyTo(*rect);
+        popup->allLeaders.emplace_back(item);
+        engine::Engine::Current().AdoptDetached(std::move(row), content.gameObject());
     }
 
-    // The floating row sits over the third slot of the list, where most climbs end.
-    engine::GameObject* container = UiFactory::CreateGroup(
-        card, "playerItemContainer", UiLayout::At({0.5f, 1.0f}, {kRowWidth + 40, kRowHeight + 20}, {0, kListTop - 2 * kRowPitch + 5}));
-    Item_Custom* player = BuildRow(container, "playerItem", UiLayout::Stretch(), kPlayerFace, LoopLook::kInk);
-    popup->playerItem = player;
-    popup->playerItemContainer = container;
-    popup->playerRankCounter = player->placeCounter;
-    // Shown only while a showing counts the rank.
-    container->SetActive(false);
+    engine::Engine::Current().Adopt(std::move(root), parent.transform);
     return popup;
 }
 
@@ -118,7 +90,9 @@ Popup_Custom* SpawnRankPopup(const Popup_Custom& templatePopup, engine::Transfor
     Popup_Custom* copy = nullptr;
     engine::Engine::Current().BuildDeferred([&] {
         copy = BuildRankPopup(&parent, templatePopup.data, static_cast<int>(templatePopup.allLeaders.size()));
-        copy->TakeTemplateValues(templatePopup);
+        if (copy != nullptr) {
+            copy->TakeTemplateValues(templatePopup);
+        }
     });
     return copy;
 }

@@ -28,7 +28,6 @@ engine::GameObject* CreatePanelRoot(MainSceneParts& scene, std::string_view name
 engine::GameObject* BuildPaneHome(MainSceneParts& scene);
 engine::GameObject* BuildPanelGamePlay(MainSceneParts& scene);
 engine::GameObject* BuildPaneWin(MainSceneParts& scene);
-engine::GameObject* BuildPaneLeaderBoard(MainSceneParts& scene);
 // The desktop's pause menu and quit prompt (game/screens/PanelPauseLayout.cpp); the key router
 // opens them, so they are in no hub field.
 engine::GameObject* BuildPanelPause(MainSceneParts& scene);

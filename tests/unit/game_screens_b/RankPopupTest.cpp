@@ -11,7 +11,10 @@
 #include "game/screens/RankPopupLayout.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -227,6 +230,63 @@ TEST_F(RankPopupPartsTest, HideDoesNothingWhenDownAndAtOnceWithoutADuration)
     EXPECT_EQ(hidden, 1);
     popup->Hide([&hidden] { ++hidden; });
     EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(RankPopupPartsTest, APopupWhoseTemplateDoesNotBuildIsNotBuiltAndSaysWhy)
+{
+    // Each case: an assets folder with the shipped sheet and pop-up, one template replaced. The
+    // floating player row nests the row template, so a bad row stops the pop-up's own template.
+    struct Case {
+        const char* name;
+        const char* file;     ///< under panels/; nullptr: removed
+        const char* contents;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"no pop-up template", "RankPopup.json", nullptr,
+         {"rank pop-up: the template panels/RankPopup does not load; no pop-up is built"}},
+        {"a row with an unknown field", "RankPopupRow.json",
+         R"({"name": "RankPopupRow", "components": [{"type": "RectTransform"}, {"type": "Item_Custom", "usrname": "x"}]})",
+         {"RankPopupRow.json: Popup_Custom/popup/playerItemContainer/RankPopupRow: Item_Custom.usrname: unknown field",
+          "RankPopup.json has errors; no pop-up is built"}},
+        {"a row that is no row", "RankPopupRow.json", R"({"name": "RankPopupRow", "components": [{"type": "RectTransform"}]})",
+         {"Popup_Custom.playerItem: object \"popup/playerItemContainer/playerItem\" has no Item_Custom",
+          "RankPopup.json has errors; no pop-up is built"}},
+        {"a pop-up without its component", "RankPopup.json", R"({"name": "Popup_Custom", "components": [{"type": "RectTransform"}]})",
+         {"the template panels/RankPopup has no Popup_Custom with a contentRect"}},
+    };
+    engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+    const std::filesystem::path shipped = assets.Root();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("td-rank-popup-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "panels");
+        std::filesystem::create_directories(dir / "ui");
+        std::filesystem::copy_file(shipped / "ui/look.sheet.json", dir / "ui/look.sheet.json");
+        for (const char* file : {"RankPopup.json", "RankPopupRow.json"}) {
+            std::filesystem::copy_file(shipped / "panels" / file, dir / "panels" / file);
+        }
+        std::filesystem::remove(dir / "panels" / c.file);
+        if (c.contents != nullptr) {
+            std::ofstream(dir / "panels" / c.file) << c.contents;
+        }
+        assets.Clear();
+        assets.SetRoot(dir);
+        engine::Debug::ClearBuffer();
+
+        Popup_Custom* popup = Template(3);
+        EXPECT_EQ(popup, nullptr);
+        EXPECT_EQ(Find("Popup_Custom"), nullptr);
+        for (const std::string& line : c.logged) {
+            EXPECT_TRUE(LogHas(engine::LogLevel::Error, line)) << line;
+        }
+    }
+    assets.Clear();
+    assets.SetRoot(shipped);
+    std::filesystem::remove_all(dir);
+    // With the shipped templates the same call builds the pop-up.
+    ASSERT_NE(Template(3), nullptr);
 }
 
 TEST(RankPopupNames, LinesSplitAtLineFeedsKeepingEmptyOnes)
