@@ -39,9 +39,10 @@ template <class FixedUpdate, class Update, class LateUpdate>
 constexpr unsigned FramePhasesOf()
 {
     using Base = void (Component::*)();
-    return (std::is_same_v<FixedUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::FixedUpdate))
-         | (std::is_same_v<Update, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::Update))
-         | (std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate));
+    constexpr unsigned fixedUpdate = std::is_same_v<FixedUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::FixedUpdate);
+    constexpr unsigned update = std::is_same_v<Update, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::Update);
+    constexpr unsigned lateUpdate = std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate);
+    return fixedUpdate | update | lateUpdate;
 }
 } // namespace component_detail
 

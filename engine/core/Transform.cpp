@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <bit>
+#include <cstdint>
 #include <algorithm>
 #include <cstring>
 
@@ -21,7 +23,7 @@ Transform* Transform::Parent() const
 
 namespace {
 /// Bit-for-bit equality, so that a write of -0 over +0 (or of a NaN) still counts as a change.
-bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool Same(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 } // namespace
 

@@ -60,7 +60,7 @@ void CoinPopups::Impact(engine::Vector2 position, int coins, bool head, engine::
         popup.label->Show(coins);
     }
     Place(popup);
-    m_popups.push_back(std::move(popup));
+    m_popups.push_back(popup);
 }
 
 int CoinPopups::Count() const

@@ -114,7 +114,7 @@ public:
         for (int r = 0; r < kRed; ++r) {
             for (int g = 0; g < kGreen; ++g) {
                 for (int b = 0; b < kBlue; ++b) {
-                    GifColorType& c = colours[static_cast<std::size_t>((r * kGreen + g) * kBlue + b)];
+                    GifColorType& c = colours[(static_cast<std::size_t>(r) * kGreen + static_cast<std::size_t>(g)) * kBlue + static_cast<std::size_t>(b)];
                     c.Red = static_cast<GifByteType>(r * 255 / (kRed - 1));
                     c.Green = static_cast<GifByteType>(g * 255 / (kGreen - 1));
                     c.Blue = static_cast<GifByteType>(b * 255 / (kBlue - 1));

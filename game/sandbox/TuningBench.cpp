@@ -125,7 +125,7 @@ void TuningBench::Choose(int offset)
 
 std::string TuningBench::Print() const
 {
-    const std::string json = RagdollTuning::Current().Json();
+    std::string json = RagdollTuning::Current().Json();
     engine::Debug::Log("sandbox tuning: " + json);
     return json;
 }

@@ -229,6 +229,7 @@ std::vector<Vector2> WorldOutline(const engine::Collider2D& collider)
         local = polygon->Points();
     }
     std::vector<Vector2> world;
+    world.reserve(local.size());
     for (const Vector2 point : local) {
         world.push_back(collider.transform().TransformPoint(point + collider.Offset()));
     }
