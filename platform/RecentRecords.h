@@ -15,8 +15,9 @@ namespace platform {
 template <class T>
 class RecentRecords {
 public:
-    /// At the game's pace some 40 levels of analytics events or attribution records; at most about
-    /// 150 KB for either (an ad-revenue record, the largest, is near 300 bytes).
+    /// At the game's pace some 20 levels of analytics events or attribution records. Either list
+    /// holds about 110 KB at most with the game's mix of records, and under 250 KB even if every
+    /// record were an ad-revenue report (the largest, just under 1 KB).
     static constexpr std::size_t kKept = 128;
 
     void Add(T record)

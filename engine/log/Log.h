@@ -41,8 +41,8 @@ public:
 
     /// Every line since `afterSequence` (0 for all that the buffer still holds), oldest first.
     /// The buffer keeps the newest lines only: at most `kBufferCapacity` of them and, past the
-    /// newest line, at most `kBufferBytes` of text; older lines are in the file alone. A reader
-    /// that waited longer than that sees the oldest line it missed as gone, not repeated.
+    /// newest line, at most `kBufferBytes` of text; older lines are in `game.log` alone. A reader
+    /// that falls further behind finds the oldest lines it missed gone; none is ever repeated.
     static std::vector<LogEntry> EntriesSince(std::uint64_t afterSequence);
     /// Sequence number of the newest line (0 when nothing was logged yet).
     static std::uint64_t LastSequence();
@@ -50,8 +50,8 @@ public:
     static bool Contains(std::string_view text);
     static void ClearBuffer();
 
-    /// Lines kept in memory: about 100 KB at the game's usual line length (some 35 levels of play,
-    /// start-up included), whatever the length of the run.
+    /// Lines kept in memory: a launch and some 15 levels of play, about 100 KB at the game's usual
+    /// line length, whatever the length of the run.
     static constexpr std::size_t kBufferCapacity = 1024;
     /// Bytes of text kept in memory, so that long lines cannot hold more than this; the newest line
     /// is kept whatever its length.
