@@ -63,7 +63,7 @@ public:
     virtual void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) = 0;
 
     /// The newest events collected in this run, oldest first (tools, tests, the scenario driver);
-    /// a long run keeps only the newest (at least 1000), as `RecentRecords` does.
+    /// a long run keeps only the newest (at least `RecentRecords::kKept`), as `RecentRecords` does.
     virtual const std::vector<AnalyticsEvent>& CollectedEvents() const = 0;
     /// How many of this run's events were dropped from the front of `CollectedEvents`.
     virtual std::uint64_t DroppedEvents() const = 0;

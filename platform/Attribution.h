@@ -58,7 +58,7 @@ public:
     virtual void AFLog(std::string_view label, std::string_view text) = 0;
 
     /// The newest events and reports recorded in this run, oldest first; a long run keeps only the
-    /// newest (at least 1000), as `RecentRecords` does.
+    /// newest (at least `RecentRecords::kKept`), as `RecentRecords` does.
     virtual const std::vector<AttributionRecord>& Records() const = 0;
     /// How many of this run's records were dropped from the front of `Records`.
     virtual std::uint64_t DroppedRecords() const = 0;

@@ -9,12 +9,16 @@ namespace platform {
 /// The newest records a stand-in keeps in memory for tests, tools and the scenario driver, so a
 /// long run does not grow without end (the files in the data folder keep the whole history).
 /// Holds at least the newest `kKept` records and fewer than 2 × `kKept`: past that the oldest
-/// are dropped in one go. Positions stay countable across drops: the record at index `i` of
-/// `Items()` is the `Dropped() + i`-th of the run.
+/// are dropped in one go, and the storage, once grown to 2 × `kKept`, is reused, never grown
+/// again. Positions stay countable across drops: the record at index `i` of `Items()` is the
+/// `Dropped() + i`-th of the run.
 template <class T>
 class RecentRecords {
 public:
-    static constexpr std::size_t kKept = 1000;
+    /// At the game's pace some 20 levels of analytics events or attribution records. Either list
+    /// holds about 110 KB at most with the game's mix of records, and under 250 KB even if every
+    /// record were an ad-revenue report (the largest, just under 1 KB).
+    static constexpr std::size_t kKept = 128;
 
     void Add(T record)
     {

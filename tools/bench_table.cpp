@@ -5,10 +5,12 @@
 //   bench_table FOLDER --check   one line per target the benchmarks and game.json measured,
 //                          "target NAME measured=X goal=Y ok|miss"; exit 1 on any miss
 // game.json: {"startup_headless_ms": [...], "startup_window_ms": [...], "rss_headless_kb": [...],
-// "rss_window_kb": [...]}, one entry per run. A figure whose benchmark did not run shows "not run".
+// "long_levels": N, "rss_headless_long_kb": [...], "rss_window_kb": [...]}, one entry per run. A
+// figure whose benchmark did not run shows "not run".
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -257,12 +259,24 @@ void GameRows(Table& table, const json& game)
     }
     add("peak resident memory, headless (seven levels)", "rss_headless_kb", 1.0 / 1024.0, "MB", "<= 40 MB",
         "tumbledown --headless --autoplay 7");
-    // Flat memory: the long run's peak should sit within the engine log's fixed ring (a few MB) of the short one's.
+    // Flat memory: what a long run holds beyond a short one is the in-memory histories (log lines,
+    // service records) filling up to their fixed caps, which must stay within 1 MB in all.
     const std::string longLevels = game.contains("long_levels") && game["long_levels"].is_number_integer()
                                        ? std::to_string(game["long_levels"].get<int>())
                                        : std::string("1000");
-    add("peak resident memory, headless (" + longLevels + " levels)", "rss_headless_long_kb", 1.0 / 1024.0, "MB",
-        "<= 40 MB", "tumbledown --headless --autoplay " + longLevels);
+    const std::string longFigure = "peak resident memory, headless (" + longLevels + " levels; growth over seven)";
+    const std::string longTarget = "<= +1 MB over seven levels";
+    const std::string longSource = "tumbledown --headless --autoplay " + longLevels;
+    const auto shortKb = Median(game, "rss_headless_kb");
+    if (const auto longKb = Median(game, "rss_headless_long_kb")) {
+        std::string value = Number(*longKb / 1024.0, 1) + " MB";
+        if (shortKb) {
+            value += " (" + std::string(*longKb >= *shortKb ? "+" : "-") + Number(std::abs(*longKb - *shortKb) / 1024.0, 2) + " MB)";
+        }
+        table.Add({longFigure, value, longTarget, longSource});
+    } else {
+        table.Missing(longFigure, longTarget, longSource);
+    }
     add("peak resident memory, windowed (one level)", "rss_window_kb", 1.0 / 1024.0, "MB", "<= 80 MB",
         "tumbledown under Xvfb");
     if (const Figures* f = table.Find("render", "BM_WindowFrame/300")) {

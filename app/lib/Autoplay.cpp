@@ -85,6 +85,26 @@ struct LevelReport {
     std::string note;     ///< a map picked in the shop, unlocked or given up
 };
 
+/// What the summary adds up over the levels played.
+struct Totals {
+    int levels = 0;
+    int impacts = 0;
+    int coins = 0;
+    int damage = 0;       ///< percent, summed
+    double seconds = 0.0;
+    std::set<int> maps;   ///< one entry per map played
+
+    void Add(const LevelReport& report)
+    {
+        levels = UtilGame::SaturatingAdd(levels, 1);
+        impacts = UtilGame::SaturatingAdd(impacts, report.impacts);
+        coins = UtilGame::SaturatingAdd(coins, report.coinsPaid);
+        damage = UtilGame::SaturatingAdd(damage, report.damage);
+        seconds += report.seconds;
+        maps.insert(report.map);
+    }
+};
+
 /// Plays levels the way a player would: everything goes through the controls on screen, with
 /// the scenario driver's taps, presses and waits, and full-screen ads are sat through or closed.
 class Autoplayer {
@@ -97,16 +117,17 @@ public:
 
     int Run()
     {
-        std::vector<LevelReport> reports;
+        // Totals, not a list of the levels: a run of any length holds the same.
+        Totals totals;
         for (int level = 1; level <= m_options.autoplay; ++level) {
             LevelReport report;
             if (!PlayLevel(report)) {
                 return 1;
             }
             Print(level, report);
-            reports.push_back(report);
+            totals.Add(report);
         }
-        Summary(reports);
+        Summary(totals);
         return 0;
     }
 
@@ -391,26 +412,14 @@ private:
         m_out << line.str() << '\n';
     }
 
-    void Summary(const std::vector<LevelReport>& reports)
+    void Summary(const Totals& totals)
     {
-        int impacts = 0;
-        int coins = 0;
-        int damage = 0;
-        double seconds = 0.0;
-        std::set<int> maps;
-        for (const LevelReport& report : reports) {
-            impacts = UtilGame::SaturatingAdd(impacts, report.impacts);
-            coins = UtilGame::SaturatingAdd(coins, report.coinsPaid);
-            damage = UtilGame::SaturatingAdd(damage, report.damage);
-            seconds += report.seconds;
-            maps.insert(report.map);
-        }
-        const auto count = static_cast<int>(reports.size());
+        const int count = totals.levels;
         std::ostringstream line;
-        line << "summary: " << count << " levels on " << maps.size() << " maps, " << impacts << " hard impacts, " << coins
-             << " coins paid, average damage " << (count > 0 ? damage / count : 0) << "%, " << std::fixed << std::setprecision(1)
-             << seconds << " s of play; balance " << GameData::Coin() << ", power level " << GameData::CoinPowerData()
-             << ", income level " << GameData::CoinMoneyData();
+        line << "summary: " << count << " levels on " << totals.maps.size() << " maps, " << totals.impacts << " hard impacts, "
+             << totals.coins << " coins paid, average damage " << (count > 0 ? totals.damage / count : 0) << "%, " << std::fixed
+             << std::setprecision(1) << totals.seconds << " s of play; balance " << GameData::Coin() << ", power level "
+             << GameData::CoinPowerData() << ", income level " << GameData::CoinMoneyData();
         m_out << line.str() << '\n';
     }
 

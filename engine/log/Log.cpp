@@ -15,6 +15,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::deque<LogEntry> buffer;
+    std::size_t bufferBytes = 0; ///< text bytes of the lines in `buffer`
     std::uint64_t sequence = 0;
     bool consoleEnabled = true;
     LogLevel consoleLevel = LogLevel::Info;
@@ -105,7 +106,9 @@ void Debug::Write(LogLevel level, std::string_view text)
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.buffer.push_back(LogEntry{++state.sequence, level, std::string(text)});
-    if (state.buffer.size() > kBufferCapacity) {
+    state.bufferBytes += text.size();
+    while (state.buffer.size() > kBufferCapacity || (state.bufferBytes > kBufferBytes && state.buffer.size() > 1)) {
+        state.bufferBytes -= state.buffer.front().text.size();
         state.buffer.pop_front();
     }
     if (state.consoleEnabled && level >= state.consoleLevel) {
@@ -210,6 +213,7 @@ void Debug::ClearBuffer()
 {
     std::lock_guard lock(State().mutex);
     State().buffer.clear();
+    State().bufferBytes = 0;
 }
 
 } // namespace engine

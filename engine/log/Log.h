@@ -44,7 +44,9 @@ public:
     static LogLevel ConsoleLevel();
 
     /// Every line since `afterSequence` (0 for all that the buffer still holds), oldest first.
-    /// The buffer keeps the newest `kBufferCapacity` lines.
+    /// The buffer keeps the newest lines only: at most `kBufferCapacity` of them and, past the
+    /// newest line, at most `kBufferBytes` of text; older lines are in `game.log` alone. A reader
+    /// that falls further behind finds the oldest lines it missed gone; none is ever repeated.
     static std::vector<LogEntry> EntriesSince(std::uint64_t afterSequence);
     /// Sequence number of the newest line (0 when nothing was logged yet).
     static std::uint64_t LastSequence();
@@ -52,7 +54,12 @@ public:
     static bool Contains(std::string_view text);
     static void ClearBuffer();
 
-    static constexpr std::size_t kBufferCapacity = 4096; ///< lines: a few hundred KB, whatever the length of the run
+    /// Lines kept in memory: a launch and some 15 levels of play, about 100 KB at the game's usual
+    /// line length, whatever the length of the run.
+    static constexpr std::size_t kBufferCapacity = 1024;
+    /// Bytes of text kept in memory, so that long lines cannot hold more than this; the newest line
+    /// is kept whatever its length.
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
     static constexpr std::uintmax_t kFileRotateBytes = 1024 * 1024; ///< bytes
     static constexpr int kFileKeptCopies = 3;                       ///< "game.log", "game.log.1", "game.log.2"
 };

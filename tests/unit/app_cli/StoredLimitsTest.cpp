@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -154,6 +155,21 @@ TEST_F(StoredLimitsTest, AutoplayOnAFreshInstallPlaysEveryLevelAskedFor)
     EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--autoplay", "3"}), 0) << err.str();
     EXPECT_NE(out.str().find("\nlevel 3: map 3, "), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("summary: 3 levels on 3 maps"), std::string::npos) << out.str();
+
+    // The summary is the sum of the level lines.
+    static const std::regex levelLine(R"(level \d+: map \d+, (\d+) hard impacts, (\d+) coins paid \(\w+\), damage (\d+)%)");
+    int impacts = 0;
+    int coins = 0;
+    int damage = 0;
+    const std::string text = out.str();
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), levelLine); at != std::sregex_iterator(); ++at) {
+        impacts += std::stoi((*at)[1]);
+        coins += std::stoi((*at)[2]);
+        damage += std::stoi((*at)[3]);
+    }
+    const std::string totals = "summary: 3 levels on 3 maps, " + std::to_string(impacts) + " hard impacts, " +
+                               std::to_string(coins) + " coins paid, average damage " + std::to_string(damage / 3) + "%, ";
+    EXPECT_NE(text.find(totals), std::string::npos) << totals << "\n" << text;
 }
 
 TEST_F(StoredLimitsTest, AutoplayWithNoLevelToPlayExitsWithOne)
