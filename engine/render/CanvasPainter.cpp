@@ -352,6 +352,22 @@ void CanvasPainter::DrawClipped(const Shape& shape, const Affine2D& map)
     }
 }
 
+int CanvasPainter::ScaledPixelSize(const TextKey& key, float wanted, Vector2 box)
+{
+    const auto [width, height] = m_renderer.Text().Measure(key);
+    float scale = Text::FittedScale(wanted, {static_cast<float>(width), static_cast<float>(height)}, box);
+    TextKey grown = key;
+    grown.pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(key.pixelSize) * scale)), 1, 512);
+    // Wrapped text gains lines as it grows, faster than in proportion: step back while it spills.
+    while (key.wrapWidth > 0 && grown.pixelSize > key.pixelSize &&
+           static_cast<float>(m_renderer.Text().Measure(grown).second) > box.y) {
+        scale = 1.0f + (scale - 1.0f) * 0.5f;
+        const int next = std::clamp(static_cast<int>(std::lround(static_cast<float>(key.pixelSize) * scale)), 1, 512);
+        grown.pixelSize = next < grown.pixelSize ? next : key.pixelSize;
+    }
+    return grown.pixelSize;
+}
+
 void CanvasPainter::PaintText(const Text& text)
 {
     if (text.text.empty()) {
@@ -381,6 +397,9 @@ void CanvasPainter::PaintText(const Text& text)
     key.lineAlign = fraction.x < 0.25f ? TextLineAlign::Left : fraction.x > 0.75f ? TextLineAlign::Right : TextLineAlign::Center;
 
     TextCache& cache = m_renderer.Text();
+    if (const float wanted = Text::DisplayScale(); wanted > 1.0f) {
+        key.pixelSize = ScaledPixelSize(key, wanted, {node.localRect.width * stretchX, node.localRect.height * stretchY});
+    }
     const TextImage* fill = cache.Get(key);
     if (fill == nullptr) {
         return;
