@@ -173,6 +173,7 @@ void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox
         // A canvas of another size than the game area is letterboxed inside it.
         const Letterbox fit = Letterbox::Fit({pixels.width, pixels.height}, size);
         m_scale = fit.scale;
+        m_canvasWidth = size.x;
         const Vector2 origin{pixels.x + fit.offset.x, pixels.y + fit.offset.y};
         m_canvasToPixels = Affine2D{m_scale, 0.0f, 0.0f, -m_scale, origin.x, origin.y + size.y * m_scale};
         m_clipValid = false;
@@ -398,7 +399,10 @@ void CanvasPainter::PaintText(const Text& text)
 
     TextCache& cache = m_renderer.Text();
     if (const float wanted = Text::DisplayScale(); wanted > 1.0f) {
-        key.pixelSize = ScaledPixelSize(key, wanted, {node.localRect.width * stretchX, node.localRect.height * stretchY});
+        // A label's rectangle may be wider than the screen (titles); grown text stops short of its edges.
+        const float screenWidth = m_canvasWidth * m_scale * kGrownTextScreenShare;
+        key.pixelSize = ScaledPixelSize(key, wanted, {std::min(node.localRect.width * stretchX, screenWidth),
+                                                      node.localRect.height * stretchY});
     }
     const TextImage* fill = cache.Get(key);
     if (fill == nullptr) {

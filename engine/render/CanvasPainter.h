@@ -63,6 +63,8 @@ private:
     std::vector<Vector2> m_scratch;
     Affine2D m_canvasToPixels;
     float m_scale = 1.0f; ///< output pixels per canvas unit
+    float m_canvasWidth = 0.0f; ///< canvas units, of the canvas being painted
+    static constexpr float kGrownTextScreenShare = 0.94f; ///< of the canvas width, at most, for grown text
     SDL_Rect m_areaClip{0, 0, 0, 0};
     std::optional<Rect> m_appliedClip;
     bool m_clipValid = false;

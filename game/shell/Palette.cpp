@@ -49,4 +49,4 @@ Color Palette::Band(int index, Color authored)
 
 Color Palette::Heat(float t) { return ColorBlind() ? Ramp(kHeatSafe, t) : Ramp(kHeatNormal, t); }
 
-Color Palette::Untouched() { return Color{1.0f, 1.0f, 1.0f, 0.3f}; }
+Color Palette::Untouched() { return Color{1.0f, 1.0f, 1.0f, 0.14f}; }
