@@ -356,7 +356,9 @@ void CanvasPainter::DrawClipped(const Shape& shape, const Affine2D& map)
 int CanvasPainter::ScaledPixelSize(const TextKey& key, float wanted, Vector2 box)
 {
     const auto [width, height] = m_renderer.Text().Measure(key);
-    float scale = Text::FittedScale(wanted, {static_cast<float>(width), static_cast<float>(height)}, box);
+    // Wrapped text keeps to its width by breaking lines; only its height can run over.
+    const float measuredWidth = key.wrapWidth > 0 ? 0.0f : static_cast<float>(width);
+    float scale = Text::FittedScale(wanted, {measuredWidth, static_cast<float>(height)}, box);
     TextKey grown = key;
     grown.pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(key.pixelSize) * scale)), 1, 512);
     // Wrapped text gains lines as it grows, faster than in proportion: step back while it spills.

@@ -182,3 +182,34 @@ TEST(GameDataDurability, EachWriteIsOnDiskBeforeItReturns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameDataTest, TheAccessibilitySwitchesStartOffAndReadOnOnlyFromAStoredOne)
+{
+    const struct {
+        const char* key;
+        bool (*read)();
+        void (*write)(bool);
+    } switches[] = {
+        {"SlowMeter", [] { return GameData::SlowMeter(); }, [](bool v) { GameData::SlowMeter(v); }},
+        {"ColorBlind", [] { return GameData::ColorBlind(); }, [](bool v) { GameData::ColorBlind(v); }},
+        {"LargeText", [] { return GameData::LargeText(); }, [](bool v) { GameData::LargeText(v); }},
+        {"ReduceMotion", [] { return GameData::ReduceMotion(); }, [](bool v) { GameData::ReduceMotion(v); }},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.key);
+        const std::string key = std::string(s.key) + "_none_" + kIdentifier;
+        EXPECT_FALSE(s.read());
+        s.write(true);
+        EXPECT_EQ(store->GetInt(key, -1), 1);
+        EXPECT_TRUE(s.read());
+        EXPECT_EQ(GameDataTable::Read(s.key), "true");
+        s.write(false);
+        EXPECT_EQ(store->GetInt(key, -1), 0);
+        store->SetInt(key, 2);
+        EXPECT_FALSE(s.read()) << "a stray value reads off";
+    }
+}
+
+} // namespace
