@@ -91,8 +91,9 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene)
     // Damage: the diagram on the left, the zone tallies on the right.
     engine::GameObject* damage = DamageDiagram::Build(card, UiLayout::At({0.0f, 1.0f}, {300, 460}, {48, -200}), "_1", game);
     engine::GameObject* tallies = UiFactory::CreateGroup(card, "Tallies", UiLayout::At({1.0f, 1.0f}, {540, 460}, {-48, -200}));
-    LoopLook::Caption(tallies, "Heading", "ZONES HIT", 44, UiLayout::Row(70, 1.0f, 0), engine::TextAnchor::MiddleLeft);
-    HeatMap::Build(*damage, tallies, UiLayout::At({1.0f, 1.0f}, {290, 56}, {0, -7}));
+    // The heading leaves the row's right end to the heat map's legend.
+    LoopLook::Caption(tallies, "Heading", "ZONES HIT", 44, UiLayout::At({0.0f, 1.0f}, {246, 70}), engine::TextAnchor::MiddleLeft);
+    HeatMap::Build(*damage, tallies, UiLayout::At({1.0f, 1.0f}, {286, 56}, {0, -7}));
     win->txtHead = TallyRow(*tallies, "HEAD", "txtHead", -86);
     win->txtBody = TallyRow(*tallies, "BODY", "txtBody", -180);
     win->txtHand = TallyRow(*tallies, "HANDS", "txtHand", -274);
