@@ -173,6 +173,7 @@ void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox
         // A canvas of another size than the game area is letterboxed inside it.
         const Letterbox fit = Letterbox::Fit({pixels.width, pixels.height}, size);
         m_scale = fit.scale;
+        m_canvasWidth = size.x;
         const Vector2 origin{pixels.x + fit.offset.x, pixels.y + fit.offset.y};
         m_canvasToPixels = Affine2D{m_scale, 0.0f, 0.0f, -m_scale, origin.x, origin.y + size.y * m_scale};
         m_clipValid = false;
@@ -352,6 +353,24 @@ void CanvasPainter::DrawClipped(const Shape& shape, const Affine2D& map)
     }
 }
 
+int CanvasPainter::ScaledPixelSize(const TextKey& key, float wanted, Vector2 box)
+{
+    const auto [width, height] = m_renderer.Text().Measure(key);
+    // Wrapped text keeps to its width by breaking lines; only its height can run over.
+    const float measuredWidth = key.wrapWidth > 0 ? 0.0f : static_cast<float>(width);
+    float scale = Text::FittedScale(wanted, {measuredWidth, static_cast<float>(height)}, box);
+    TextKey grown = key;
+    grown.pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(key.pixelSize) * scale)), 1, 512);
+    // Wrapped text gains lines as it grows, faster than in proportion: step back while it spills.
+    while (key.wrapWidth > 0 && grown.pixelSize > key.pixelSize &&
+           static_cast<float>(m_renderer.Text().Measure(grown).second) > box.y) {
+        scale = 1.0f + (scale - 1.0f) * 0.5f;
+        const int next = std::clamp(static_cast<int>(std::lround(static_cast<float>(key.pixelSize) * scale)), 1, 512);
+        grown.pixelSize = next < grown.pixelSize ? next : key.pixelSize;
+    }
+    return grown.pixelSize;
+}
+
 void CanvasPainter::PaintText(const Text& text)
 {
     if (text.text.empty()) {
@@ -381,6 +400,12 @@ void CanvasPainter::PaintText(const Text& text)
     key.lineAlign = fraction.x < 0.25f ? TextLineAlign::Left : fraction.x > 0.75f ? TextLineAlign::Right : TextLineAlign::Center;
 
     TextCache& cache = m_renderer.Text();
+    if (const float wanted = Text::DisplayScale(); wanted > 1.0f) {
+        // A label's rectangle may be wider than the screen (titles); grown text stops short of its edges.
+        const float screenWidth = m_canvasWidth * m_scale * kGrownTextScreenShare;
+        key.pixelSize = ScaledPixelSize(key, wanted, {std::min(node.localRect.width * stretchX, screenWidth),
+                                                      node.localRect.height * stretchY});
+    }
     const TextImage* fill = cache.Get(key);
     if (fill == nullptr) {
         return;

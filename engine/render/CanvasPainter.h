@@ -19,6 +19,7 @@ class GameObject;
 class Image;
 class Renderer;
 class Text;
+struct TextKey;
 
 /// Draws canvas trees (the UI) over the world. Each root canvas is letterboxed into the game
 /// area; its objects draw in hierarchy order (a parent under its children), clipped by the
@@ -44,6 +45,9 @@ private:
     bool ApplyClip(const std::optional<Rect>& clip); ///< false when nothing can show
     void PaintImage(const Image& image);
     void PaintText(const Text& text);
+    /// The pixel size to draw `key` at under the display scale `wanted`: as large as `wanted`
+    /// allows while the text still fits `box` (output pixels), never below `key.pixelSize`.
+    int ScaledPixelSize(const TextKey& key, float wanted, Vector2 box);
     /// Draws `shape` cut to the convex windows in `m_windows` (output pixels).
     void DrawClipped(const Shape& shape, const Affine2D& map);
 
@@ -59,6 +63,8 @@ private:
     std::vector<Vector2> m_scratch;
     Affine2D m_canvasToPixels;
     float m_scale = 1.0f; ///< output pixels per canvas unit
+    float m_canvasWidth = 0.0f; ///< canvas units, of the canvas being painted
+    static constexpr float kGrownTextScreenShare = 0.94f; ///< of the canvas width, at most, for grown text
     SDL_Rect m_areaClip{0, 0, 0, 0};
     std::optional<Rect> m_appliedClip;
     bool m_clipValid = false;

@@ -1,6 +1,32 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+
+namespace {
+float g_displayScale = 1.0f;
+} // namespace
+
+void Text::SetDisplayScale(float scale) { g_displayScale = std::isfinite(scale) && scale > 1.0f ? scale : 1.0f; }
+
+float Text::DisplayScale() { return g_displayScale; }
+
+float Text::FittedScale(float wanted, Vector2 measured, Vector2 box)
+{
+    if (!(wanted > 1.0f)) {
+        return 1.0f;
+    }
+    float fit = wanted;
+    if (measured.x > 0.0f) {
+        fit = std::min(fit, box.x / measured.x);
+    }
+    if (measured.y > 0.0f) {
+        fit = std::min(fit, box.y / measured.y);
+    }
+    return std::clamp(fit, 1.0f, wanted);
+}
 
 void Text::Fields(FieldVisitor& visitor)
 {

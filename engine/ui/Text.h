@@ -56,6 +56,17 @@ public:
 
     /// 0, 0.5 or 1 along each axis: where `alignment` puts the text in the rectangle.
     static Vector2 AlignmentFraction(TextAnchor alignment);
+
+    /// Multiple of every label's `fontSize` as drawn (a player's larger-text setting); 1 unless
+    /// set. A label grows only as far as its rectangle still holds it, and never draws smaller
+    /// than its `fontSize`: a label that already runs over at 1 stays as it was. Values below 1
+    /// or not finite are taken as 1.
+    static void SetDisplayScale(float scale);
+    static float DisplayScale();
+    /// The scale to draw a label at: `wanted` (at least 1), or less where the label, which
+    /// measures `measured` at its own `fontSize`, would no longer fit `box` (both canvas units,
+    /// width and height). Text grows in proportion with the scale; never below 1.
+    static float FittedScale(float wanted, Vector2 measured, Vector2 box);
 };
 
 } // namespace engine

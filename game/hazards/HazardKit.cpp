@@ -5,11 +5,29 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/play/IHealth_Player.h"
+#include "game/shell/GameData.h"
 
 using engine::GameObject;
 using engine::Rigidbody2D;
 using engine::Vector2;
+
+namespace {
+
+void HideShapes(GameObject& object)
+{
+    for (const auto& component : object.Components()) {
+        if (auto* shape = dynamic_cast<engine::ShapeRenderer*>(component.get())) {
+            shape->SetEnabled(false);
+        }
+    }
+    for (const auto& child : object.Children()) {
+        HideShapes(*child);
+    }
+}
+
+} // namespace
 
 bool HazardKit::IsLimb(const GameObject* object)
 {
@@ -35,9 +53,14 @@ GameObject* HazardKit::SpawnEffect(const engine::Template* effect, Vector2 posit
         rotation = it->get<float>();
     }
     GameObject* copy = engine::Instantiate(effect, position, rotation, parent);
-    if (copy != nullptr) {
-        engine::Destroy(copy, lifetime);
+    if (copy == nullptr) {
+        return nullptr;
     }
+    // The bursts are flashes; reduced motion keeps their sound and drops their picture.
+    if (GameData::ReduceMotion()) {
+        HideShapes(*copy);
+    }
+    engine::Destroy(copy, lifetime);
     return copy;
 }
 

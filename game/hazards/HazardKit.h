@@ -31,7 +31,8 @@ struct HazardKit {
 
     /// Spawns `effect` at `position` with the template's own rotation (under `parent`, which it
     /// then follows, or unattached) and removes it `lifetime` seconds later. A missing template
-    /// spawns nothing.
+    /// spawns nothing. Under reduced motion (`GameData::ReduceMotion`) the effect is heard but not
+    /// seen: its shapes are switched off, its sound plays.
     static engine::GameObject* SpawnEffect(const engine::Template* effect, engine::Vector2 position,
                                            engine::Transform* parent, float lifetime);
 

@@ -52,6 +52,9 @@ void BodyCollision::OnCollisionEnter2D(const engine::Collision2D& /*collision*/)
     GameManager* manager = GameManager::Instance.Get();
     if (manager != nullptr) {
         manager->coinInGame = UtilGame::SaturatingAdd(manager->coinInGame, paid);
+        if (const auto part = static_cast<std::size_t>(body); part < manager->impactEnergy.size()) {
+            manager->impactEnergy[part] += energy;
+        }
     }
     GameData::ScorceData(UtilGame::SaturatingAdd(GameData::ScorceData(), 1));
     hardImpacts = UtilGame::SaturatingAdd(hardImpacts, 1);

@@ -7,6 +7,7 @@
 #include "game/play/SpawnLevel.h"
 #include "game/services/RemoteValues.h"
 #include "game/shell/GameData.h"
+#include "game/shell/Palette.h"
 #include "game/shell/UIController.h"
 #include "game/shell/UtilGame.h"
 
@@ -325,6 +326,7 @@ void GameManager::ResetImageBody()
     aBody = 0;
     aHand = 0;
     aLeg = 0;
+    impactEnergy.fill(0.0f);
 }
 
 void GameManager::SetPercentLabels(const std::string& text)
@@ -336,8 +338,8 @@ void GameManager::SetPercentLabels(const std::string& text)
 void GameManager::Tally(std::initializer_list<std::pair<ImageField, ImageField>> images, int& counter)
 {
     for (const auto& [first, second] : images) {
-        SetColor(this->*first, colorRed);
-        SetColor(this->*second, colorGreen);
+        SetColor(this->*first, Palette::DiagramHit(colorRed));
+        SetColor(this->*second, Palette::DiagramHitSecond(colorGreen));
     }
     valuePercent += 10;
     SetPercentLabels(std::to_string(valuePercent) + "%");

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -67,6 +68,10 @@ public:
     int aBody = 0; ///< torso (0..1)
     int aHand = 0; ///< arms (0..4)
     int aLeg = 0; ///< legs (0..4)
+    static constexpr int kPartCount = 12; ///< body parts, by `BodyPlayer` value
+    /// Kinetic energy of every hard impact this level, summed per body part (index: the part's
+    /// `BodyPlayer` value); the win screen's heat map reads it. Cleared with the diagrams.
+    std::array<float, kPartCount> impactEnergy{};
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Awake() override;
@@ -109,7 +114,7 @@ public:
     /// The coin pop-up at `pos` (world units), gone 0.5 s later.
     void Spawn_Coin(engine::Vector2 pos);
     void UpdateCoinIngame();
-    /// Both diagrams white, both labels "0%", percentage and zone counters 0.
+    /// Both diagrams white, both labels "0%", percentage, zone counters and impact energies 0.
     void ResetImageBody();
 
     // Zone tallies of a part's first hard impact.
@@ -130,7 +135,8 @@ public:
 
 private:
     using ImageField = engine::Ref<engine::Image> GameManager::*;
-    /// Colours the first diagram's `images` red and their "_1" twins green, adds 10 to the
+    /// Colours the first diagram's `images` red and their "_1" twins green (or their colour-blind
+    /// stand-ins, `Palette`), adds 10 to the
     /// percentage, refreshes both labels and counts the zone.
     void Tally(std::initializer_list<std::pair<ImageField, ImageField>> images, int& counter);
     void SetPercentLabels(const std::string& text);

@@ -14,6 +14,7 @@
 #include "game/services/LoadingMana.h"
 #include "game/services/NotificationController.h"
 #include "game/services/ServiceObjects.h"
+#include "game/shell/Accessibility.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr float kBarSeconds = 3.0f; ///< bar time to fill the loading bar (about
 
 engine::Image* BuildLoadingScreen()
 {
+    Accessibility::ApplyTextScale();
     engine::Canvas* canvas = UiFactory::CreateCanvas("LaunchCanvas");
     UiFactory::CreatePanel(canvas, "Background", UiLayout::Stretch(), Color::Hex(0x2B3A55));
     engine::Text* title = UiFactory::CreateText(canvas, "Title", "Tumbledown", 150, UiLayout::Center({1000.0f, 260.0f}, {0.0f, 360.0f}));

@@ -13,6 +13,7 @@
 #include "game/screens/PanelAssets.h"
 #include "game/screens/KeyRouter.h"
 #include "game/screens/ScreenLayouts.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/SaveNotice.h"
 #include "game/shell/UIController.h"
@@ -77,6 +78,8 @@ constexpr std::string_view kVisibleAtStart = "PaneHome";
 
 void BuildMainScene()
 {
+    // The larger-text setting reaches every label, also of canvases built later.
+    Accessibility::ApplyTextScale();
     engine::GameObject* camera = engine::GameObject::Create("MainCamera");
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera2D>();

@@ -11,6 +11,7 @@
 #include "game/screens/KeyRouter.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/UpgradeTable.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PanelSwitch.h"
 #include "game/shell/UIController.h"
@@ -87,7 +88,14 @@ void PaneHome::ShowMeter()
     if (animPush) {
         animPush->Rewind();
         animPush->Play(kRotationClip);
-        (*animPush)[kRotationClip].speed = 1.0f;
+        (*animPush)[kRotationClip].speed = Accessibility::MeterSpeed();
+    }
+}
+
+void PaneHome::ApplyMeterSpeed()
+{
+    if (animPush && animPush->IsPlaying(kRotationClip) && (*animPush)[kRotationClip].speed != 0.0f) {
+        (*animPush)[kRotationClip].speed = Accessibility::MeterSpeed();
     }
 }
 

@@ -45,6 +45,9 @@ public:
     /// manager steps are taken again here, once everything is awake.
     void Start() override;
     void Update() override;
+    /// Sets the swinging meter to the stored meter speed (`Accessibility::MeterSpeed`); a meter
+    /// frozen by the release stays frozen.
+    void ApplyMeterSpeed();
 
     void BtnSetting();
     void BtnShopCoin();

@@ -6,8 +6,10 @@
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/screens/DamageDiagram.h"
+#include "game/screens/HeatMap.h"
 #include "game/screens/LoopLook.h"
 #include "game/screens/PaneWin.h"
+#include "game/screens/PaletteSwatch.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/screens/ScreenWiring.h"
 #include "game/shell/UIController.h"
@@ -87,9 +89,11 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene)
     LoopLook::Caption(card, "Title", "LEVEL CLEAR!", 104, UiLayout::Row(140, 1.0f, -40), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
 
     // Damage: the diagram on the left, the zone tallies on the right.
-    DamageDiagram::Build(card, UiLayout::At({0.0f, 1.0f}, {300, 460}, {48, -200}), "_1", game);
+    engine::GameObject* damage = DamageDiagram::Build(card, UiLayout::At({0.0f, 1.0f}, {300, 460}, {48, -200}), "_1", game);
     engine::GameObject* tallies = UiFactory::CreateGroup(card, "Tallies", UiLayout::At({1.0f, 1.0f}, {540, 460}, {-48, -200}));
-    LoopLook::Caption(tallies, "Heading", "ZONES HIT", 44, UiLayout::Row(70, 1.0f, 0), engine::TextAnchor::MiddleLeft);
+    // The heading leaves the row's right end to the heat map's legend.
+    LoopLook::Caption(tallies, "Heading", "ZONES HIT", 44, UiLayout::At({0.0f, 1.0f}, {246, 70}), engine::TextAnchor::MiddleLeft);
+    HeatMap::Build(*damage, tallies, UiLayout::At({1.0f, 1.0f}, {286, 56}, {0, -7}));
     win->txtHead = TallyRow(*tallies, "HEAD", "txtHead", -86);
     win->txtBody = TallyRow(*tallies, "BODY", "txtBody", -180);
     win->txtHand = TallyRow(*tallies, "HANDS", "txtHand", -274);
@@ -118,6 +122,9 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene)
         at.size = {-4.0f, 0.0f};
         engine::Image* segment = UiFactory::CreateImage(bands, band.label, "rounded", at, band.color);
         segment->raycastTarget = false;
+        auto* swatch = segment->gameObject().AddComponent<PaletteSwatch>();
+        swatch->band = static_cast<int>(&band - kBands.data());
+        swatch->colour = band.color;
         LoopLook::Caption(segment, "Text", band.label, band.to - band.from < 0.1f ? 28 : 50, UiLayout::Stretch());
     }
     engine::Slider* needle = MarkerSlider(multiplier, "sliderCoin", UiLayout::Row(140, 0.0f, 0), 140, "pill", {24, 140}, Color::White());

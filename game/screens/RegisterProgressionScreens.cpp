@@ -73,6 +73,15 @@ void RegisterProgressionScreensComponents()
                                              {"Sound_Off", &PanelSetting::Sound_Off},
                                              {"Vib_On", &PanelSetting::Vib_On},
                                              {"Vib_Off", &PanelSetting::Vib_Off},
+                                             {"Slow_On", &PanelSetting::Slow_On},
+                                             {"Slow_Off", &PanelSetting::Slow_Off},
+                                             {"Motion_On", &PanelSetting::Motion_On},
+                                             {"Motion_Off", &PanelSetting::Motion_Off},
+                                             {"Palette_On", &PanelSetting::Palette_On},
+                                             {"Palette_Off", &PanelSetting::Palette_Off},
+                                             {"Text_On", &PanelSetting::Text_On},
+                                             {"Text_Off", &PanelSetting::Text_Off},
+                                             {"BtnRateUs", &PanelSetting::BtnRateUs},
                                              {"BtnExit", &PanelSetting::BtnExit}});
     HandlerRegistry::Register<PanelRate>({{"BtnRate", &PanelRate::BtnRate}, {"BtnExit", &PanelRate::BtnExit}});
     HandlerRegistry::Register<PanelNoInternet>({{"Btn_Okey", &PanelNoInternet::Btn_Okey}, {"BtnExit", &PanelNoInternet::BtnExit}});

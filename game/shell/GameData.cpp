@@ -33,6 +33,12 @@ bool GameData::Vibrate() { return ReadSwitch("Vibrate"); }
 void GameData::Vibrate(bool value) { WriteSwitch("Vibrate", value); }
 bool GameData::ReduceMotion() { return ReadInt("ReduceMotion", 0) == 1; }
 void GameData::ReduceMotion(bool value) { WriteSwitch("ReduceMotion", value); }
+bool GameData::SlowMeter() { return ReadInt("SlowMeter", 0) == 1; }
+void GameData::SlowMeter(bool value) { WriteSwitch("SlowMeter", value); }
+bool GameData::ColorBlind() { return ReadInt("ColorBlind", 0) == 1; }
+void GameData::ColorBlind(bool value) { WriteSwitch("ColorBlind", value); }
+bool GameData::LargeText() { return ReadInt("LargeText", 0) == 1; }
+void GameData::LargeText(bool value) { WriteSwitch("LargeText", value); }
 
 int GameData::Tutorial() { return ReadInt("Tutorial", 0); }
 void GameData::Tutorial(int value) { WriteInt("Tutorial", value); }

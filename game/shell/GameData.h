@@ -18,10 +18,22 @@ public:
     static void Sound(bool value);
     static bool Vibrate(); ///< vibration switch of the settings panel; default true
     static void Vibrate(bool value);
-    /// Reduced motion: no hit-stop and no camera shake. Off unless the stored integer is exactly 1
+    /// Reduced motion: no hit-stop, no camera shake and no hazard flashes. Off unless the stored integer is exactly 1
     /// (unlike the three switches, which default on); a stored value other than 0 or 1 reads off.
     static bool ReduceMotion();
     static void ReduceMotion(bool value);
+    /// Slower power meter: the needle swings at `Accessibility::kSlowMeterSpeed` of its speed;
+    /// the zones keep their angles. Off unless the stored integer is exactly 1.
+    static bool SlowMeter();
+    static void SlowMeter(bool value);
+    /// Colour-blind-safe palette for the damage diagrams, the heat map and the multiplier
+    /// bands (`Palette`). Off unless the stored integer is exactly 1.
+    static bool ColorBlind();
+    static void ColorBlind(bool value);
+    /// Larger text: labels draw at `Accessibility::kLargeTextScale` where they fit. Off unless
+    /// the stored integer is exactly 1.
+    static bool LargeText();
+    static void LargeText(bool value);
     static int Tutorial(); ///< 1 once the play HUD has shown its first-time hint; default 0
     static void Tutorial(int value);
     static int HighestQuiz(); ///< index of the current map and of the level layout to spawn (0 to 6); default 0

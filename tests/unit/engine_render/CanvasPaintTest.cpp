@@ -5,10 +5,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
 #include "tests/support/TestWorld.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -133,6 +137,94 @@ TEST(CanvasPaint, TextShowsAndIsCachedAcrossFrames)
     label->text = "MMMN";
     scene.renderer->DrawFrame();
     EXPECT_EQ(scene.renderer->Text().Builds(), 4u);
+}
+
+/// Width in pixels of the bright pixels of the drawn frame (the white glyphs on black).
+int InkWidth(engine::Renderer& renderer)
+{
+    SDL_Surface* frame = renderer.ReadFrame();
+    if (frame == nullptr) {
+        return -1;
+    }
+    int left = frame->w;
+    int right = -1;
+    for (int y = 0; y < frame->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        for (int x = 0; x < frame->w; ++x) {
+            if (row[x * 4] > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    SDL_FreeSurface(frame);
+    return right >= left ? right - left + 1 : 0;
+}
+
+TEST(CanvasPaint, TheDisplayScaleGrowsTextOnlyAsFarAsItsRectangleHoldsIt)
+{
+    struct Case {
+        const char* name;
+        float boxWidth; ///< canvas units; "MMMM" at 60 is about 240 wide
+        bool wrap;
+        float least;    ///< grown width over the width at scale 1
+        float most;
+    };
+    const Case cases[] = {
+        {"room to grow", 900.0f, false, 1.25f, 1.35f},
+        {"no room: stays as it is", 10.0f, false, 0.99f, 1.01f},
+        {"some room: fills it", 0.0f, false, 1.05f, 1.2f}, // the box is set to 1.15 times the text below
+        {"wrapped, room to grow", 900.0f, true, 1.25f, 1.35f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene scene;
+        engine::Text::SetDisplayScale(1.0f);
+        auto* label = UiFactory::CreateText(scene.canvas, "Label", "MMMM", 60, UiLayout::Center({c.boxWidth, 200}),
+                                            engine::TextAnchor::MiddleCenter);
+        label->color = Color::White();
+        label->wrap = c.wrap;
+        scene.renderer->DrawFrame();
+        const int plain = InkWidth(*scene.renderer);
+        ASSERT_GT(plain, 0);
+        if (c.boxWidth == 0.0f) {
+            // Box 1.15 times the text's own width (two canvas units per pixel here).
+            label->GetComponent<engine::RectTransform>()->sizeDelta = {static_cast<float>(plain) * 2.0f * 1.15f, 200.0f};
+        }
+        engine::Text::SetDisplayScale(1.3f);
+        scene.renderer->DrawFrame();
+        const float ratio = static_cast<float>(InkWidth(*scene.renderer)) / static_cast<float>(plain);
+        EXPECT_GE(ratio, c.least);
+        EXPECT_LE(ratio, c.most);
+        engine::Text::SetDisplayScale(1.0f);
+    }
+}
+
+TEST(TextScale, FittedScaleIsTheWantedScaleCappedByTheRoomAndNeverBelowOne)
+{
+    const struct {
+        float wanted;
+        engine::Vector2 measured;
+        engine::Vector2 box;
+        float scale;
+    } cases[] = {
+        {1.3f, {100, 20}, {200, 100}, 1.3f},  // room enough
+        {1.3f, {100, 20}, {120, 100}, 1.2f},  // the width stops it
+        {1.3f, {100, 20}, {200, 22}, 1.1f},   // the height stops it
+        {1.3f, {100, 20}, {80, 100}, 1.0f},   // already too wide: as it was
+        {1.0f, {100, 20}, {200, 100}, 1.0f},  // no scale asked
+        {0.5f, {100, 20}, {200, 100}, 1.0f},  // never smaller
+        {1.3f, {0, 0}, {0, 0}, 1.3f},         // nothing measured: the wanted scale
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(engine::Text::FittedScale(c.wanted, c.measured, c.box), c.scale, 1e-5f)
+            << c.wanted << " " << c.measured.x << "x" << c.measured.y << " in " << c.box.x << "x" << c.box.y;
+    }
+    engine::Text::SetDisplayScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(engine::Text::DisplayScale(), 1.0f);
+    engine::Text::SetDisplayScale(0.5f);
+    EXPECT_EQ(engine::Text::DisplayScale(), 1.0f);
+    engine::Text::SetDisplayScale(1.0f);
 }
 
 TEST(CanvasPaint, EverySpriteNameDraws)

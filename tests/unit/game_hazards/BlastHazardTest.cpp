@@ -2,6 +2,13 @@
 #include "game/hazards/ObsMine.h"
 #include "game/hazards/ObsSaw.h"
 #include "game/hazards/ObsTNT.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/hazards/HazardKit.h"
+#include "game/shell/GameData.h"
 #include "tests/unit/game_hazards/HazardFixture.h"
 
 #include <functional>
@@ -180,3 +187,36 @@ TEST_F(BlastTest, ExplodePushesBodiesOnItsLayersWithinItsRadiusForOneStep)
         world.Frames(1);
     }
 }
+
+namespace {
+
+// Reduced motion keeps a blast's bang and drops its flash: the effect's shapes, also its
+// children's, are switched off and its sound still plays.
+TEST(ReducedMotionEffects, TheFlashIsHeardButNotSeen)
+{
+    testing_support::TestWorld world;
+    engine::RegisterRenderComponents();
+    engine::RegisterAudioComponents();
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenInMemory();
+    engine::PlayerPrefs::Attach(store.get());
+    const engine::Template flash{nlohmann::json::parse(R"({
+        "name": "Flash",
+        "components": [{"type": "ShapeRenderer", "kind": "Circle"}, {"type": "AudioSource", "playOnAwake": false}],
+        "children": [{"name": "Core", "components": [{"type": "ShapeRenderer", "kind": "Circle"}]}]
+    })"), "test/flash.json"};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        GameData::ReduceMotion(reduced);
+        GameObject* copy = HazardKit::SpawnEffect(&flash, {0.0f, 0.0f}, nullptr, 1.0f);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetComponent<engine::ShapeRenderer>()->Enabled(), !reduced);
+        EXPECT_EQ(copy->transform().Find("Core")->gameObject().GetComponent<engine::ShapeRenderer>()->Enabled(), !reduced);
+        ASSERT_NE(copy->GetComponent<engine::AudioSource>(), nullptr);
+        EXPECT_TRUE(copy->GetComponent<engine::AudioSource>()->Enabled());
+        engine::Destroy(copy);
+        world.Frames(1);
+    }
+    engine::PlayerPrefs::Attach(nullptr);
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
 #include "game/screens/PaneHome.h"
+#include "engine/anim/Animation.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/GameData.h"
 
 namespace {
@@ -170,6 +172,46 @@ TEST_F(HomeUpgradeTest, TheMeterSwingsThroughItsFourZonesAndTheLastOneCounts)
         at = seconds;
         EXPECT_EQ(game->valueForce, bonus) << "at " << seconds << " s";
     }
+}
+
+TEST_F(HomeUpgradeTest, TheSlowerMeterSwingsAtItsSpeedThroughTheSameZones)
+{
+    // The same needle positions as at full speed, each reached 1 / kSlowMeterSpeed times later:
+    // the zones keep their angles, only the swing is slower.
+    GameData::SlowMeter(true);
+    Reopen();
+    auto* dial = Find("PaneHome/Push/Dial/Needle");
+    ASSERT_NE(dial, nullptr);
+    const float stretch = 1.0f / Accessibility::kSlowMeterSpeed;
+    const std::pair<double, int> samples[] = {{0.1, 400}, {0.45, 500}, {0.75, 1500}, {1.1, 1600},
+                                              {1.6, 1500}, {1.9, 500},  {2.3, 400}};
+    double at = 0.0;
+    for (const auto& [seconds, bonus] : samples) {
+        world.Step(seconds * stretch - at);
+        at = seconds * stretch;
+        EXPECT_EQ(game->valueForce, bonus) << "at " << at << " s";
+    }
+    // Against a full-speed meter: half the angle covered in the same time.
+    GameData::SlowMeter(false);
+    Reopen();
+    world.Step(0.5);
+    const float fullAngle = dial->transform().LocalRotation();
+    GameData::SlowMeter(true);
+    Reopen();
+    world.Step(1.0);
+    EXPECT_NEAR(dial->transform().LocalRotation(), fullAngle, 2.5f) << "within a frame of the full-speed swing";
+}
+
+TEST_F(HomeUpgradeTest, TheMeterTakesTheNewSpeedAtOnceAndAFrozenMeterStaysFrozen)
+{
+    home->ApplyMeterSpeed();
+    EXPECT_FLOAT_EQ((*home->animPush)["Rotation"].speed, 1.0f);
+    GameData::SlowMeter(true);
+    home->ApplyMeterSpeed();
+    EXPECT_FLOAT_EQ((*home->animPush)["Rotation"].speed, Accessibility::kSlowMeterSpeed);
+    home->BtnPushUp();
+    home->ApplyMeterSpeed();
+    EXPECT_FLOAT_EQ((*home->animPush)["Rotation"].speed, 0.0f);
 }
 
 TEST_F(HomeUpgradeTest, SpaceIsThePushButton)

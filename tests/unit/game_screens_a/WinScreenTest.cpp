@@ -2,7 +2,10 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/play/BodyZones.h"
+#include "game/screens/HeatMap.h"
 #include "game/screens/PaneWin.h"
+#include "game/shell/Palette.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RootManager.h"
 #include "game/shell/GameData.h"
@@ -11,6 +14,8 @@
 #include "platform/ServiceSettings.h"
 #include "platform/Services.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -54,6 +59,101 @@ protected:
 
     PaneWin* win = nullptr;
 };
+
+TEST(HeatMapLevel, ColdAtTheThresholdHotAtTheTopAndEvenStepsPerDoublingBetween)
+{
+    const struct {
+        float energy;
+        float level;
+    } cases[] = {
+        {0.0f, 0.0f},
+        {HeatMap::kColdEnergy, 0.0f},
+        {HeatMap::kHotEnergy, 1.0f},
+        {HeatMap::kHotEnergy * 10.0f, 1.0f},
+        {std::sqrt(HeatMap::kColdEnergy * HeatMap::kHotEnergy), 0.5f}, // halfway on the logarithm
+        {std::numeric_limits<float>::infinity(), 1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(HeatMap::Level(c.energy), c.level, 1e-4f) << c.energy;
+    }
+}
+
+TEST_F(WinScreenTest, TheFigureIsColouredByTheEnergyEachPartTookAndTheHudDiagramIsNot)
+{
+    game->ResetImageBody();
+    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::Head)] = HeatMap::kHotEnergy * 2.0f;
+    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::LowerHandLeft)] = HeatMap::kColdEnergy;
+    // The lower torso piece shows both lower torso parts: together they are as hot as the head.
+    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::Body2)] = HeatMap::kHotEnergy * 0.5f;
+    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::Body3)] = HeatMap::kHotEnergy * 0.5f;
+    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::UpLegRight)] = std::sqrt(HeatMap::kColdEnergy * HeatMap::kHotEnergy);
+    Open();
+    world.Frames(1);
+    auto colour = [](const char* path) { return Find(path)->GetComponent<engine::Image>()->color; };
+    const struct {
+        const char* piece;
+        engine::Color expected;
+    } cases[] = {
+        {"PaneWin/head_1", Palette::Heat(1.0f)},
+        {"PaneWin/body2_1", Palette::Heat(1.0f)},
+        {"PaneWin/LowHandLeft_1", Palette::Heat(0.0f)},
+        {"PaneWin/handleft_1", Palette::Heat(0.0f)}, // the hand shows its forearm's energy
+        {"PaneWin/UpLegRight_1", Palette::Heat(0.5f)},
+        {"PaneWin/UpLegLeft_1", Palette::Untouched()},
+        {"PaneWin/body1_1", Palette::Untouched()},
+    };
+    for (const auto& c : cases) {
+        const engine::Color got = colour(c.piece);
+        EXPECT_NEAR(got.r, c.expected.r, 1e-3f) << c.piece;
+        EXPECT_NEAR(got.g, c.expected.g, 1e-3f) << c.piece;
+        EXPECT_NEAR(got.b, c.expected.b, 1e-3f) << c.piece;
+        EXPECT_NEAR(got.a, c.expected.a, 1e-3f) << c.piece;
+    }
+    EXPECT_NE(Palette::Heat(0.0f), Palette::Heat(1.0f));
+    // The legend runs from the ramp's cold end to its hot end.
+    EXPECT_EQ(colour("PaneWin/HeatLegend/Step0"), Palette::Heat(0.0f));
+    EXPECT_EQ(colour("PaneWin/HeatLegend/Step9"), Palette::Heat(1.0f));
+    // The HUD's diagram is the zone tallies' alone.
+    EXPECT_EQ(colour("PanelGamePlay/head"), engine::Color::White());
+}
+
+TEST_F(WinScreenTest, TheColourBlindPaletteReachesTheHeatMapTheBandsAndTheDiagrams)
+{
+    auto colour = [](const char* path) { return Find(path)->GetComponent<engine::Image>()->color; };
+    game->ResetImageBody();
+    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::Head)] = HeatMap::kHotEnergy;
+    Open();
+    world.Frames(1);
+    const engine::Color normalHead = colour("PaneWin/head_1");
+    const engine::Color normalBand = colour("PaneWin/Bands/x6");
+    const engine::Color normalLegend = colour("PaneWin/HeatLegend/Step0");
+    Close();
+
+    GameData::ColorBlind(true);
+    game->DameHead();
+    EXPECT_EQ(colour("PanelGamePlay/head"), Palette::DiagramHit(game->colorRed));
+    EXPECT_NE(colour("PanelGamePlay/head"), game->colorRed);
+    Open();
+    world.Frames(1);
+    EXPECT_NE(colour("PaneWin/head_1"), normalHead);
+    EXPECT_EQ(colour("PaneWin/head_1"), Palette::Heat(1.0f));
+    EXPECT_NE(colour("PaneWin/HeatLegend/Step0"), normalLegend);
+    EXPECT_NE(colour("PaneWin/Bands/x6"), normalBand);
+    // The bands stay in order of lightness under the safe palette, best (x6) the lightest.
+    auto lightness = [](engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    const char* bands[] = {"PaneWin/Bands/x6", "PaneWin/Bands/x5", "PaneWin/Bands/x4", "PaneWin/Bands/x3", "PaneWin/Bands/x2"};
+    for (int i = 0; i + 1 < 5; ++i) {
+        EXPECT_GT(lightness(colour(bands[i])), lightness(colour(bands[i + 1]))) << bands[i];
+    }
+    Close();
+
+    GameData::ColorBlind(false);
+    Open();
+    world.Frames(1);
+    EXPECT_EQ(colour("PaneWin/Bands/x6"), normalBand) << "switching back restores the normal palette";
+    EXPECT_EQ(colour("PaneWin/head_1"), normalHead);
+}
 
 TEST_F(WinScreenTest, BarStepsATenthPerWinAndEmptiesAfterTheTenthFills)
 {

@@ -4,6 +4,8 @@
 #include "game/screens/PanelRate.h"
 #include "game/screens/PanelSetting.h"
 #include "game/screens/PanelShopCoin.h"
+#include "engine/ui/Text.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/GameData.h"
 #include "platform/OsBridge.h"
 #include "platform/ServiceSettings.h"
@@ -95,6 +97,15 @@ TEST_F(SmallPanelsTest, EachSwitchFlipsStoresAndShowsTheOtherState)
         {"soundOff", "soundOn", [] { return GameData::Sound(); }, true},
         {"musicOn", "musicOff", [] { return GameData::Music(); }, false},
         {"musicOff", "musicOn", [] { return GameData::Music(); }, true},
+        // The accessibility switches start off: their off-state controls show first.
+        {"slowOff", "slowOn", [] { return GameData::SlowMeter(); }, true},
+        {"slowOn", "slowOff", [] { return GameData::SlowMeter(); }, false},
+        {"motionOff", "motionOn", [] { return GameData::ReduceMotion(); }, true},
+        {"motionOn", "motionOff", [] { return GameData::ReduceMotion(); }, false},
+        {"paletteOff", "paletteOn", [] { return GameData::ColorBlind(); }, true},
+        {"paletteOn", "paletteOff", [] { return GameData::ColorBlind(); }, false},
+        {"textOff", "textOn", [] { return GameData::LargeText(); }, true},
+        {"textOn", "textOff", [] { return GameData::LargeText(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tap);
@@ -103,6 +114,29 @@ TEST_F(SmallPanelsTest, EachSwitchFlipsStoresAndShowsTheOtherState)
         EXPECT_TRUE(Visible(std::string("PanelSetting/") + c.shows));
         EXPECT_EQ(c.stored(), c.value);
     }
+}
+
+TEST_F(SmallPanelsTest, TheLargerTextSwitchScalesTheLabelsAtOnce)
+{
+    BuildScreens();
+    ui->Show(&UIController::panelSetting);
+    ASSERT_TRUE(Tap("PanelSetting/textOff"));
+    EXPECT_FLOAT_EQ(engine::Text::DisplayScale(), Accessibility::kLargeTextScale);
+    ASSERT_TRUE(Tap("PanelSetting/textOn"));
+    EXPECT_FLOAT_EQ(engine::Text::DisplayScale(), 1.0f);
+}
+
+TEST_F(SmallPanelsTest, RateUsInTheSettingsOpensTheRatingPanelOverThem)
+{
+    BuildScreens();
+    ui->Show(&UIController::panelSetting);
+    EXPECT_FALSE(Visible("PanelRate"));
+    ASSERT_TRUE(Tap("PanelSetting/BtnRateUs"));
+    EXPECT_TRUE(Visible("PanelRate"));
+    EXPECT_TRUE(Visible("PanelSetting"));
+    ASSERT_TRUE(Tap("PanelRate/BtnExit"));
+    EXPECT_FALSE(Visible("PanelRate"));
+    EXPECT_TRUE(Visible("PanelSetting")) << "closing the rating panel comes back to the settings";
 }
 
 TEST_F(SmallPanelsTest, TurningSoundOffClicksAndTurningItOnIsSilent)

@@ -26,7 +26,7 @@ TEST_F(GameDataTest, FirstLaunchValues)
         {"Music", "true"}, {"Sound", "true"}, {"Vibrate", "true"}, {"Character_Gym", "1"},
     };
     const std::vector<std::string> names = {
-        "Music", "Sound", "Vibrate", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5",
+        "Music", "Sound", "Vibrate", "ReduceMotion", "SlowMeter", "ColorBlind", "LargeText", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5",
         "UnlockVideoMap6", "UnlockVideoMap7", "UnlockVideoSoccer", "UnlockVideoClown", "UnlockVideoSuit",
         "UnlockVideoNormal", "ValueFar", "Character", "Character_Soccer", "Character_Clown", "Character_Gym",
         "Character_Suit", "Character_Normal", "Rank", "NumberBone", "TimeCollap", "TimeInterAds", "Map_4", "Map_5",
@@ -38,7 +38,8 @@ TEST_F(GameDataTest, FirstLaunchValues)
     EXPECT_EQ(listed, names);
     for (const std::string& name : names) {
         const auto expected = nonZero.find(name);
-        EXPECT_EQ(GameDataTable::Read(name), expected != nonZero.end() ? expected->second : "0") << name;
+        const bool isSwitch = name == "ReduceMotion" || name == "SlowMeter" || name == "ColorBlind" || name == "LargeText";
+        EXPECT_EQ(GameDataTable::Read(name), expected != nonZero.end() ? expected->second : isSwitch ? "false" : "0") << name;
     }
     EXPECT_EQ(GameDataTable::Read("NoSuchProperty"), std::nullopt);
     EXPECT_EQ(GameData::Character(), 0);
@@ -178,6 +179,37 @@ TEST(GameDataDurability, EachWriteIsOnDiskBeforeItReturns)
         engine::PlayerPrefs::Attach(nullptr);
     }
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameDataTest, TheAccessibilitySwitchesStartOffAndReadOnOnlyFromAStoredOne)
+{
+    const struct {
+        const char* key;
+        bool (*read)();
+        void (*write)(bool);
+    } switches[] = {
+        {"SlowMeter", [] { return GameData::SlowMeter(); }, [](bool v) { GameData::SlowMeter(v); }},
+        {"ColorBlind", [] { return GameData::ColorBlind(); }, [](bool v) { GameData::ColorBlind(v); }},
+        {"LargeText", [] { return GameData::LargeText(); }, [](bool v) { GameData::LargeText(v); }},
+        {"ReduceMotion", [] { return GameData::ReduceMotion(); }, [](bool v) { GameData::ReduceMotion(v); }},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.key);
+        const std::string key = std::string(s.key) + "_none_" + kIdentifier;
+        EXPECT_FALSE(s.read());
+        s.write(true);
+        EXPECT_EQ(store->GetInt(key, -1), 1);
+        EXPECT_TRUE(s.read());
+        EXPECT_EQ(GameDataTable::Read(s.key), "true");
+        s.write(false);
+        EXPECT_EQ(store->GetInt(key, -1), 0);
+        store->SetInt(key, 2);
+        EXPECT_FALSE(s.read()) << "a stray value reads off";
+    }
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#include "game/screens/PaletteSwatch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/shell/Palette.h"
+
+void PaletteSwatch::Fields(engine::FieldVisitor& visitor)
+{
+    visitor.Field("band", band);
+    visitor.Field("colour", colour);
+}
+
+void PaletteSwatch::OnEnable()
+{
+    if (auto* image = GetComponent<engine::Image>()) {
+        image->color = Palette::Band(band, colour);
+    }
+}
