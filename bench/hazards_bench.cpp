@@ -21,6 +21,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/LevelRun.h"
 
+#include "bench/BenchMain.h"
 #include "bench/BenchTargets.h"
 
 #include <benchmark/benchmark.h>
@@ -164,12 +165,9 @@ BENCHMARK(FlightFrameNoProjectiles)->Unit(benchmark::kMillisecond)->Iterations(2
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!bench_main::RunBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     bench_targets::Print();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -267,12 +269,9 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!bench_main::RunBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     const double engineStep = Median(EngineFigures().microsPerStep);
     const double bareStep = Median(BareFigures().microsPerStep);
     std::printf("\nper step, median over %zu and %zu runs of %d steps:\n", EngineFigures().microsPerStep.size(),

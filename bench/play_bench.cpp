@@ -31,6 +31,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/LevelRun.h"
 
+#include "bench/BenchMain.h"
 #include "bench/BenchTargets.h"
 
 #include <benchmark/benchmark.h>
@@ -395,12 +396,9 @@ int main(int argc, char** argv)
     engine::Debug::SetConsoleEnabled(false);
     LevelRun::RegisterTypes();
     RegisterHazardsComponents(); // the shipped map carries hazards; the runs here take them out
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!bench_main::RunBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     bench_targets::Print();
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayWorld.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -141,11 +143,8 @@ int main(int argc, char** argv)
     engine::Debug::SetConsoleEnabled(false);
     LevelRun::RegisterTypes();
     RegisterHazardsComponents(); // before the first map loads: its layout carries hazards
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!bench_main::RunBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // The files live in $TD_BENCH_DIR when set (point it at the disk the data folder is on), else
 // in the system's temp folder.
 
+#include "bench/BenchMain.h"
 #include "bench/BenchTargets.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -291,12 +292,9 @@ BENCHMARK(BM_PrefsFileRewrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!bench_main::RunBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     std::printf("\nfolder: %s\n", BenchFolder().c_str());
     std::printf("%-40s %8s %10s %10s %10s %10s\n", "per call (us)", "samples", "median", "p99", "p99.9", "max");

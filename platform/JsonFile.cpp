@@ -1,7 +1,6 @@
 #include "platform/JsonFile.h"
 
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -40,16 +39,6 @@ std::optional<std::size_t> TooDeepAt(std::string_view text)
         }
     }
     return std::nullopt;
-}
-
-std::string UtcStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
 }
 
 } // namespace
@@ -120,24 +109,6 @@ JsonFileRead ReadJsonFile(const std::filesystem::path& file)
     read.document = std::move(*document);
     read.problem.clear();
     return read;
-}
-
-std::optional<std::filesystem::path> MoveAsideCorrupt(const std::filesystem::path& file, std::string* reason)
-{
-    const std::string base = file.string() + ".corrupt-" + UtcStamp();
-    std::filesystem::path target = base;
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n) {
-        target = base + "-" + std::to_string(n);
-    }
-    std::filesystem::rename(file, target, error);
-    if (error) {
-        if (reason != nullptr) {
-            *reason = error.message();
-        }
-        return std::nullopt;
-    }
-    return target;
 }
 
 std::string WrongTypeProblem(std::string_view fieldPath, std::string_view expected)

@@ -37,11 +37,6 @@ struct JsonFileRead {
 /// bad text or too deep nesting each come back as `Broken`. Never throws. Any thread.
 JsonFileRead ReadJsonFile(const std::filesystem::path& file);
 
-/// Renames `file` to "<file>.corrupt-<UTC time>" (a "-2", "-3" … suffix when that exists), as the
-/// store does with a damaged database. Never deletes anything. Returns the new path, or nothing
-/// with `reason` set when the rename fails.
-std::optional<std::filesystem::path> MoveAsideCorrupt(const std::filesystem::path& file, std::string* reason);
-
 /// Typed reads of an object's fields that never throw: a missing field keeps the caller's value,
 /// a field of the wrong type keeps it too and records the first such problem with the field's
 /// path ("pending[2].delay"), for the caller to report and act on.

@@ -1,5 +1,6 @@
 #include "platform/RecordFile.h"
 
+#include "engine/core/FileAside.h"
 #include "engine/log/Log.h"
 #include "platform/JsonFile.h"
 
@@ -118,7 +119,7 @@ void RecordFile::Reject(const std::string& problem) const
         return;
     }
     std::string reason;
-    if (const auto aside = MoveAsideCorrupt(m_path, &reason)) {
+    if (const auto aside = engine::MoveFileAside(m_path, &reason)) {
         engine::Debug::Write(engine::LogLevel::Warning, m_path.string() + " " + problem + "; moved it to '" + aside->string() +
                                                             "' and using the defaults");
     } else {

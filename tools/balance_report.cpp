@@ -17,17 +17,9 @@
 // manager are process-wide, one game to a process. Exit code 0 when the report was written, 1 when
 // a worker, the economy run or gnuplot failed, 2 on a usage error.
 
+#include "SeededRuns.h"
+
 #include "engine/core/AssetDatabase.h"
-#include "engine/core/Component.h"
-#include "engine/log/Log.h"
-#include "game/hazards/ObsBoom.h"
-#include "game/hazards/ObsBoxPush.h"
-#include "game/hazards/ObsCrossbow.h"
-#include "game/hazards/ObsMine.h"
-#include "game/hazards/ObsRocket.h"
-#include "game/hazards/ObsSaw.h"
-#include "game/hazards/ObsTNT.h"
-#include "game/hazards/RegisterHazards.h"
 #include "game/play/LevelRun.h"
 
 #include <fcntl.h>
@@ -62,41 +54,8 @@ constexpr int kTableMaps = 7;
 constexpr int kMaps = 8; ///< the table's seven and map 8
 constexpr const char* kMap8 = "levels/map8.json";
 
-enum class Kind { TNT, Mine, Bomb, Saw, PushBox, Rocket, Bolt, Count };
-constexpr int kKinds = static_cast<int>(Kind::Count);
-constexpr std::array<const char*, kKinds> kKindNames = {"tnt", "mine", "bomb", "saw", "pushbox", "rocket", "bolt"};
-
-/// Rides on a ragdoll part for one run and notes which hazard kinds it touched (a bit each).
-class TouchProbe final : public engine::Component {
-    TD_COMPONENT(TouchProbe)
-
-public:
-    unsigned* touched = nullptr;
-
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override
-    {
-        if (touched == nullptr || collision.gameObject == nullptr) {
-            return;
-        }
-        const engine::GameObject& other = *collision.gameObject;
-        const auto mark = [this](Kind kind) { *touched |= 1u << static_cast<int>(kind); };
-        if (other.GetComponent<ObsTNT>() != nullptr) {
-            mark(Kind::TNT);
-        } else if (other.GetComponent<ObsMine>() != nullptr) {
-            mark(Kind::Mine);
-        } else if (other.GetComponent<ObsBoom>() != nullptr) {
-            mark(Kind::Bomb);
-        } else if (other.GetComponent<ObsSaw>() != nullptr) {
-            mark(Kind::Saw);
-        } else if (other.GetComponent<ObsBoxPush>() != nullptr) {
-            mark(Kind::PushBox);
-        } else if (other.GetComponent<ObsRocket>() != nullptr) {
-            mark(Kind::Rocket);
-        } else if (other.GetComponent<ObsCrossbow>() != nullptr) {
-            mark(Kind::Bolt);
-        }
-    }
-};
+using seeded_runs::kHazardKindNames;
+using seeded_runs::kHazardKinds;
 
 struct Settings {
     int runs = 200;
@@ -143,9 +102,7 @@ int CoresAvailable()
 /// line per run to `fd`: "map seed impacts coins seconds sound touched".
 [[noreturn]] void Work(int worker, int workers, const Settings& settings, const fs::path& map8, int fd)
 {
-    engine::Debug::SetConsoleEnabled(false);
-    LevelRun::RegisterTypes();
-    RegisterHazardsComponents();
+    seeded_runs::PrepareHeadlessRuns(false);
     LevelRun run;
     const int total = kMaps * settings.runs;
     for (int job = worker; job < total; job += workers) {
@@ -163,7 +120,7 @@ int CoresAvailable()
             if (!probed) {
                 probed = true;
                 for (engine::GameObject* part : run.Parts()) {
-                    part->AddComponent<TouchProbe>()->touched = &touched;
+                    part->AddComponent<seeded_runs::HazardProbe>()->touched = &touched;
                 }
             }
         };
@@ -329,14 +286,13 @@ int main(int argc, char** argv)
 {
     Settings settings;
     for (int i = 1; i < argc; ++i) {
+        if (seeded_runs::ReadRunArg(argc, argv, i, {.runs = &settings.runs, .seed = &settings.seed})) {
+            continue;
+        }
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--runs" && hasValue) {
-            settings.runs = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "--levels" && hasValue) {
+        if (arg == "--levels" && hasValue) {
             settings.levels = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "--seed" && hasValue) {
-            settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--jobs" && hasValue) {
             settings.jobs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--out" && hasValue) {
@@ -461,13 +417,13 @@ int main(int argc, char** argv)
     {
         std::ofstream out(dir / "runs.csv");
         out << "map,seed,impacts,coins,seconds_to_rest,sound";
-        for (const char* kind : kKindNames) {
+        for (const char* kind : kHazardKindNames) {
             out << ',' << kind;
         }
         out << '\n';
         for (const Run& run : runs) {
             out << run.map << ',' << run.seed << ',' << run.impacts << ',' << run.coins << ',' << run.seconds << ',' << run.sound;
-            for (int k = 0; k < kKinds; ++k) {
+            for (int k = 0; k < kHazardKinds; ++k) {
                 out << ',' << ((run.touched >> k) & 1u);
             }
             out << '\n';
@@ -478,19 +434,19 @@ int main(int argc, char** argv)
     {
         std::ofstream out(dir / "hazards.csv");
         out << "map";
-        for (const char* kind : kKindNames) {
+        for (const char* kind : kHazardKindNames) {
             out << ',' << kind;
         }
         out << '\n';
         for (int map = 1; map <= kMaps; ++map) {
-            std::array<int, kKinds> touched{};
+            std::array<int, kHazardKinds> touched{};
             int count = 0;
             for (const Run& run : runs) {
                 if (run.map != map) {
                     continue;
                 }
                 ++count;
-                for (int k = 0; k < kKinds; ++k) {
+                for (int k = 0; k < kHazardKinds; ++k) {
                     touched[static_cast<std::size_t>(k)] += (run.touched >> k) & 1u;
                 }
             }
@@ -530,7 +486,7 @@ int main(int argc, char** argv)
     drawn = Plot(dir, "hazards",
                  "set title 'Share of runs touching each hazard'\nset ylabel 'share of runs'\nset yrange [0:1.05]\n"
                  "set style data histograms\nset style histogram clustered gap 1\nset style fill solid 0.8 border -1\n"
-                 "set key outside right\nplot for [k=2:" + std::to_string(kKinds + 1) + "] '" + (dir / "hazards.csv").string() +
+                 "set key outside right\nplot for [k=2:" + std::to_string(kHazardKinds + 1) + "] '" + (dir / "hazards.csv").string() +
                      "' using k:xtic(1)\n") &&
             drawn;
     const std::string economyData = (dir / "economy.csv").string();

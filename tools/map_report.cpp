@@ -14,18 +14,10 @@
 // level or passing through the ground. Exit code 0 when every run of every map is sound and
 // the default push touches some hazard in most runs of each map, 1 otherwise.
 
-#include "engine/core/Component.h"
+#include "SeededRuns.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/log/Log.h"
-#include "game/hazards/ObsBoom.h"
-#include "game/hazards/ObsBoxPush.h"
-#include "game/hazards/ObsCrossbow.h"
-#include "game/hazards/ObsMine.h"
-#include "game/hazards/ObsRocket.h"
-#include "game/hazards/ObsSaw.h"
-#include "game/hazards/ObsTNT.h"
-#include "game/hazards/RegisterHazards.h"
 #include "game/hazards/SpawnCrossbow.h"
 #include "game/hazards/SpawnRocket.h"
 #include "game/play/LevelRun.h"
@@ -40,43 +32,8 @@
 
 namespace {
 
-enum class Kind { TNT, Mine, Bomb, Saw, PushBox, Rocket, Bolt, Count };
-constexpr std::array<const char*, static_cast<int>(Kind::Count)> kKindNames = {"tnt", "mine", "bomb", "saw",
-                                                                              "pushbox", "rocket", "bolt"};
-
-using Touches = std::array<bool, static_cast<int>(Kind::Count)>;
-
-/// Rides on a ragdoll part for one run and notes which hazard kinds it touched.
-class HazardProbe final : public engine::Component {
-    TD_COMPONENT(HazardProbe)
-
-public:
-    Touches* touches = nullptr;
-
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override
-    {
-        if (touches == nullptr || collision.gameObject == nullptr) {
-            return;
-        }
-        const engine::GameObject& other = *collision.gameObject;
-        const auto mark = [this](Kind kind) { (*touches)[static_cast<int>(kind)] = true; };
-        if (other.GetComponent<ObsTNT>() != nullptr) {
-            mark(Kind::TNT);
-        } else if (other.GetComponent<ObsMine>() != nullptr) {
-            mark(Kind::Mine);
-        } else if (other.GetComponent<ObsBoom>() != nullptr) {
-            mark(Kind::Bomb);
-        } else if (other.GetComponent<ObsSaw>() != nullptr) {
-            mark(Kind::Saw);
-        } else if (other.GetComponent<ObsBoxPush>() != nullptr) {
-            mark(Kind::PushBox);
-        } else if (other.GetComponent<ObsRocket>() != nullptr) {
-            mark(Kind::Rocket);
-        } else if (other.GetComponent<ObsCrossbow>() != nullptr) {
-            mark(Kind::Bolt);
-        }
-    }
-};
+using seeded_runs::kHazardKindNames;
+using seeded_runs::Touched;
 
 struct Settings {
     int map = 0; ///< 0: every map
@@ -90,14 +47,14 @@ struct Settings {
 
 struct RunRecord {
     LevelRunResult result;
-    Touches touches{};
+    unsigned touched = 0; ///< a bit per hazard kind (`seeded_runs::HazardProbe`)
     int rocketsFired = 0;
     int boltsFired = 0;
     bool Sound() const
     {
         return result.secondsToRest >= 0.0f && !result.leftLevel && !result.tunnelled;
     }
-    bool TouchedAny() const { return std::find(touches.begin(), touches.end(), true) != touches.end(); }
+    bool TouchedAny() const { return touched != 0; }
 };
 
 template <class T>
@@ -127,7 +84,7 @@ RunRecord RunOnce(LevelRun& run, int map, unsigned seed, const Settings& setting
         if (!probed) {
             probed = true;
             for (engine::GameObject* part : run.Parts()) {
-                part->AddComponent<HazardProbe>()->touches = &record.touches;
+                part->AddComponent<seeded_runs::HazardProbe>()->touched = &record.touched;
             }
         }
         if (trace != nullptr && frame % 6 == 0) {
@@ -163,9 +120,9 @@ bool ReportMap(LevelRun& run, int map, const Settings& settings, std::ofstream* 
         if (settings.runsTable) {
             const RunRecord& r = records.back();
             std::string touched;
-            for (std::size_t k = 0; k < kKindNames.size(); ++k) {
-                if (r.touches[k]) {
-                    touched += std::string(touched.empty() ? "" : ",") + kKindNames[k];
+            for (std::size_t k = 0; k < kHazardKindNames.size(); ++k) {
+                if (Touched(r.touched, static_cast<int>(k))) {
+                    touched += std::string(touched.empty() ? "" : ",") + kHazardKindNames[k];
                 }
             }
             std::printf("  %4u  %7d  %5d  %7.2f  %5s  %7d  %5d  %s\n", seed, r.result.hardImpacts, r.result.coins,
@@ -177,7 +134,7 @@ bool ReportMap(LevelRun& run, int map, const Settings& settings, std::ofstream* 
     std::vector<int> impacts;
     std::vector<int> coins;
     std::vector<float> seconds;
-    std::array<int, static_cast<int>(Kind::Count)> touchedRuns{};
+    std::array<int, seeded_runs::kHazardKinds> touchedRuns{};
     int sound = 0;
     int touchedAny = 0;
     for (const RunRecord& r : records) {
@@ -186,15 +143,15 @@ bool ReportMap(LevelRun& run, int map, const Settings& settings, std::ofstream* 
         seconds.push_back(r.result.secondsToRest);
         sound += r.Sound() ? 1 : 0;
         touchedAny += r.TouchedAny() ? 1 : 0;
-        for (std::size_t k = 0; k < kKindNames.size(); ++k) {
-            touchedRuns[k] += r.touches[k] ? 1 : 0;
+        for (std::size_t k = 0; k < kHazardKindNames.size(); ++k) {
+            touchedRuns[k] += Touched(r.touched, static_cast<int>(k)) ? 1 : 0;
         }
     }
     std::printf("map %d  runs %d  impacts %5.1f  coins %6.1f  seconds %5.2f  at rest %d/%d  touched a hazard %d/%d |",
                 map, settings.runs, Median(impacts), Median(coins), Median(seconds), sound, settings.runs, touchedAny,
                 settings.runs);
-    for (std::size_t k = 0; k < kKindNames.size(); ++k) {
-        std::printf(" %s %d", kKindNames[k], touchedRuns[k]);
+    for (std::size_t k = 0; k < kHazardKindNames.size(); ++k) {
+        std::printf(" %s %d", kHazardKindNames[k], touchedRuns[k]);
     }
     std::printf("\n");
     std::fflush(stdout);
@@ -207,17 +164,13 @@ int main(int argc, char** argv)
 {
     Settings settings;
     for (int i = 1; i < argc; ++i) {
+        if (seeded_runs::ReadRunArg(argc, argv, i,
+                {.map = &settings.map, .runs = &settings.runs, .seed = &settings.seed, .force = &settings.force})) {
+            continue;
+        }
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--map" && hasValue) {
-            settings.map = std::atoi(argv[++i]);
-        } else if (arg == "--runs" && hasValue) {
-            settings.runs = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "--seed" && hasValue) {
-            settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (arg == "--force" && hasValue) {
-            settings.force = std::atoi(argv[++i]);
-        } else if (arg == "--level" && hasValue) {
+        if (arg == "--level" && hasValue) {
             settings.level = argv[++i];
         } else if (arg == "--runs-table") {
             settings.runsTable = true;
@@ -228,9 +181,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    engine::Debug::SetConsoleEnabled(false);
-    LevelRun::RegisterTypes();
-    RegisterHazardsComponents();
+    seeded_runs::PrepareHeadlessRuns(false);
     std::ofstream trace;
     if (!settings.trace.empty()) {
         trace.open(settings.trace);

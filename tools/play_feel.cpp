@@ -13,12 +13,12 @@
 //   - no run leaves the level or passes through the ground.
 // Exit code 0 when every target holds, 1 otherwise.
 
+#include "SeededRuns.h"
+
 #include "engine/core/AssetDatabase.h"
-#include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/data/DataForce.h"
-#include "game/hazards/RegisterHazards.h"
 #include "game/play/LevelRun.h"
 
 #include <algorithm>
@@ -137,17 +137,13 @@ int main(int argc, char** argv)
 {
     Settings settings;
     for (int i = 1; i < argc; ++i) {
+        if (seeded_runs::ReadRunArg(argc, argv, i,
+                {.map = &settings.map, .runs = &settings.runs, .seed = &settings.seed, .force = &settings.force})) {
+            continue;
+        }
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--map" && hasValue) {
-            settings.map = std::atoi(argv[++i]);
-        } else if (arg == "--runs" && hasValue) {
-            settings.runs = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "--seed" && hasValue) {
-            settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (arg == "--force" && hasValue) {
-            settings.force = std::atoi(argv[++i]);
-        } else if (arg == "--shots" && hasValue) {
+        if (arg == "--shots" && hasValue) {
             settings.shots = argv[++i];
         } else if (arg == "--bare") {
             settings.hazards = false;
@@ -159,9 +155,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    engine::Debug::SetConsoleEnabled(std::getenv("TD_VERBOSE") != nullptr);
-    LevelRun::RegisterTypes();
-    RegisterHazardsComponents();
+    seeded_runs::PrepareHeadlessRuns(std::getenv("TD_VERBOSE") != nullptr);
     const auto* table = engine::AssetDatabase::Instance().Load<DataForce>("data/force");
     const int topForce = table != nullptr && !table->entitys.empty() ? table->entitys.back() : 12350;
 

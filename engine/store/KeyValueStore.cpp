@@ -1,5 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/FileAside.h"
 #include "engine/log/Log.h"
 #include "engine/store/WalCheckpointer.h"
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <strings.h>
 #include <thread>
@@ -123,30 +123,15 @@ std::string CheckWritableFolder(const fs::path& folder)
     return {};
 }
 
-std::string UtcStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
 /// Renames a bad store file, with its log and index, out of the way. Never deletes anything.
 bool MoveAside(const fs::path& file, fs::path* aside, std::string* reason)
 {
-    const std::string base = file.string() + ".corrupt-" + UtcStamp();
-    fs::path target = base;
-    std::error_code error;
-    for (int n = 2; fs::exists(target, error); ++n) {
-        target = base + "-" + std::to_string(n);
-    }
-    fs::rename(file, target, error);
-    if (error) {
-        *reason = error.message();
+    const std::optional<fs::path> moved = MoveFileAside(file, reason);
+    if (!moved) {
         return false;
     }
+    const fs::path& target = *moved;
+    std::error_code error;
     // The log belongs to the bad file; a fresh database beside it would replay its frames.
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path side = file.string() + suffix;

@@ -51,17 +51,27 @@ void AudioManager::PlaySound(engine::AudioClip* audioClip, bool isloop)
     source.Play();
 }
 
+namespace {
+
+/// Plays `audio` once on the first source of `sources` that is not playing; false when all are busy.
+bool PlayOnIdleSource(const std::vector<engine::Ref<engine::AudioSource>>& sources, engine::AudioClip* audio)
+{
+    for (const engine::Ref<engine::AudioSource>& source : sources) {
+        if (source && !source->IsPlaying()) {
+            source->volume = AudioManager::kVolume;
+            source->PlayOneShot(audio);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void AudioManager::PlaySoundFX(engine::AudioClip* audio)
 {
-    if (!GameData::Sound() || audio == nullptr) {
-        return;
-    }
-    for (const engine::Ref<engine::AudioSource>& source : listFxSound) {
-        if (source && !source->IsPlaying()) {
-            source->volume = kVolume;
-            source->PlayOneShot(audio);
-            return;
-        }
+    if (GameData::Sound() && audio != nullptr) {
+        PlayOnIdleSource(listFxSound, audio);
     }
 }
 
@@ -77,15 +87,8 @@ void AudioManager::StopWalk()
 
 void AudioManager::PlaySoundFXLayered(engine::AudioClip* audio)
 {
-    if (!GameData::Sound() || audio == nullptr) {
+    if (!GameData::Sound() || audio == nullptr || PlayOnIdleSource(listFxSound, audio)) {
         return;
-    }
-    for (const engine::Ref<engine::AudioSource>& source : listFxSound) {
-        if (source && !source->IsPlaying()) {
-            source->volume = kVolume;
-            source->PlayOneShot(audio);
-            return;
-        }
     }
     // Every source busy: one-shots overlap on a source, so take them in turn.
     for (std::size_t tried = 0; tried < listFxSound.size(); ++tried) {

@@ -1,3 +1,5 @@
+#include "AppRunFixture.h"
+
 #include "app/lib/App.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/DataFolder.h"
@@ -20,28 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AppCliTest : public ::testing::Test {
+class AppCliTest : public app_cli_tests::AppRunFixture {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("td-app-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    int Run(std::vector<std::string> args, const std::string& script = "")
-    {
-        std::istringstream in(script);
-        out.str("");
-        err.str("");
-        return app::RunApp(args, in, out, err);
-    }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
+    AppCliTest() : AppRunFixture("td-app-") {}
 };
 
 TEST_F(AppCliTest, UnwritableDataFolderExitsWithTwoAndSaysWhy)

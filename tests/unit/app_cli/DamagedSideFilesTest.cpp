@@ -1,5 +1,7 @@
 // A launch over damaged side files: every file the services keep in the data folder, and the
 // assets' settings.json, may hold anything; the game starts, says which file is bad, and keeps it.
+#include "AppRunFixture.h"
+
 #include "app/lib/App.h"
 #include "app/lib/AppSettings.h"
 #include "engine/log/Log.h"
@@ -20,16 +22,9 @@ namespace fs = std::filesystem;
 
 std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
 
-class DamagedSideFilesTest : public ::testing::Test {
+class DamagedSideFilesTest : public app_cli_tests::AppRunFixture {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("td-side-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    DamagedSideFilesTest() : AppRunFixture("td-side-") {}
 
     /// Logged warnings since `since`, one per line.
     static std::string Warnings(std::uint64_t since)
@@ -42,8 +37,6 @@ protected:
         }
         return text;
     }
-
-    fs::path folder;
 };
 
 TEST_F(DamagedSideFilesTest, TheGameStartsOverEveryDamagedDataFileAndKeepsThemAside)

@@ -1,3 +1,5 @@
+#include "AppRunFixture.h"
+
 #include "app/lib/App.h"
 #include "app/lib/WindowPlacementFile.h"
 #include "engine/log/Log.h"
@@ -18,33 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public app_cli_tests::AppRunFixture {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("td-desktop-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    int Run(std::vector<std::string> args, const std::string& script = "")
-    {
-        std::istringstream in(script);
-        out.str("");
-        err.str("");
-        return app::RunApp(args, in, out, err);
-    }
+    DesktopTest() : AppRunFixture("td-desktop-") {}
 
     void Write(const fs::path& file, const std::string& text)
     {
         std::ofstream(file) << text;
     }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 TEST_F(DesktopTest, VersionAndHelpNameEveryFlagAndEnvironmentVariable)

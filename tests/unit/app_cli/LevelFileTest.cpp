@@ -1,3 +1,5 @@
+#include "AppRunFixture.h"
+
 #include "app/lib/App.h"
 
 #include <gtest/gtest.h>
@@ -68,17 +70,15 @@ std::string Level(const std::string& rootName, const std::string& managerExtra =
     {"name": "Camera", "components": [{"type": "VirtualCamera", "orthographicSize": 32, "priority": 10}]}]})";
 }
 
-class LevelFileTest : public ::testing::Test {
+class LevelFileTest : public app_cli_tests::AppRunFixture {
 protected:
+    LevelFileTest() : AppRunFixture("td-level-") {}
+
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("td-level-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        AppRunFixture::SetUp();
         level = folder / "level.json";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     /// Writes the level and moves its modification time on, as a save in an editor does (two
     /// saves within the file system's clock step would otherwise look alike).
@@ -95,11 +95,8 @@ protected:
         return app::RunApp(args, in, out, err);
     }
 
-    fs::path folder;
     fs::path level;
     int saves = 0;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "AppRunFixture.h"
+
 #include "app/lib/App.h"
 #include "app/lib/CommandLine.h"
 #include "game/sandbox/SandboxRegistry.h"
@@ -43,32 +45,20 @@ float Distance(Point a, Point b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-class SandboxTest : public ::testing::Test {
+// The app makes the data folder itself.
+class SandboxTest : public app_cli_tests::AppRunFixture {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("td-sandbox-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    SandboxTest() : AppRunFixture("td-sandbox-", false) {}
 
+    /// Headless, on the test's data folder, with `script` (when given) on standard input.
     int Run(std::vector<std::string> args, const std::string& script = "")
     {
         args.insert(args.end(), {"--headless", "--data-dir", folder.string()});
         if (!script.empty()) {
             args.insert(args.end(), {"--script", "-"});
         }
-        std::istringstream in(script);
-        out.str("");
-        err.str("");
-        return app::RunApp(args, in, out, err);
+        return AppRunFixture::Run(std::move(args), script);
     }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 TEST_F(SandboxTest, EveryRegisteredSceneOpensStepsThreeSecondsAndMovesTheRagdoll)

@@ -1,3 +1,5 @@
+#include "AppRunFixture.h"
+
 #include "app/lib/App.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -70,28 +72,9 @@ std::map<std::string, long long> Prefs(const std::string& output)
     return prefs;
 }
 
-class StoredLimitsTest : public ::testing::Test {
+class StoredLimitsTest : public app_cli_tests::AppRunFixture {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("td-limits-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    int Run(std::vector<std::string> args, const std::string& script = "")
-    {
-        std::istringstream in(script);
-        out.str("");
-        err.str("");
-        return app::RunApp(args, in, out, err);
-    }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
+    StoredLimitsTest() : AppRunFixture("td-limits-") {}
 };
 
 // Two levels and an income upgrade, with every stored integer at a limit or of the wrong kind.

@@ -42,15 +42,6 @@ protected:
         });
     }
 
-    static int Count(const std::string& line)
-    {
-        int count = 0;
-        for (const engine::LogEntry& entry : engine::Debug::EntriesSince(0)) {
-            count += entry.text == line ? 1 : 0;
-        }
-        return count;
-    }
-
     platform::ServiceSettings settings;
     std::shared_ptr<platform::LocalDirectAdNetwork> network;
     std::shared_ptr<platform::LocalAnalytics> analytics;
@@ -222,12 +213,7 @@ protected:
         consent = std::make_shared<platform::LocalConsentService>(std::filesystem::path(), settings);
         platform::ConsentService::SetInstance(consent);
         world->Engine().BuildDeferred([this] {
-            root = engine::GameObject::Create("RootManager")->AddComponent<RootManager>();
-            engine::GameObject* object = engine::GameObject::Create("AdsManager");
-            ads = object->AddComponent<AdsManager>();
-            engine::GameObject* loading = engine::GameObject::Create("_loadingAds", &object->transform());
-            loading->SetActive(false);
-            ads->_loadingAds = loading;
+            CreateRootAndAds(false);
             direct = engine::GameObject::Create("GoogleAdsController")->AddComponent<GoogleAdsController>();
             engine::GameObject::Create("GDPRScript")->AddComponent<GDPRScript>();
         });

@@ -20,27 +20,13 @@ protected:
         settings.adLength = 5.0f;
         platform::MediationSdk::SetInstance(std::make_shared<platform::LocalMediationSdk>(settings));
         world->Engine().BuildDeferred([this] {
-            root = engine::GameObject::Create("RootManager")->AddComponent<RootManager>();
-            engine::GameObject* object = engine::GameObject::Create("AdsManager");
-            ads = object->AddComponent<AdsManager>();
-            engine::GameObject* loading = engine::GameObject::Create("_loadingAds", &object->transform());
-            loading->SetActive(false);
-            ads->_loadingAds = loading;
+            CreateRootAndAds(false);
         });
         world->Step(0.5);
         ASSERT_TRUE(ads->isAvableVideo());
     }
 
     static platform::FullScreenAdPresenter& Presenter() { return platform::FullScreenAdPresenter::Instance(); }
-
-    static int Count(const std::string& line)
-    {
-        int count = 0;
-        for (const engine::LogEntry& entry : engine::Debug::EntriesSince(0)) {
-            count += entry.text == line ? 1 : 0;
-        }
-        return count;
-    }
 
     platform::ServiceSettings settings;
 };

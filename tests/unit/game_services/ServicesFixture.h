@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace services_tests {
 
@@ -51,17 +52,34 @@ protected:
     /// initialising.
     void BuildAds()
     {
-        world->Engine().BuildDeferred([this] {
-            root = engine::GameObject::Create("RootManager")->AddComponent<RootManager>();
-            engine::GameObject* object = engine::GameObject::Create("AdsManager");
-            ads = object->AddComponent<AdsManager>();
-            engine::GameObject* loading = engine::GameObject::Create("_loadingAds", &object->transform());
-            closeButton = engine::GameObject::Create("btn_X_ads", &loading->transform())->AddComponent<engine::Button>();
-            loading->SetActive(false);
-            ads->_loadingAds = loading;
-            ads->btn_X_ads = closeButton;
-        });
+        world->Engine().BuildDeferred([this] { CreateRootAndAds(true); });
         sdk->FinishInitialization();
+    }
+
+    /// Inside a build: `RootManager`, and `AdsManager` with its hidden loading overlay, as the
+    /// launch scene has them; the overlay's close button only when `withCloseButton`.
+    void CreateRootAndAds(bool withCloseButton)
+    {
+        root = engine::GameObject::Create("RootManager")->AddComponent<RootManager>();
+        engine::GameObject* object = engine::GameObject::Create("AdsManager");
+        ads = object->AddComponent<AdsManager>();
+        engine::GameObject* loading = engine::GameObject::Create("_loadingAds", &object->transform());
+        if (withCloseButton) {
+            closeButton = engine::GameObject::Create("btn_X_ads", &loading->transform())->AddComponent<engine::Button>();
+            ads->btn_X_ads = closeButton;
+        }
+        loading->SetActive(false);
+        ads->_loadingAds = loading;
+    }
+
+    /// How many log lines since the buffer was last cleared read exactly `line`.
+    static int Count(const std::string& line)
+    {
+        int count = 0;
+        for (const engine::LogEntry& entry : engine::Debug::EntriesSince(0)) {
+            count += entry.text == line ? 1 : 0;
+        }
+        return count;
     }
 
     bool LoadingVisible() const { return ads->_loadingAds && ads->_loadingAds->ActiveInHierarchy(); }
