@@ -23,10 +23,10 @@ TEST_F(GameDataTest, FirstLaunchValues)
 {
     const std::map<std::string, std::string> nonZero = {
         {"Coin", "100"}, {"Rank", "900"}, {"ForceData", "5000"}, {"CoinUp", "5"},
-        {"Music", "true"}, {"Sound", "true"}, {"Vibrate", "true"}, {"Character_Gym", "1"},
+        {"Music", "true"}, {"Sound", "true"}, {"Vibrate", "true"}, {"ReduceMotion", "false"}, {"Character_Gym", "1"},
     };
     const std::vector<std::string> names = {
-        "Music", "Sound", "Vibrate", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5",
+        "Music", "Sound", "Vibrate", "ReduceMotion", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5",
         "UnlockVideoMap6", "UnlockVideoMap7", "UnlockVideoSoccer", "UnlockVideoClown", "UnlockVideoSuit",
         "UnlockVideoNormal", "ValueFar", "Character", "Character_Soccer", "Character_Clown", "Character_Gym",
         "Character_Suit", "Character_Normal", "Rank", "NumberBone", "TimeCollap", "TimeInterAds", "Map_4", "Map_5",
