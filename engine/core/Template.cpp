@@ -3,6 +3,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/IconSet.h"
 #include "engine/core/JsonFieldReader.h"
 #include "engine/core/StyleSheet.h"
 #include "engine/log/Log.h"
@@ -281,6 +282,7 @@ private:
 void Template::RegisterLoader()
 {
     StyleSheet::RegisterLoader();
+    IconSet::RegisterLoader();
     AssetDatabase::Instance().RegisterLoader<Template>(
         ".json", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             auto json = ReadJson(file, errors);

@@ -58,7 +58,8 @@ class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
-    /// Gravity of a new world: 15 m/s², which the ragdoll tuning measured as feeling right.
+    /// Gravity of a new world until its owner sets one (`SetGravity`): 15 m/s² downwards. A game
+    /// states its own gravity in its data rather than relying on this.
     static constexpr Vector2 kDefaultGravity{0.0f, -150.0f};
     /// Rays with no maximum distance are cut at this length (world units).
     static constexpr float kLongestRay = 100000.0f;

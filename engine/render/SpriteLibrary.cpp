@@ -1,20 +1,15 @@
 #include "engine/render/SpriteLibrary.h"
 
+#include "engine/core/IconSet.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 
 namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 9> kShapeNames = {"", "rounded", "circle", "pill", "panel", "button", "gradient", "ring", "frame"};
-constexpr std::array<std::string_view, 26> kIconNames = {
-    "icon_coin",  "icon_star",   "icon_settings", "icon_back",  "icon_close",   "icon_play",  "icon_pause",
-    "icon_lock",  "icon_video",  "icon_music",    "icon_sound", "icon_check",   "icon_shop",  "icon_map",
-    "icon_shirt", "icon_trophy", "icon_plus",     "icon_hand",  "icon_arrow_left", "icon_arrow_right",
-    "icon_skip",  "icon_gift",   "icon_wifi",     "icon_home",  "icon_heart",   "icon_muted"};
-
 Color Shade(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
 Color Tint(Color color, float towardsWhite) { return Color::Lerp(color, Color{1.0f, 1.0f, 1.0f, color.a}, towardsWhite); }
 Color WithAlpha(Color color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
@@ -57,7 +52,7 @@ public:
         shape.color = color;
         return shape;
     }
-    Shape& Polygon(std::initializer_list<Vector2> points, Color color)
+    Shape& Polygon(std::span<const Vector2> points, Color color)
     {
         Shape& shape = m_out.Add();
         shape.kind = ShapeKind::Polygon;
@@ -68,7 +63,7 @@ public:
         shape.color = color;
         return shape;
     }
-    Shape& Line(std::initializer_list<Vector2> points, float width, Color color, bool closed = false)
+    Shape& Line(std::span<const Vector2> points, float width, Color color, bool closed = false)
     {
         Shape& shape = m_out.Add();
         shape.kind = ShapeKind::Line;
@@ -110,112 +105,51 @@ private:
     Color m_color;
 };
 
-void BuildIcon(std::string_view name, IconPen& pen)
+Color ToneOf(const IconShape& shape, Color base)
 {
-    const Color c = pen.Base();
-    if (name == "icon_coin") {
-        pen.Circle({0, 0}, 0.9f, Shade(c, 0.78f));
-        pen.Circle({0, 0.02f}, 0.74f, c);
-        pen.Circle({0, 0.02f}, 0.5f, Tint(c, 0.25f));
-        pen.Box({0, 0.02f}, {0.1f, 0.34f}, Shade(c, 0.8f), 0.0f, 0.05f);
-    } else if (name == "icon_star") {
-        pen.Star({0, -0.03f}, 5, 0.5f, 0.21f, c);
-    } else if (name == "icon_settings") {
-        for (int i = 0; i < 8; ++i) {
-            pen.Box(Vector2::Rotate({0.0f, 0.36f}, 45.0f * static_cast<float>(i)), {0.18f, 0.2f}, c, 45.0f * static_cast<float>(i), 0.03f);
+    switch (shape.tone) {
+    case IconShape::Tone::Shade:
+        return Shade(base, shape.toneAmount);
+    case IconShape::Tone::Tint:
+        return Tint(base, shape.toneAmount);
+    case IconShape::Tone::Base:
+        break;
+    }
+    return base;
+}
+
+void BuildIcon(const std::vector<IconShape>& shapes, IconPen& pen)
+{
+    for (const IconShape& shape : shapes) {
+        const Color color = ToneOf(shape, pen.Base());
+        for (int copy = 0; copy < shape.repeat; ++copy) {
+            const float turn = shape.turn * static_cast<float>(copy);
+            const Vector2 at = shape.repeat > 1 ? Vector2::Rotate(shape.at, turn) : shape.at;
+            const float rotation = shape.repeat > 1 ? shape.rotation + turn : shape.rotation;
+            switch (shape.kind) {
+            case IconShape::Kind::Circle:
+                pen.Circle(at, shape.diameter, color);
+                break;
+            case IconShape::Kind::Ring:
+                pen.Ring(at, shape.diameter, shape.thickness, color);
+                break;
+            case IconShape::Kind::Box:
+                pen.Box(at, shape.size, color, rotation, shape.corner);
+                break;
+            case IconShape::Kind::Polygon:
+                pen.Polygon(shape.points, color);
+                break;
+            case IconShape::Kind::Line:
+                pen.Line(shape.points, shape.width, color, shape.closed);
+                break;
+            case IconShape::Kind::Arc:
+                pen.Arc(at, shape.radius, shape.from, shape.to, shape.width, color);
+                break;
+            case IconShape::Kind::Star:
+                pen.Star(at, shape.tips, shape.outer, shape.inner, color, rotation);
+                break;
+            }
         }
-        pen.Ring({0, 0}, 0.64f, 0.17f, c);
-    } else if (name == "icon_back" || name == "icon_arrow_left") {
-        if (name == "icon_back") {
-            pen.Polygon({{-0.45f, 0.0f}, {-0.05f, 0.38f}, {-0.05f, 0.14f}, {0.42f, 0.14f}, {0.42f, -0.14f}, {-0.05f, -0.14f}, {-0.05f, -0.38f}}, c);
-        } else {
-            pen.Line({{0.15f, 0.35f}, {-0.2f, 0.0f}, {0.15f, -0.35f}}, 0.16f, c);
-        }
-    } else if (name == "icon_arrow_right") {
-        pen.Line({{-0.15f, 0.35f}, {0.2f, 0.0f}, {-0.15f, -0.35f}}, 0.16f, c);
-    } else if (name == "icon_close") {
-        pen.Box({0, 0}, {0.9f, 0.18f}, c, 45.0f, 0.06f);
-        pen.Box({0, 0}, {0.9f, 0.18f}, c, -45.0f, 0.06f);
-    } else if (name == "icon_play") {
-        pen.Polygon({{-0.28f, -0.4f}, {0.4f, 0.0f}, {-0.28f, 0.4f}}, c);
-    } else if (name == "icon_pause") {
-        pen.Box({-0.17f, 0}, {0.2f, 0.75f}, c, 0.0f, 0.04f);
-        pen.Box({0.17f, 0}, {0.2f, 0.75f}, c, 0.0f, 0.04f);
-    } else if (name == "icon_skip") {
-        pen.Polygon({{-0.45f, -0.35f}, {0.0f, 0.0f}, {-0.45f, 0.35f}}, c);
-        pen.Polygon({{0.0f, -0.35f}, {0.45f, 0.0f}, {0.0f, 0.35f}}, c);
-    } else if (name == "icon_lock") {
-        pen.Arc({0.0f, 0.08f}, 0.22f, 0.0f, 180.0f, 0.1f, c);
-        pen.Line({{-0.22f, 0.08f}, {-0.22f, -0.05f}}, 0.1f, c);
-        pen.Line({{0.22f, 0.08f}, {0.22f, -0.05f}}, 0.1f, c);
-        pen.Box({0, -0.2f}, {0.7f, 0.52f}, c, 0.0f, 0.08f);
-        pen.Circle({0, -0.17f}, 0.13f, Shade(c, 0.55f));
-        pen.Box({0, -0.27f}, {0.06f, 0.14f}, Shade(c, 0.55f));
-    } else if (name == "icon_video") {
-        pen.Box({-0.1f, 0}, {0.62f, 0.5f}, c, 0.0f, 0.08f);
-        pen.Polygon({{0.2f, 0.0f}, {0.47f, 0.22f}, {0.47f, -0.22f}}, c);
-        pen.Polygon({{-0.2f, -0.12f}, {0.04f, 0.0f}, {-0.2f, 0.12f}}, Shade(c, 0.55f));
-    } else if (name == "icon_music") {
-        pen.Circle({-0.17f, -0.26f}, 0.3f, c);
-        pen.Box({-0.05f, 0.06f}, {0.08f, 0.66f}, c);
-        pen.Polygon({{-0.09f, 0.39f}, {0.33f, 0.24f}, {0.33f, 0.06f}, {-0.09f, 0.2f}}, c);
-    } else if (name == "icon_sound" || name == "icon_muted") {
-        pen.Box({-0.3f, 0}, {0.18f, 0.3f}, c);
-        pen.Polygon({{-0.24f, -0.15f}, {0.02f, -0.38f}, {0.02f, 0.38f}, {-0.24f, 0.15f}}, c);
-        if (name == "icon_sound") {
-            pen.Arc({0.02f, 0.0f}, 0.18f, -50.0f, 50.0f, 0.07f, c);
-            pen.Arc({0.02f, 0.0f}, 0.34f, -50.0f, 50.0f, 0.07f, c);
-        } else {
-            pen.Box({0.27f, 0}, {0.36f, 0.08f}, c, 45.0f);
-            pen.Box({0.27f, 0}, {0.36f, 0.08f}, c, -45.0f);
-        }
-    } else if (name == "icon_check") {
-        pen.Line({{-0.38f, 0.02f}, {-0.1f, -0.28f}, {0.4f, 0.3f}}, 0.17f, c);
-    } else if (name == "icon_shop") {
-        pen.Arc({0.0f, 0.12f}, 0.18f, 0.0f, 180.0f, 0.08f, c);
-        pen.Polygon({{-0.36f, 0.12f}, {0.36f, 0.12f}, {0.42f, -0.42f}, {-0.42f, -0.42f}}, c);
-    } else if (name == "icon_map") {
-        pen.Polygon({{-0.45f, -0.3f}, {-0.15f, -0.4f}, {-0.15f, 0.36f}, {-0.45f, 0.44f}}, c);
-        pen.Polygon({{-0.15f, -0.4f}, {0.15f, -0.3f}, {0.15f, 0.44f}, {-0.15f, 0.36f}}, Shade(c, 0.82f));
-        pen.Polygon({{0.15f, -0.3f}, {0.45f, -0.4f}, {0.45f, 0.36f}, {0.15f, 0.44f}}, c);
-    } else if (name == "icon_shirt") {
-        pen.Polygon({{-0.18f, 0.38f}, {-0.46f, 0.2f}, {-0.36f, 0.02f}, {-0.24f, 0.08f}, {-0.24f, -0.42f}, {0.24f, -0.42f},
-                     {0.24f, 0.08f}, {0.36f, 0.02f}, {0.46f, 0.2f}, {0.18f, 0.38f}, {0.08f, 0.3f}, {-0.08f, 0.3f}},
-                    c);
-    } else if (name == "icon_trophy") {
-        pen.Arc({-0.25f, 0.18f}, 0.13f, 90.0f, 270.0f, 0.07f, c);
-        pen.Arc({0.25f, 0.18f}, 0.13f, -90.0f, 90.0f, 0.07f, c);
-        pen.Polygon({{-0.28f, 0.4f}, {0.28f, 0.4f}, {0.2f, 0.02f}, {0.06f, -0.08f}, {-0.06f, -0.08f}, {-0.2f, 0.02f}}, c);
-        pen.Box({0, -0.18f}, {0.1f, 0.22f}, c);
-        pen.Box({0, -0.36f}, {0.44f, 0.12f}, c, 0.0f, 0.03f);
-    } else if (name == "icon_plus") {
-        pen.Box({0, 0}, {0.8f, 0.2f}, c, 0.0f, 0.06f);
-        pen.Box({0, 0}, {0.2f, 0.8f}, c, 0.0f, 0.06f);
-    } else if (name == "icon_hand") {
-        pen.Box({-0.02f, 0.2f}, {0.16f, 0.5f}, c, 0.0f, 0.08f);
-        pen.Box({0.04f, -0.18f}, {0.5f, 0.46f}, c, 0.0f, 0.16f);
-        pen.Box({0.18f, 0.0f}, {0.14f, 0.3f}, c, 0.0f, 0.07f);
-        pen.Box({0.31f, -0.04f}, {0.13f, 0.26f}, c, 0.0f, 0.06f);
-        pen.Box({-0.24f, -0.1f}, {0.14f, 0.3f}, c, 30.0f, 0.07f);
-    } else if (name == "icon_gift") {
-        pen.Box({0, -0.15f}, {0.7f, 0.5f}, c, 0.0f, 0.04f);
-        pen.Box({0, 0.16f}, {0.8f, 0.16f}, c, 0.0f, 0.04f);
-        pen.Box({0, -0.06f}, {0.14f, 0.74f}, Shade(c, 0.65f));
-        pen.Circle({-0.12f, 0.32f}, 0.2f, Shade(c, 0.65f));
-        pen.Circle({0.12f, 0.32f}, 0.2f, Shade(c, 0.65f));
-    } else if (name == "icon_wifi") {
-        pen.Circle({0, -0.3f}, 0.16f, c);
-        pen.Arc({0, -0.3f}, 0.3f, 45.0f, 135.0f, 0.1f, c);
-        pen.Arc({0, -0.3f}, 0.52f, 45.0f, 135.0f, 0.1f, c);
-        pen.Arc({0, -0.3f}, 0.74f, 50.0f, 130.0f, 0.1f, c);
-    } else if (name == "icon_home") {
-        pen.Polygon({{-0.46f, 0.02f}, {0.0f, 0.44f}, {0.46f, 0.02f}}, c);
-        pen.Box({0, -0.2f}, {0.6f, 0.46f}, c);
-        pen.Box({0, -0.28f}, {0.16f, 0.3f}, Shade(c, 0.6f));
-    } else if (name == "icon_heart") {
-        pen.Circle({-0.18f, 0.12f}, 0.44f, c);
-        pen.Circle({0.18f, 0.12f}, 0.44f, c);
-        pen.Polygon({{-0.38f, 0.02f}, {0.38f, 0.02f}, {0.0f, -0.42f}}, c);
     }
 }
 
@@ -235,7 +169,11 @@ Shape& ShapeList::Add()
 }
 
 std::span<const std::string_view> SpriteLibrary::ShapeNames() { return kShapeNames; }
-std::span<const std::string_view> SpriteLibrary::IconNames() { return kIconNames; }
+std::span<const std::string> SpriteLibrary::IconNames()
+{
+    const IconSet* icons = IconSet::Current();
+    return icons != nullptr ? std::span<const std::string>(icons->Names()) : std::span<const std::string>();
+}
 
 bool SpriteLibrary::IsSimple(std::string_view name)
 {
@@ -291,9 +229,9 @@ bool SpriteLibrary::Build(std::string_view name, const Rect& rect, Color color, 
             add(ShapeKind::RoundedBox, centre + Vector2{0.0f, lip * 0.5f + faceSize.y * 0.22f},
                 {faceSize.x - corner * 0.9f, faceSize.y * 0.34f}, WithAlpha(Color::White(), 0.18f * color.a), corner * 0.6f);
         }
-    } else if (name.starts_with("icon_") && std::find(kIconNames.begin(), kIconNames.end(), name) != kIconNames.end()) {
+    } else if (const IconSet* icons = IconSet::Current(); const std::vector<IconShape>* icon = icons ? icons->Find(name) : nullptr) {
         IconPen pen(out, rect, color);
-        BuildIcon(name, pen);
+        BuildIcon(*icon, pen);
     } else {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "engine/ui/Rect.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +32,8 @@ private:
 /// rectangle), "pill" (round ends), "panel" (a rounded card with a soft shadow and a light rim),
 /// "button" (a rounded key with a darker lower lip; pressed, it sinks), "gradient" (lighter at
 /// the top), "ring" (a circle outline), "frame" (a rounded outline).
-/// Icons, drawn square in the middle of the rectangle: see `IconNames`.
+/// Icons, drawn square in the middle of the rectangle, are the game's data: every icon of the
+/// `IconSet` (assets/ui/look.icons.json) is a sprite of its name.
 class SpriteLibrary {
 public:
     /// Adds the shapes of sprite `name` fitted to `rect` (the image's own space) to `out`.
@@ -41,7 +43,9 @@ public:
     static bool IsSimple(std::string_view name);
 
     static std::span<const std::string_view> ShapeNames();
-    static std::span<const std::string_view> IconNames();
+    /// The icons of the current `IconSet`, in its order; none without one. The names live in the
+    /// set, as long as the asset database keeps it.
+    static std::span<const std::string> IconNames();
 };
 
 } // namespace engine

@@ -4,11 +4,13 @@
 #include "engine/core/JsonFieldReader.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/play/GameManager.h"
 #include "game/shell/GameData.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,8 +41,24 @@ const engine::Template* SpawnLevel::LayoutOverride()
     return g_layoutOverride;
 }
 
+void SpawnLevel::ApplyGravity() const
+{
+    if (dataLevel == nullptr || dataLevel->gravity == 0.0f) {
+        return;
+    }
+    if (!(dataLevel->gravity > 0.0f && std::isfinite(dataLevel->gravity))) {
+        engine::Debug::LogError("SpawnLevel: the level table's gravity " + std::to_string(dataLevel->gravity) +
+                                " is not a downward acceleration; the world keeps its own");
+        return;
+    }
+    if (engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) {
+        world->SetGravity({0.0f, -dataLevel->gravity});
+    }
+}
+
 engine::GameObject* SpawnLevel::SpawnEntities(int levelIndex)
 {
+    ApplyGravity();
     if (g_layoutOverride != nullptr) {
         engine::GameObject* root = engine::Instantiate(g_layoutOverride, engine::Vector2{}, 0.0f,
                                                        parent ? &parent->transform() : nullptr);
@@ -70,6 +88,12 @@ engine::GameObject* SpawnLevel::SpawnEntities(int levelIndex)
         gameController->listLevelObject.emplace_back(root);
     }
     return root;
+}
+
+float SpawnLevel::GameGravity()
+{
+    const DataLevel* table = engine::AssetDatabase::Instance().Load<DataLevel>("data/levels");
+    return table != nullptr && table->gravity > 0.0f && std::isfinite(table->gravity) ? table->gravity : 0.0f;
 }
 
 bool SpawnLevel::LoadTable(std::string_view name)

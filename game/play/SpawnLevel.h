@@ -21,8 +21,9 @@ public:
 
     void Fields(engine::FieldVisitor& visitor) override;
 
-    /// Spawns layout `levelIndex` at the world origin, unrotated, when both it and the stored map
-    /// index are layouts of `dataLevel`; otherwise spawns nothing. Returns the layout's root.
+    /// Sets the physics world's gravity to the table's, then spawns layout `levelIndex` at the
+    /// world origin, unrotated, when both it and the stored map index are layouts of `dataLevel`;
+    /// otherwise spawns nothing. Returns the layout's root.
     engine::GameObject* SpawnEntities(int levelIndex);
 
     /// Number of layouts in `dataLevel` (0 without one).
@@ -41,6 +42,12 @@ public:
     static void OverrideLayout(const engine::Template* layout);
     static const engine::Template* LayoutOverride();
 
+    /// The gravity every level plays in, world units/s² downwards: the level table "data/levels"
+    /// of the asset database says it; 0 when the table does not load or gives none.
+    static float GameGravity();
+
 private:
+    void ApplyGravity() const;
+
     std::unique_ptr<DataLevel> m_partialTable; ///< the table read entry by entry, when some entry failed
 };

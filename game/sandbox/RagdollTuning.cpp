@@ -1,6 +1,7 @@
 #include "game/sandbox/RagdollTuning.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "game/play/SpawnLevel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +14,15 @@ RagdollTuning& RagdollTuning::Current()
     return tuning;
 }
 
+float RagdollTuning::GameGravity()
+{
+    const float gravity = SpawnLevel::GameGravity();
+    return gravity > 0.0f ? gravity : -engine::PhysicsWorld::kDefaultGravity.y;
+}
+
 RagdollTuning::RagdollTuning()
 {
-    const float gravity = -engine::PhysicsWorld::kDefaultGravity.y;
+    const float gravity = GameGravity();
     m_values = {
         {"gravity", gravity, gravity, 10.0f, 0.0f, 600.0f, "world units/s^2 (10 to the metre)"},
         {"push", 5000.0f, 5000.0f, 500.0f, 0.0f, 30000.0f, "kg*unit/s on the thorax, at the next restart"},

@@ -22,6 +22,9 @@ struct TuningValue {
 class RagdollTuning {
 public:
     static RagdollTuning& Current();
+    /// The gravity the game's levels play in (the level table's), world units/s² downwards; the
+    /// physics world's default when the table gives none.
+    static float GameGravity();
 
     const std::vector<TuningValue>& Values() const { return m_values; }
     /// The value named `name`; 0 for an unknown name.

@@ -33,7 +33,7 @@ void RegisterSandboxScenes(engine::Engine& engine)
             // One physics world serves every scene: a scene starts from the game's gravity,
             // whatever the tuning scene left.
             if (engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) {
-                world->SetGravity(engine::PhysicsWorld::kDefaultGravity);
+                world->SetGravity({0.0f, -RagdollTuning::GameGravity()});
             }
             SandboxStage stage(scene);
             scene.build(stage);

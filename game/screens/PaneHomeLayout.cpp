@@ -27,20 +27,9 @@ using engine::Vector2;
 // lower half, and the two upgrade cards at the bottom.
 namespace {
 
-struct MeterZone {
-    float from;  ///< needle angle where the zone starts, degrees (positive: left of upright)
-    float to;
-    Color color;
-    const char* label;
-};
-
-// Left to right: the needle swings from the weakest bonus to the strongest and back.
-constexpr std::array<MeterZone, 4> kZones{{
-    {75.0f, 35.0f, LoopLook::kRed, "+400"},
-    {35.0f, 0.0f, LoopLook::kOrange, "+500"},
-    {0.0f, -40.0f, LoopLook::kGold, "+1500"},
-    {-40.0f, -75.0f, LoopLook::kGreen, "+1600"},
-}};
+// The zones themselves (angles, bonuses, captions, handlers) are the meter's, `kMeterZones`; the
+// dial colours them from red to green, weakest to strongest.
+constexpr std::array<Color, kMeterZones.size()> kZoneColours{LoopLook::kRed, LoopLook::kOrange, LoopLook::kGold, LoopLook::kGreen};
 constexpr float kSwingSeconds = 1.2f; ///< one way across the meter
 constexpr float kMeterRadius = 250.0f;
 constexpr float kMeterHub = 665.0f; ///< height of the needle's hub above the canvas's bottom
@@ -49,7 +38,10 @@ constexpr float kMeterHub = 665.0f; ///< height of the needle's hub above the ca
 constexpr float kPushColumnX = 130.0f;
 
 /// The time into the swing at which the needle reaches `angle` going right, and coming back.
-float RightwardTime(float angle) { return (kZones.front().from - angle) / (kZones.front().from - kZones.back().to) * kSwingSeconds; }
+float RightwardTime(float angle)
+{
+    return (kMeterZones.front().from - angle) / (kMeterZones.front().from - kMeterZones.back().to) * kSwingSeconds;
+}
 float LeftwardTime(float angle) { return 2.0f * kSwingSeconds - RightwardTime(angle); }
 
 /// A pie slice of the meter from angle `from` to `to`, as a radial fill of a circle.
@@ -73,9 +65,9 @@ engine::GameObject* BuildMeter(engine::GameObject& parent)
     // Everything turns about the hub, at the middle of the meter's lower edge.
     engine::GameObject* hub = UiFactory::CreateGroup(meter, "Dial", UiLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}));
     Slice(*hub, "Rim", 88.0f, -88.0f, 2 * kMeterRadius + 36, LoopLook::kInk);
-    for (std::size_t i = 0; i < kZones.size(); ++i) {
-        const MeterZone& zone = kZones[i];
-        Slice(*hub, "Zone" + std::to_string(i), zone.from, zone.to, 2 * kMeterRadius, zone.color);
+    for (std::size_t i = 0; i < kMeterZones.size(); ++i) {
+        const MeterZone& zone = kMeterZones[i];
+        Slice(*hub, "Zone" + std::to_string(i), zone.from, zone.to, 2 * kMeterRadius, kZoneColours[i]);
         const float middle = (zone.from + zone.to) * 0.5f;
         const Vector2 at = Vector2::Rotate({0.0f, kMeterRadius * 0.78f}, middle);
         engine::Text* label = LoopLook::Caption(hub, "Label" + std::to_string(i), zone.label, 30, UiLayout::Center({150, 46}, at));
@@ -87,24 +79,24 @@ engine::GameObject* BuildMeter(engine::GameObject& parent)
     needle->raycastTarget = false;
     auto* needleRect = needle->GetComponent<engine::RectTransform>();
     needleRect->pivot = {0.5f, 0.04f};
-    needle->transform().SetLocalRotation(kZones.front().from);
+    needle->transform().SetLocalRotation(kMeterZones.front().from);
     LoopLook::Icon(hub, "Knob", "circle", UiLayout::Center({74, 74}), Color::White());
     LoopLook::Icon(hub, "KnobDot", "circle", UiLayout::Center({34, 34}), LoopLook::kInk);
 
     meter->AddComponent<CheckFocre>();
     auto clip = engine::AnimationClip::Create("Rotation", 2.0f * kSwingSeconds, engine::WrapMode::Loop);
     clip->AddCurve("Dial/Needle", engine::AnimatedProperty::LocalRotation,
-                   engine::AnimationCurve({{0.0f, kZones.front().from},
-                                           {kSwingSeconds, kZones.back().to},
-                                           {2.0f * kSwingSeconds, kZones.front().from}}));
-    // Rightwards each zone counts from its left edge; on the way back from its right edge.
-    clip->AddEvent(0.0f, &CheckFocre::FocerSmal2)
-        .AddEvent(RightwardTime(kZones[1].from), &CheckFocre::FocerSmal1)
-        .AddEvent(RightwardTime(kZones[2].from), &CheckFocre::FocerBig2)
-        .AddEvent(RightwardTime(kZones[3].from), &CheckFocre::FocerBig1)
-        .AddEvent(LeftwardTime(kZones[2].to), &CheckFocre::FocerBig2)
-        .AddEvent(LeftwardTime(kZones[1].to), &CheckFocre::FocerSmal1)
-        .AddEvent(LeftwardTime(kZones[0].to), &CheckFocre::FocerSmal2);
+                   engine::AnimationCurve({{0.0f, kMeterZones.front().from},
+                                           {kSwingSeconds, kMeterZones.back().to},
+                                           {2.0f * kSwingSeconds, kMeterZones.front().from}}));
+    // Rightwards each zone counts from its left edge; on the way back from its right edge. The
+    // strongest zone is where the needle turns, so it counts once per swing.
+    for (const MeterZone& zone : kMeterZones) {
+        clip->AddEvent(RightwardTime(zone.from), zone.handler);
+    }
+    for (std::size_t i = kMeterZones.size() - 1; i-- > 0;) {
+        clip->AddEvent(LeftwardTime(kMeterZones[i].to), kMeterZones[i].handler);
+    }
     auto* animation = meter->AddComponent<engine::Animation>();
     animation->AddClip(std::move(clip));
     animation->defaultClip = "Rotation";

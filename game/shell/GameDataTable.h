@@ -15,7 +15,7 @@ public:
         std::string (*read)();
     };
 
-    /// Every property, in the order `GameData` declares them.
+    /// Every property, in the order of `TD_GAME_DATA_KEYS` (GameDataKeys.h).
     static const std::vector<Property>& All();
     /// The current value of the property `name`, or nothing when there is no such property.
     static std::optional<std::string> Read(std::string_view name);

@@ -341,4 +341,35 @@ TEST_F(BrokenLayoutTest, ATableThatCannotBeReadSpawnsNothingAndSaysSo)
     EXPECT_TRUE(LogHasError("the level table data/levels does not load; no level will spawn"));
 }
 
+TEST_F(BrokenLayoutTest, ALevelPlaysInTheGravityOfTheLevelTable)
+{
+    const struct {
+        const char* gravity; // the table's "gravity" entry, "" for none
+        float expected; // world gravity after the spawn, units/s²
+        bool complains;
+    } cases[] = {{"", -10.0f, false}, {R"("gravity": 90,)", -90.0f, false}, {R"("gravity": -5,)", -10.0f, true}};
+    GameManager& manager = CreateGameManager();
+    world.Frames(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gravity);
+        manager.RemoveLevelObjects();
+        world.Frames(1);
+        Write("data/levels.json", std::string(R"({"type": "DataLevel", )") + c.gravity + R"( "entitys": ["levels/a"]})");
+        engine::AssetDatabase::Instance().Clear();
+        ASSERT_TRUE(manager.spawner->LoadTable("data/levels"));
+        physics.SetGravity({0.0f, -10.0f});
+        engine::Debug::ClearBuffer();
+        manager.startGame(0);
+        EXPECT_EQ(SpawnedLayouts(), std::vector<std::string>{"A"});
+        EXPECT_NEAR(physics.Gravity().y, c.expected, 1e-3f);
+        EXPECT_NEAR(physics.Gravity().x, 0.0f, 1e-6f);
+        EXPECT_EQ(LogHasError("is not a downward acceleration"), c.complains);
+    }
+}
+
+TEST_F(PlayTest, TheShippedLevelTableStatesTheGravityTheRagdollIsTunedFor)
+{
+    EXPECT_EQ(SpawnLevel::GameGravity(), 150.0f);
+}
+
 } // namespace

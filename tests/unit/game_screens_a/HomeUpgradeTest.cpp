@@ -1,12 +1,16 @@
 #include "LoopScreensFixture.h"
 
 #include "game/data/DataForce.h"
+#include "game/play/CheckFocre.h"
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
 #include "game/screens/PaneHome.h"
 #include "engine/anim/Animation.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/GameData.h"
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -212,6 +216,28 @@ TEST_F(HomeUpgradeTest, TheMeterTakesTheNewSpeedAtOnceAndAFrozenMeterStaysFrozen
     home->BtnPushUp();
     home->ApplyMeterSpeed();
     EXPECT_FLOAT_EQ((*home->animPush)["Rotation"].speed, 0.0f);
+}
+
+TEST_F(HomeUpgradeTest, WhereverTheNeedlePointsTheBonusIsTheOneItsZoneIsCaptionedWith)
+{
+    const engine::GameObject* needle = Find("PaneHome/Push/Dial/Needle");
+    ASSERT_NE(needle, nullptr);
+    std::set<std::size_t> reached;
+    // One whole swing, right and back, frame by frame.
+    for (int frame = 0; frame < 150; ++frame) {
+        world.Frames(1);
+        const float angle = needle->transform().LocalRotation();
+        for (std::size_t i = 0; i < kMeterZones.size(); ++i) {
+            const MeterZone& zone = kMeterZones[i];
+            // Clear of the edges by more than the needle turns in a frame (about 2 degrees).
+            if (angle < zone.from - 5.0f && angle > zone.to + 5.0f) {
+                reached.insert(i);
+                EXPECT_EQ("+" + std::to_string(game->valueForce), TextAt("PaneHome/Push/Dial/Label" + std::to_string(i)))
+                    << "needle at " << angle << " degrees";
+            }
+        }
+    }
+    EXPECT_EQ(reached.size(), kMeterZones.size()) << "the needle crossed every zone";
 }
 
 TEST_F(HomeUpgradeTest, SpaceIsThePushButton)

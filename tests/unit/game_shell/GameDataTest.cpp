@@ -23,7 +23,7 @@ TEST_F(GameDataTest, FirstLaunchValues)
 {
     const std::map<std::string, std::string> nonZero = {
         {"Coin", "100"}, {"Rank", "900"}, {"ForceData", "5000"}, {"CoinUp", "5"},
-        {"Music", "true"}, {"Sound", "true"}, {"Vibrate", "true"}, {"Character_Gym", "1"},
+        {"Music", "true"}, {"Sound", "true"}, {"Vibrate", "true"}, {"ReduceMotion", "false"}, {"Character_Gym", "1"},
     };
     const std::vector<std::string> names = {
         "Music", "Sound", "Vibrate", "ReduceMotion", "SlowMeter", "ColorBlind", "LargeText", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5",
