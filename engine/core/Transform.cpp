@@ -73,6 +73,7 @@ void Transform::SetLocalRotation(float degrees)
     if (!Same(degrees, m_localRotation)) {
         m_localRotation = degrees;
         m_turnsFresh = false;
+        m_plain = IsPlain();
         Invalidate();
     }
 }
@@ -94,6 +95,7 @@ void Transform::SetLocalScale(Vector2 scale)
 {
     if (!Same(scale, m_localScale)) {
         m_localScale = scale;
+        m_plain = IsPlain();
         Invalidate();
     }
 }
@@ -141,16 +143,27 @@ Vector2 Transform::LossyScale() const
 
 Vector2 Transform::TransformPoint(Vector2 local) const
 {
-    const Vector2 scaled{local.x * m_localScale.x, local.y * m_localScale.y};
-    const Vector2 inParent = TurnByLocal(scaled, false) + m_localPosition;
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
+    // Up the parents without recursing. A plain level only translates: scaling by exactly 1 and
+    // turning by 0 leave a point's bits alone, so skipping them gives the same result.
+    const Transform* node = this;
+    Vector2 point = local;
+    do {
+        if (!node->m_plain) {
+            point = node->TurnByLocal({point.x * node->m_localScale.x, point.y * node->m_localScale.y}, false);
+        }
+        point = point + node->m_localPosition;
+        node = node->Parent();
+    } while (node != nullptr);
+    return point;
 }
 
 Vector2 Transform::InverseTransformPoint(Vector2 world) const
 {
     const Transform* parent = Parent();
     const Vector2 inParent = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    if (m_plain) {
+        return inParent - m_localPosition; // dividing by a scale of exactly 1 changes no bits
+    }
     const Vector2 unrotated = TurnByLocal(inParent - m_localPosition, true);
     const float sx = m_localScale.x != 0.0f ? m_localScale.x : 1e-6f;
     const float sy = m_localScale.y != 0.0f ? m_localScale.y : 1e-6f;

@@ -79,6 +79,9 @@ private:
     /// `v` turned by the local rotation (`inverse`: back against it), as `Vector2::Rotate` turns
     /// it; the sine and cosine are worked out once per local rotation, not on every point.
     Vector2 TurnByLocal(Vector2 v, bool inverse) const;
+    /// The local pose only translates: no rotation (as `TurnByLocal` tests it) and a scale of
+    /// exactly 1 on both axes.
+    bool IsPlain() const { return m_localRotation == 0.0f && m_localScale.x == 1.0f && m_localScale.y == 1.0f; }
 
     GameObject* m_owner;
     Vector2 m_localPosition;
@@ -94,6 +97,7 @@ private:
     mutable bool m_turnsFresh = false; ///< the two turns below are those of m_localRotation
     mutable Vector2::Turn m_turn;        ///< by m_localRotation
     mutable Vector2::Turn m_inverseTurn; ///< by -m_localRotation
+    bool m_plain = true; ///< `IsPlain()` of the current local pose
 };
 
 } // namespace engine
