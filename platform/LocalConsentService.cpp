@@ -143,7 +143,7 @@ void LocalConsentService::PutFormOnScreen(std::function<void(std::optional<FormE
     }
     m_closed = std::make_shared<std::function<void(std::optional<FormError>)>>(std::move(closed));
     if (engine::Engine::HasCurrent()) {
-        m_formObject = ServiceScreens::BuildConsentForm([this] { Answer(true); }, [this] { Answer(false); });
+        m_formObject = ServiceScreens::BuildConsentForm([this] { Answer(true); }, [this] { Answer(false); }, m_settings.privacyUrl);
     }
     if (m_settings.consentAutoAccept && engine::Application::IsHeadless()) {
         const int form = ++m_formsShown;

@@ -1,8 +1,12 @@
 #include "platform/ServiceScreens.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "platform/FullScreenAdPresenter.h"
 
@@ -63,22 +67,56 @@ engine::GameObject* ServiceScreens::BuildBanner(std::string_view caption)
     return root;
 }
 
-engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline)
+engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline,
+                                                     const std::string& privacyUrl)
 {
+    // The game's own look: a dark rounded card, a gold outlined title, chunky buttons.
+    constexpr Color kCard = Color::Hex(0x2B3A67);
+    constexpr Color kGold = Color::Hex(0xFFC531);
+    constexpr Color kAccept = Color::Hex(0x3CC65E);
+    constexpr Color kDecline = Color::Hex(0x56658F);
+
     engine::GameObject* root = RootCanvas("ConsentForm", kConsentOrder);
-    UiFactory::CreatePanel(root, "Shade", UiLayout::Stretch(), Color{0.0f, 0.0f, 0.0f, 0.6f});
-    engine::GameObject* card = UiFactory::CreatePanel(root, "Card", UiLayout::Center({940.0f, 1100.0f}), Color::White());
+    UiFactory::CreatePanel(root, "Shade", UiLayout::Stretch(), Color{0.05f, 0.07f, 0.16f, 0.78f});
+    engine::GameObject* card = UiFactory::CreatePanel(root, "Card", UiLayout::Center({900.0f, 1180.0f}), kCard);
+    if (auto* face = card->GetComponent<engine::Image>()) {
+        face->sprite = "panel";
+    }
+    engine::Text* title = UiFactory::CreateText(card, "Title", "Your privacy", 84, UiLayout::Row(150.0f, 1.0f, -50.0f));
+    title->color = kGold;
+    title->bold = true;
+    title->outline = true;
     UiFactory::CreateText(card, "Message",
                           "Tumbledown and its ad partners would like to use data from your device to show you "
-                          "personalised ads and measure them.",
-                          48, UiLayout::Stretch(60.0f, 420.0f, 60.0f, 80.0f))
-        ->color = Color::Black();
-    Bind(UiFactory::CreateButton(card, "ConsentAccept", "Consent", UiLayout::At({0.5f, 0.0f}, {760.0f, 130.0f}, {0.0f, 220.0f}), 52,
-                                 Color::Hex(0x3A7BD5)),
-         std::move(onAccept));
-    Bind(UiFactory::CreateButton(card, "ConsentDecline", "Do not consent", UiLayout::At({0.5f, 0.0f}, {760.0f, 130.0f}, {0.0f, 60.0f}),
-                                 52, Color{0.85f, 0.85f, 0.85f, 1.0f}),
-         std::move(onDecline));
+                          "personalised ads and measure them. You can change your mind at any time in the settings.",
+                          44, UiLayout::Stretch(70.0f, 560.0f, 70.0f, 230.0f));
+    const auto button = [card](std::string_view name, std::string_view label, float y, Color color) {
+        engine::Button* made = UiFactory::CreateButton(card, name, label, UiLayout::At({0.5f, 0.0f}, {720.0f, 140.0f}, {0.0f, y}), 54, color);
+        made->GetComponent<engine::Image>()->sprite = "button";
+        if (engine::Transform* text = made->transform().Find("Text")) {
+            if (auto* caption = text->gameObject().GetComponent<engine::Text>()) {
+                caption->color = Color::White();
+                caption->bold = true;
+                caption->outline = true;
+                caption->outlineColor = Color::Hex(0x1B2440);
+            }
+        }
+        return made;
+    };
+    Bind(button("ConsentAccept", "Consent", 370.0f, kAccept), std::move(onAccept));
+    Bind(button("ConsentDecline", "Do not consent", 200.0f, kDecline), std::move(onDecline));
+    if (privacyUrl.rfind("https://", 0) == 0) {
+        engine::Button* link = UiFactory::CreateButton(card, "ConsentPrivacy", "Privacy policy",
+                                                       UiLayout::At({0.5f, 0.0f}, {460.0f, 90.0f}, {0.0f, 70.0f}), 42, Color::Clear());
+        if (engine::Transform* text = link->transform().Find("Text")) {
+            if (auto* caption = text->gameObject().GetComponent<engine::Text>()) {
+                caption->color = kGold;
+            }
+        }
+        Bind(link, [privacyUrl] { engine::Application::OpenURL(privacyUrl); });
+    } else if (!privacyUrl.empty()) {
+        engine::Debug::LogWarning("consent form: the privacy link \"" + privacyUrl + "\" is not an https address; it is left out");
+    }
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -26,8 +27,11 @@ public:
     static engine::GameObject* BuildAdOverlay(std::string_view title, std::function<void()> onClose);
     /// `AdBanner`: a strip along the bottom edge.
     static engine::GameObject* BuildBanner(std::string_view caption);
-    /// `ConsentForm`: a modal with `ConsentAccept` and `ConsentDecline`.
-    static engine::GameObject* BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline);
+    /// `ConsentForm`: a card with a title, the request, `ConsentAccept`, `ConsentDecline` and the
+    /// link `ConsentPrivacy`, which opens `privacyUrl` through the application's URL opener. A
+    /// URL that is not https is not offered (a warning names it) and the link is left out.
+    static engine::GameObject* BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline,
+                                                const std::string& privacyUrl = {});
     /// Hides `screen` at once (a script sees it gone in the same frame) and destroys it.
     static void Remove(engine::GameObject* screen);
 };

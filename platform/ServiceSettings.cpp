@@ -110,6 +110,7 @@ ServiceSettings Read(const nlohmann::json& root, const std::string& file, std::v
 
     Reader consent = top.Child("consent");
     consent.Read("testDeviceId", settings.consentTestDeviceId);
+    consent.Read("privacyUrl", settings.privacyUrl);
     consent.Read("autoAccept", settings.consentAutoAccept);
     consent.Read("required", settings.consentRequired);
 

@@ -31,6 +31,7 @@ struct ServiceSettings {
     MediationIds mediation;
     DirectAdIds directAds;
     std::string consentTestDeviceId;       ///< 32 hexadecimal digits
+    std::string privacyUrl;                ///< the privacy policy the consent form links to (https)
     std::string attributionDeveloperKey;
     std::string attributionAppleAppId;     ///< the other platform's application id (not read here)
     std::string attributionSecondAppId;    ///< a second platform's application id (not read here)

@@ -10,6 +10,7 @@
 #include "game/play/SpawnLevel.h"
 #include "game/scenes/MainScene.h"
 #include "game/screens/ScreenLayouts.h"
+#include "game/screens/ScreenPalette.h"
 
 namespace {
 
@@ -29,9 +30,12 @@ void BuildGameManager(MainSceneParts& scene)
     scene.gameManager.AddComponent<CoinPopups>()->coinTemplate = manager->coinTemplate;
     scene.gameManager.AddComponent<HitFeedback>();
     scene.gameManager.AddComponent<RestBeat>(); // the zoom and the "TOTAL +N" between rest and leaderboard
-    manager->colorRed = engine::Color::Hex(0xE53935);
-    manager->colorWhite = engine::Color::White();
-    manager->colorGreen = engine::Color::Hex(0x43A047);
+    // Both damage diagrams, the HUD's (`colorRed`) and the win screen's (`colorGreen`), show a hit
+    // zone in the same colour, so the player reads the same figure twice.
+    const ScreenPalette& palette = ScreenPalette::Current();
+    manager->colorRed = palette.diagramHurt;
+    manager->colorWhite = palette.diagramUnhurt;
+    manager->colorGreen = palette.diagramHurt;
 
     // Layouts go to the scene root: every world pose the physics reads walks one parent fewer.
     auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();

@@ -8,7 +8,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/data/NotificationData.h"
+#include "game/screens/DamageDiagram.h"
 #include "game/screens/KeyRouter.h"
+#include "game/screens/LoopLook.h"
 #include "game/services/GDPRScript.h"
 #include "game/services/IOSATTController.h"
 #include "game/services/LoadingMana.h"
@@ -24,18 +26,32 @@ using engine::UiLayout;
 
 constexpr float kBarSeconds = 3.0f; ///< bar time to fill the loading bar (about 2.4 s on average)
 
+// The loading screen in the look of the home screen: its logo, the stick figure of the damage
+// diagrams, and the bar in a dark pill under them.
 engine::Image* BuildLoadingScreen()
 {
     Accessibility::ApplyTextScale();
     engine::Canvas* canvas = UiFactory::CreateCanvas("LaunchCanvas");
     UiFactory::CreatePanel(canvas, "Background", UiLayout::Stretch(), Color::Hex(0x2B3A55));
-    engine::Text* title = UiFactory::CreateText(canvas, "Title", "Tumbledown", 150, UiLayout::Center({1000.0f, 260.0f}, {0.0f, 360.0f}));
-    title->bold = true;
-    title->outline = true;
-    UiFactory::CreateText(canvas, "Loading", "Loading...", 56, UiLayout::Center({800.0f, 100.0f}, {0.0f, -420.0f}));
-    UiFactory::CreateImage(canvas, "BarBack", "", UiLayout::Center({820.0f, 60.0f}, {0.0f, -520.0f}), Color{0.1f, 0.12f, 0.18f, 1.0f});
-    return UiFactory::CreateFilledImage(canvas, "imgFill", "", UiLayout::Center({800.0f, 44.0f}, {0.0f, -520.0f}),
-                                        engine::FillMethod::Horizontal, 0.0f, Color::Hex(0xF5B83D));
+    engine::GameObject* logo = UiFactory::CreateGroup(canvas, "Title", UiLayout::Center({1000.0f, 260.0f}, {0.0f, 560.0f}));
+    LoopLook::Caption(logo, "Name", "TUMBLEDOWN", 128, UiLayout::Stretch(0, 70, 0, 0), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
+    LoopLook::Caption(logo, "Tagline", "hold, release, tumble!", 48, UiLayout::Row(60, 0.0f, 20));
+
+    engine::GameObject* figure = DamageDiagram::Build(canvas, UiLayout::Center({360.0f, 600.0f}, {0.0f, 40.0f}), "", nullptr);
+    figure->SetName("Figure");
+    // The figure stands alone here: no damage to count yet.
+    if (engine::Transform* percent = figure->transform().Find("txtPercent")) {
+        percent->gameObject().SetActive(false);
+    }
+
+    LoopLook::Caption(canvas, "Loading", "LOADING...", 56, UiLayout::Center({800.0f, 90.0f}, {0.0f, -420.0f}));
+    engine::Image* track = UiFactory::CreateImage(canvas, "BarBack", "pill", UiLayout::Center({820.0f, 68.0f}, {0.0f, -520.0f}),
+                                                  Color{0.0f, 0.0f, 0.0f, 0.45f});
+    track->raycastTarget = false;
+    engine::Image* fill = UiFactory::CreateFilledImage(track, "imgFill", "pill", UiLayout::Stretch(8, 8, 8, 8), engine::FillMethod::Horizontal,
+                                                       0.0f, LoopLook::kGold);
+    fill->raycastTarget = false;
+    return fill;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <array>
+
 void Item_Cus2::Fields(engine::FieldVisitor& visitor)
 {
     visitor.Field("username", username);
@@ -35,8 +37,23 @@ int ShownRank(int rank) { return rank <= 0 ? 1 : rank; }
 
 } // namespace
 
+void Item_Cus2::RememberOwnLook()
+{
+    if (m_ownLookKept) {
+        return;
+    }
+    m_ownLookKept = true;
+    const std::array<const engine::Ref<engine::Text>*, 3> labels{&username, &rankname, &valuename};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        m_ownTextColours[i] = *labels[i] ? (*labels[i])->color : engine::Color::White();
+    }
+    m_ownSprite = sprite ? sprite->sprite : std::string();
+    m_ownSprite2 = sprite2 ? sprite2->sprite : std::string();
+}
+
 void Item_Cus2::SetUp_Player(int Rank, int Value)
 {
+    RememberOwnLook();
     for (const auto* label : {&username, &rankname, &valuename}) {
         if (*label) {
             (*label)->color = color;
@@ -57,11 +74,22 @@ void Item_Cus2::SetUp_Player(int Rank, int Value)
 
 void Item_Cus2::SetUp_Enemy(int Rank, int Value)
 {
+    // A row that was the player's last time takes back its own texts' colours and sprites, so
+    // the list never shows a second starred row.
+    RememberOwnLook();
+    const std::array<const engine::Ref<engine::Text>*, 3> labels{&username, &rankname, &valuename};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (*labels[i]) {
+            (*labels[i])->color = m_ownTextColours[i];
+        }
+    }
     if (sprite) {
         sprite->color = color2;
+        sprite->sprite = m_ownSprite;
     }
     if (sprite2) {
         sprite2->color = color2;
+        sprite2->sprite = m_ownSprite2;
     }
     RefreshNames();
     SetText(username, _usernames.empty() ? std::string() : _usernames[NameLine(Rank, _usernames.size())]);

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ public:
     /// The player's row: "YOU", `Value`, and `Rank` (1 when 0 or less), in `color` with `s1`/`s2`.
     void SetUp_Player(int Rank, int Value);
     /// Another player's row: the name of line `Rank` of the names, `Rank` (1 when 0 or less) and
-    /// `Value` (0 when negative); only the images take `color2`.
+    /// `Value` (0 when negative); the images take `color2`, and a row that was the player's gets
+    /// back the texts' colours and the sprites it was built with.
     void SetUp_Enemy(int Rank, int Value);
 
     /// The line of a names list of `count` lines that `rank` selects. A rank with no line of its
@@ -52,7 +54,13 @@ public:
 
 private:
     void RefreshNames();
+    /// Keeps the row's authored text colours and sprites, before the player's look first covers them.
+    void RememberOwnLook();
 
     const engine::TextAsset* m_splitFrom = nullptr; ///< the names text `_usernames` was split from
     bool m_namesSplit = false;
+    bool m_ownLookKept = false;
+    std::array<engine::Color, 3> m_ownTextColours{}; ///< username, rankname, valuename as authored
+    std::string m_ownSprite;                          ///< `sprite`'s sprite as authored
+    std::string m_ownSprite2;
 };

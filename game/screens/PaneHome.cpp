@@ -9,6 +9,7 @@
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
 #include "game/screens/KeyRouter.h"
+#include "game/screens/PanelGamePlay.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/UpgradeTable.h"
 #include "game/shell/Accessibility.h"
@@ -46,6 +47,21 @@ void PaneHome::Fields(engine::FieldVisitor& visitor)
     visitor.Field("effectPrize", effectPrize);
     visitor.Field("animPush", animPush);
     visitor.Field("Push", Push);
+    visitor.Field("txtLevelPower", txtLevelPower);
+    visitor.Field("txtLevelMoney", txtLevelMoney);
+    visitor.Field("txtNextMap", txtNextMap);
+}
+
+std::string PaneHome::LevelCaption(int level) { return "Lv " + std::to_string(level); }
+
+std::string PaneHome::NextMapCaption(int highestQuiz) { return "NEXT: " + PanelGamePlay::MapCaption(highestQuiz); }
+
+void PaneHome::ShowNextMap()
+{
+    m_nextMapStale = false;
+    if (txtNextMap) {
+        txtNextMap->text = NextMapCaption(GameData::HighestQuiz());
+    }
 }
 
 UIController* PaneHome::UI() const { return ScreenSupport::Hub(); }
@@ -59,6 +75,8 @@ void PaneHome::OnEnable()
     ShowPowerPrice(ClampUpgradeLevel(GameData::CoinPowerData(), "CoinPowerData"));
     ShowMoneyPrice(ClampUpgradeLevel(GameData::CoinMoneyData(), "CoinMoneyData"));
     ShowMeter();
+    ShowNextMap();
+    m_nextMapStale = true;
 }
 
 void PaneHome::Start()
@@ -101,6 +119,9 @@ void PaneHome::ApplyMeterSpeed()
 
 void PaneHome::Update()
 {
+    if (m_nextMapStale) {
+        ShowNextMap();
+    }
     // The keyboard's push: Space held and let go, as the button is.
     if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !m_spaceHeld && !Covered()) {
         m_spaceHeld = true;
@@ -132,6 +153,9 @@ bool PaneHome::Covered() const
 
 void PaneHome::ShowPowerPrice(int level)
 {
+    if (txtLevelPower) {
+        txtLevelPower->text = LevelCaption(level);
+    }
     if (!txtCoinPower) {
         return;
     }
@@ -146,6 +170,9 @@ void PaneHome::ShowPowerPrice(int level)
 
 void PaneHome::ShowMoneyPrice(int level)
 {
+    if (txtLevelMoney) {
+        txtLevelMoney->text = LevelCaption(level);
+    }
     if (!txtCoinMoney) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -33,11 +34,19 @@ public:
     engine::Ref<engine::GameObject> effectPrize;         ///< celebration of an income purchase
     engine::Ref<engine::Animation> animPush;             ///< plays the meter clip "Rotation"
     engine::Ref<engine::GameObject> Push;                ///< the power meter
+    engine::Ref<engine::Text> txtLevelPower;             ///< the power level bought so far ("Lv 3")
+    engine::Ref<engine::Text> txtLevelMoney;             ///< the income level bought so far
+    engine::Ref<engine::Text> txtNextMap;                ///< the map the next push plays ("NEXT: MAP 2")
 
     /// Text of the power price at the top level: there is no level left to buy.
     static constexpr const char* kMaxText = "MAX";
     /// Seconds a purchase's celebration stays up.
     static constexpr float kEffectSeconds = 1.2f;
+
+    /// The caption of an upgrade's level.
+    static std::string LevelCaption(int level);
+    /// The caption of the map the next push plays, from the map index.
+    static std::string NextMapCaption(int highestQuiz);
 
     void Fields(engine::FieldVisitor& visitor) override;
     void OnEnable() override;
@@ -76,5 +85,10 @@ private:
     /// the keyboard must not push through it.
     bool Covered() const;
 
+    void ShowNextMap();
+
     bool m_spaceHeld = false; ///< Space went down while this screen was up
+    /// The win screen shows this screen before it advances the map: the caption is read again
+    /// on the first frame.
+    bool m_nextMapStale = false;
 };

@@ -105,10 +105,16 @@ engine::GameObject* BuildMeter(engine::GameObject& parent)
 
 /// A card of the bottom row: an icon, the upgrade's name and its price with a coin.
 engine::Button* UpgradeCard(engine::GameObject& parent, std::string_view name, std::string_view title, std::string_view icon,
-                            std::string_view priceName, Color color, Color iconColor, float x, engine::Text*& price)
+                            std::string_view priceName, std::string_view levelName, Color color, Color iconColor, float x,
+                            engine::Text*& price, engine::Text*& level)
 {
     engine::Button* card = LoopLook::ColourButton(parent, name, "", UiLayout::At({0.5f, 0.0f}, {470, 200}, {x, 195}), color);
-    LoopLook::Icon(card, "Icon", icon, UiLayout::At({0.0f, 0.5f}, {116, 116}, {28, 10}), iconColor);
+    LoopLook::Icon(card, "Icon", icon, UiLayout::At({0.0f, 0.5f}, {100, 100}, {34, 26}), iconColor);
+    // The level bought so far, in a badge under the icon.
+    engine::Image* levelPill = UiFactory::CreateImage(card, "Level", "pill", UiLayout::At({0.0f, 0.0f}, {128, 52}, {20, 22}),
+                                                      Color{0.0f, 0.0f, 0.0f, 0.28f});
+    levelPill->raycastTarget = false;
+    level = LoopLook::Caption(levelPill, levelName, "Lv 0", 34, UiLayout::Stretch());
     LoopLook::Caption(card, "Title", title, 52, UiLayout::At({0.0f, 1.0f}, {300, 70}, {160, -26}), engine::TextAnchor::MiddleLeft);
     engine::Image* pricePill = UiFactory::CreateImage(card, "Price", "pill", UiLayout::At({0.0f, 0.0f}, {270, 74}, {160, 38}),
                                                       Color{0.0f, 0.0f, 0.0f, 0.28f});
@@ -159,6 +165,10 @@ engine::GameObject* BuildPaneHome(MainSceneParts& scene)
     LoopLook::Caption(title, "Name", "TUMBLEDOWN", 128, UiLayout::Stretch(0, 70, 0, 0), engine::TextAnchor::MiddleCenter,
                       LoopLook::kGold);
     LoopLook::Caption(title, "Tagline", "hold, release, tumble!", 48, UiLayout::Row(60, 0.0f, 20));
+    engine::Image* mapPill = UiFactory::CreateImage(title, "NextMap", "pill", UiLayout::At({0.5f, 0.0f}, {380, 76}, {0, -70}), LoopLook::kShade);
+    mapPill->raycastTarget = false;
+    engine::Text* nextMap = LoopLook::Caption(mapPill, "txtNextMap", "NEXT: MAP 1", 44, UiLayout::Stretch(), engine::TextAnchor::MiddleCenter,
+                                              LoopLook::kGold);
 
     // Down the right edge: the level frames the ragdoll left of the middle.
     engine::GameObject* shops = UiFactory::CreateGroup(root, "Shops", UiLayout::At({1.0f, 1.0f}, {150, 470}, {-30, -470}));
@@ -171,24 +181,30 @@ engine::GameObject* BuildPaneHome(MainSceneParts& scene)
     engine::GameObject* upgrades = UiFactory::CreateGroup(root, "Upgrades", UiLayout::Stretch());
     engine::Text* powerPrice = nullptr;
     engine::Text* moneyPrice = nullptr;
-    LoopLook::OnClick(*UpgradeCard(*upgrades, "BtnUpdatePower", "POWER", "icon_hand", "txtCoinPower", LoopLook::kOrange, Color::White(), -250,
-                                   powerPrice),
+    engine::Text* powerLevel = nullptr;
+    engine::Text* moneyLevel = nullptr;
+    LoopLook::OnClick(*UpgradeCard(*upgrades, "BtnUpdatePower", "POWER", "icon_hand", "txtCoinPower", "txtLevelPower", LoopLook::kOrange,
+                                   Color::White(), -250, powerPrice, powerLevel),
                       *home, &PaneHome::BtnUpdatePower);
-    LoopLook::OnClick(*UpgradeCard(*upgrades, "BtnUpdateCoin", "INCOME", "icon_coin", "txtCoinMoney", LoopLook::kGreen, LoopLook::kGold, 250,
-                                   moneyPrice),
+    LoopLook::OnClick(*UpgradeCard(*upgrades, "BtnUpdateCoin", "INCOME", "icon_coin", "txtCoinMoney", "txtLevelMoney", LoopLook::kGreen,
+                                   LoopLook::kGold, 250, moneyPrice, moneyLevel),
                       *home, &PaneHome::BtnUpdateCoin);
-
-    home->effectPower = Celebration(*root, "effectPower", "POWER UP!", -250, LoopLook::kGold);
-    home->effectPrize = Celebration(*root, "effectPrize", "INCOME UP!", 250, LoopLook::kGold);
 
     engine::GameObject* meter = BuildMeter(*root);
     engine::Button* push = LoopLook::ColourButton(root, "BtnPush", "HOLD TO PUSH", UiLayout::At({0.5f, 0.0f}, {600, 180}, {kPushColumnX, 420}),
                                                   LoopLook::kRed, "icon_hand", 60);
     LoopLook::OnHold(*push, *home, &PaneHome::BtnPushDown, &PaneHome::BtnPushUp);
 
+    // Built after the buttons so that they draw over them.
+    home->effectPower = Celebration(*root, "effectPower", "POWER UP!", -250, LoopLook::kGold);
+    home->effectPrize = Celebration(*root, "effectPrize", "INCOME UP!", 250, LoopLook::kGold);
+
     home->objOff = {top, title, shops, upgrades};
     home->txtCoinPower = powerPrice;
     home->txtCoinMoney = moneyPrice;
+    home->txtLevelPower = powerLevel;
+    home->txtLevelMoney = moneyLevel;
+    home->txtNextMap = nextMap;
     auto& assets = engine::AssetDatabase::Instance();
     home->dataCoinPower = assets.Load<DataCoinPower>("data/DataCoinPower");
     home->dataCoinMoney = assets.Load<DataCoinMoney>("data/DataCoinMoney");

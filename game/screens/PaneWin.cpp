@@ -7,6 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
+#include "game/screens/MultiplierBar.h"
+#include "game/screens/NeedleBands.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
@@ -16,21 +18,6 @@
 #include <string>
 
 namespace {
-
-struct NeedleBand {
-    float low;  ///< exclusive
-    float high; ///< exclusive
-    int multiplier;
-};
-
-// The needle's bands, from the far left of the bar: the narrow x6 to the wide x2.
-constexpr std::array<NeedleBand, 5> kBands{{
-    {0.0f, 0.07f, 6},
-    {0.07f, 0.25f, 5},
-    {0.25f, 0.47f, 4},
-    {0.47f, 0.74f, 3},
-    {0.74f, 1.0f, 2},
-}};
 
 constexpr int kLastMap = 6;
 constexpr int kFirstLockedMap = 3;
@@ -56,10 +43,8 @@ void PaneWin::Fields(engine::FieldVisitor& visitor)
 
 std::optional<int> PaneWin::Multiplier(float needle)
 {
-    for (const NeedleBand& band : kBands) {
-        if (needle > band.low && needle < band.high) {
-            return band.multiplier;
-        }
+    if (const std::optional<NeedleBand> band = NeedleBandAt(needle)) {
+        return band->multiplier;
     }
     return std::nullopt;
 }
@@ -179,9 +164,13 @@ void PaneWin::CheckSliderCoin()
         return;
     }
     const GameManager* game = ScreenSupport::Game();
-    value = UtilGame::SaturatingMultiply(game != nullptr ? game->coinInGame : 0, *multiplier);
+    const int plain = game != nullptr ? game->coinInGame : 0;
+    value = UtilGame::SaturatingMultiply(plain, *multiplier);
     if (txtCoin) {
         txtCoin->text = std::to_string(value);
+    }
+    if (MultiplierBar* bar = sliderCoin->GetComponent<MultiplierBar>()) {
+        bar->ShowOffer(plain, *multiplier, value);
     }
 }
 
@@ -218,6 +207,12 @@ void PaneWin::FreezeOffer()
     if (engine::Animation* needle = sliderCoin->GetComponent<engine::Animation>(); needle != nullptr && needle->Enabled()) {
         needle->SetEnabled(false);
         m_needleFrozen = true;
+    }
+    // The band the offer was read in flashes: that is what the player takes.
+    if (const std::optional<int> taken = Multiplier(sliderCoin->Value())) {
+        if (MultiplierBar* bar = sliderCoin->GetComponent<MultiplierBar>()) {
+            bar->Flash(*taken);
+        }
     }
 }
 

@@ -8,13 +8,17 @@
 #include "game/screens/DamageDiagram.h"
 #include "game/screens/HeatMap.h"
 #include "game/screens/LoopLook.h"
+#include "game/screens/MultiplierBar.h"
+#include "game/screens/NeedleBands.h"
 #include "game/screens/PaneWin.h"
 #include "game/screens/PaletteSwatch.h"
 #include "game/screens/ScreenLayouts.h"
+#include "game/screens/ScreenPalette.h"
 #include "game/screens/ScreenWiring.h"
 #include "game/shell/UIController.h"
 
 #include <array>
+#include <vector>
 
 using engine::Color;
 using engine::UiFactory;
@@ -28,21 +32,8 @@ namespace {
 constexpr float kCardWidth = 960.0f;
 constexpr float kBarWidth = 840.0f;
 
-struct Band {
-    float from; ///< needle value where the band starts
-    float to;
-    Color color;
-    const char* label;
-};
-
-// The needle's bands as the win screen pays them, left to right.
-constexpr std::array<Band, 5> kBands{{
-    {0.0f, 0.07f, LoopLook::kRed, "x6"},
-    {0.07f, 0.25f, LoopLook::kOrange, "x5"},
-    {0.25f, 0.47f, LoopLook::kGold, "x4"},
-    {0.47f, 0.74f, LoopLook::kGreen, "x3"},
-    {0.74f, 1.0f, LoopLook::kBlue, "x2"},
-}};
+// The bands' labels, left to right as `kNeedleBands` lists them.
+constexpr std::array<const char*, 5> kBandLabels{"x6", "x5", "x4", "x3", "x2"};
 constexpr float kNeedleSweepSeconds = 1.1f; ///< one way across the multiplier bar
 
 engine::Text* TallyRow(engine::GameObject& parent, std::string_view title, std::string_view field, float y)
@@ -115,23 +106,37 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene)
     engine::GameObject* multiplier = UiFactory::CreateGroup(card, "Multiplier", UiLayout::At({0.5f, 1.0f}, {kBarWidth, 200}, {0, -900}));
     LoopLook::Caption(multiplier, "Caption", "MULTIPLIER", 40, UiLayout::Row(56, 1.0f, 20), engine::TextAnchor::MiddleLeft);
     engine::GameObject* bands = UiFactory::CreateGroup(multiplier, "Bands", UiLayout::Row(100, 0.0f, 20));
-    for (const Band& band : kBands) {
+    const ScreenPalette& palette = ScreenPalette::Current();
+    std::vector<engine::Ref<engine::Image>> segments;
+    for (std::size_t i = 0; i < kNeedleBands.size(); ++i) {
+        const NeedleBand& band = kNeedleBands[i];
         UiLayout at;
-        at.anchorMin = {band.from, 0.0f};
-        at.anchorMax = {band.to, 1.0f};
-        at.size = {-4.0f, 0.0f};
-        engine::Image* segment = UiFactory::CreateImage(bands, band.label, "rounded", at, band.color);
+        at.anchorMin = {band.drawnFrom, 0.0f};
+        at.anchorMax = {band.drawnTo, 1.0f};
+        at.size = {-6.0f, 0.0f};
+        engine::Image* segment = UiFactory::CreateImage(bands, kBandLabels[i], "rounded", at, palette.bands[i]);
         segment->raycastTarget = false;
+        // The colour-blind palette, when it is on, repaints the band (PaletteSwatch).
         auto* swatch = segment->gameObject().AddComponent<PaletteSwatch>();
-        swatch->band = static_cast<int>(&band - kBands.data());
-        swatch->colour = band.color;
-        LoopLook::Caption(segment, "Text", band.label, band.to - band.from < 0.1f ? 28 : 50, UiLayout::Stretch());
+        swatch->band = static_cast<int>(i);
+        swatch->colour = palette.bands[i];
+        LoopLook::Caption(segment, "Text", kBandLabels[i], 46, UiLayout::Stretch());
+        segments.emplace_back(segment);
     }
+    // The slider holds the needle's value; the needle drawn over the bands follows it there.
     engine::Slider* needle = MarkerSlider(multiplier, "sliderCoin", UiLayout::Row(140, 0.0f, 0), 140, "pill", {24, 140}, Color::White());
+    if (needle->handleRect) {
+        needle->handleRect->gameObject().SetActive(false);
+    }
+    engine::Image* drawnNeedle = UiFactory::CreateImage(bands, "Needle", "pill", UiLayout::At({0.0f, 0.5f}, {24, 140}), Color::White());
+    drawnNeedle->raycastTarget = false;
     auto clip = engine::AnimationClip::Create("Needle", kNeedleSweepSeconds, engine::WrapMode::PingPong);
     clip->AddCurve("", engine::AnimatedProperty::SliderValue, engine::AnimationCurve::Line(0.0f, 0.0f, kNeedleSweepSeconds, 1.0f));
     auto* needleAnimation = needle->gameObject().AddComponent<engine::Animation>();
     needleAnimation->AddClip(std::move(clip));
+    auto* bar = needle->gameObject().AddComponent<MultiplierBar>();
+    bar->segments = std::move(segments);
+    bar->needle = drawnNeedle->GetComponent<engine::RectTransform>();
     win->sliderCoin = needle;
 
     // The offer and the two ways out.
@@ -140,8 +145,13 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene)
     win->txtCoin = LoopLook::Caption(offer, "txtCoin", "0", 110, UiLayout::Stretch(190, 0, 0, 0), engine::TextAnchor::MiddleLeft,
                                      LoopLook::kGold);
 
-    engine::Button* collect = LoopLook::ColourButton(card, "BtnCollect", "COLLECT", UiLayout::At({0.5f, 0.0f}, {640, 180}, {0, 170}),
-                                                     LoopLook::kGreen, "icon_video", 64);
+    // Collect: the video icon, the caption, and under it the offer worked out ("216 ×4 → 864").
+    engine::Button* collect = LoopLook::ColourButton(card, "BtnCollect", "", UiLayout::At({0.5f, 0.0f}, {700, 190}, {0, 165}),
+                                                     LoopLook::kGreen);
+    LoopLook::Icon(collect, "Icon", "icon_video", UiLayout::At({0.0f, 0.5f}, {110, 110}, {36, 8}));
+    LoopLook::Caption(collect, "Text", "COLLECT", 56, UiLayout::Stretch(160, 100, 24, 14));
+    bar->txtResult = LoopLook::Caption(collect, "txtResult", "", 50, UiLayout::Stretch(160, 24, 24, 92), engine::TextAnchor::MiddleCenter,
+                                       LoopLook::kGold);
     LoopLook::OnClick(*collect, *win, &PaneWin::BtnCollect);
 
     engine::GameObject* enought = UiFactory::CreateGroup(card, "enought", UiLayout::At({0.5f, 0.0f}, {520, 110}, {0, 40}));

@@ -73,9 +73,11 @@ void Popup_cus2::OnClickShow()
 void Popup_cus2::show(std::function<void()> onComplete)
 {
     InfoPlayer();
+    // The climb's list is ordered as the final one: better ranks above, with more impacts. The
+    // player's own row is the floating one; every row of the list is another player's.
     for (auto& item : items) {
         if (item) {
-            item->SetUp_Enemy(UtilGame::SaturatingAdd(valueRank, y2 - 3), UtilGame::SaturatingAdd(valuePlayer, y2 - 3));
+            item->SetUp_Enemy(UtilGame::SaturatingAdd(valueRank, y2 - 3), UtilGame::SaturatingSubtract(valuePlayer, y2 - 3));
         }
         ++y2;
     }

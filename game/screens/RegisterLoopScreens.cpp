@@ -5,6 +5,7 @@
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
 #include "game/screens/Item_Cus2.h"
+#include "game/screens/MultiplierBar.h"
 #include "game/screens/PaneHome.h"
 #include "game/screens/PaneLeaderBoard.h"
 #include "game/screens/PaneWin.h"
@@ -20,6 +21,7 @@ void RegisterLoopScreensComponents()
     ComponentRegistry::Register<PaneHome>();
     ComponentRegistry::Register<PanelGamePlay>();
     ComponentRegistry::Register<PaneWin>();
+    ComponentRegistry::Register<MultiplierBar>();
     ComponentRegistry::Register<PaneLeaderBoard>();
     ComponentRegistry::Register<Popup_cus2>();
     ComponentRegistry::Register<Item_Cus2>();

@@ -82,17 +82,10 @@ TEST_F(LeaderboardTest, AFreshInstallClimbsFromNineHundredAndSettlesThePlayerFou
     EXPECT_FALSE(Visible("PaneLeaderBoard/playerItemContainer"));
     EXPECT_FLOAT_EQ(popup->scrollView->VerticalNormalizedPosition(), 1.0f);
     EXPECT_FALSE(popup->scrollView->Enabled());
-    const int last = Rows() - 1;
+    // The last row keeps the climb's layout, which is ordered as the final one.
     for (int row = 0; row < Rows(); ++row) {
-        int rank = 0;
-        int value = 0;
-        if (row == last) { // untouched by the final layout
-            rank = shown - 3 + row;
-            value = 5 - 3 + row;
-        } else {
-            rank = shown + row - 3;
-            value = std::max(0, 5 - (row - 3));
-        }
+        const int rank = shown + row - 3;
+        const int value = std::max(0, 5 - (row - 3));
         if (row == 3) {
             EXPECT_EQ(Row(row, "username"), "YOU");
         } else {
@@ -140,6 +133,43 @@ TEST_F(LeaderboardTest, RanksAndValuesAtTheLimitsHoldThereInsteadOfWrapping)
     }
 }
 
+// While the list climbs it reads as the final list does: ranks rising and impacts falling down
+// the rows, the player only on the floating row. The second showing starts from rows that the
+// first one left with the player's look.
+TEST_F(LeaderboardTest, TheClimbIsOrderedAsTheFinalListWithTheFloatingRowTheOnlyPlayer)
+{
+    const auto expectOrdered = [this](const char* when) {
+        for (int row = 1; row < Rows(); ++row) {
+            EXPECT_LT(std::stoi(Row(row - 1, "rankname")), std::stoi(Row(row, "rankname"))) << when << ", row " << row;
+            EXPECT_GE(std::stoi(Row(row - 1, "valuename")), std::stoi(Row(row, "valuename"))) << when << ", row " << row;
+        }
+    };
+    for (const int scorce : {53, 60}) {
+        SCOPED_TRACE("showing with " + std::to_string(scorce) + " impacts");
+        game->scorce = scorce;
+        ui->Hide(&UIController::panelLeader);
+        Show();
+        world.Step(0.5);
+        ASSERT_TRUE(Visible("PaneLeaderBoard/playerItemContainer"));
+        EXPECT_EQ(TextAt("PaneLeaderBoard/playerItemContainer/username"), "YOU");
+        expectOrdered("climbing");
+        for (int row = 0; row < Rows(); ++row) {
+            const Item_Cus2& item = *popup->items[static_cast<std::size_t>(row)];
+            EXPECT_NE(Row(row, "username"), "YOU") << "row " << row;
+            EXPECT_NE(item.sprite->sprite, item.s1) << "row " << row << " is starred as the player's";
+            EXPECT_EQ(item.username->color, popup->items[0]->username->color) << "row " << row;
+        }
+        world.Step(0.6);
+        ASSERT_FALSE(Visible("PaneLeaderBoard/playerItemContainer"));
+        expectOrdered("settled");
+        int players = 0;
+        for (int row = 0; row < Rows(); ++row) {
+            players += Row(row, "username") == "YOU" ? 1 : 0;
+        }
+        EXPECT_EQ(players, 1);
+    }
+}
+
 TEST_F(LeaderboardTest, TheListScrollsFromTheMiddleToTheTopInOneSecond)
 {
     Show();
@@ -157,8 +187,8 @@ TEST_F(LeaderboardTest, WithNoImpactsTheRowsShowZeroInsteadOfNegativeValues)
     game->scorce = 0;
     Show();
     world.Frames(1);
-    for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(Row(row, "valuename"), "0") << "first layout, row " << row;
+    for (int row = 4; row < Rows(); ++row) {
+        EXPECT_EQ(Row(row, "valuename"), "0") << "climb, row " << row;
     }
     world.Step(1.1);
     for (int row = 4; row < Rows() - 1; ++row) {

@@ -2,9 +2,13 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RectTransform.h"
 #include "game/play/BodyZones.h"
 #include "game/screens/HeatMap.h"
+#include "game/screens/MultiplierBar.h"
+#include "game/screens/NeedleBands.h"
 #include "game/screens/PaneWin.h"
+#include "game/screens/ScreenPalette.h"
 #include "game/shell/Palette.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RootManager.h"
@@ -36,6 +40,34 @@ TEST(NeedleBands, EachBandPaysItsMultiplierAndEdgesPayNothing)
     for (const BandCase& c : cases) {
         EXPECT_EQ(PaneWin::Multiplier(c.needle), c.multiplier) << "needle " << c.needle;
     }
+}
+
+// The bar draws every band wide enough for its label, and the needle drawn over the band whose
+// values it holds, moving on as the value does.
+TEST(NeedleBands, TheNeedleIsDrawnOverTheBandThatPays)
+{
+    float previous = 0.0f;
+    for (int step = 0; step <= 1000; ++step) {
+        const float needle = static_cast<float>(step) / 1000.0f;
+        const float drawn = NeedleDrawnAt(needle);
+        EXPECT_GE(drawn, previous) << "needle " << needle;
+        previous = drawn;
+        if (const std::optional<NeedleBand> band = NeedleBandAt(needle)) {
+            EXPECT_GT(drawn, band->drawnFrom) << "needle " << needle;
+            EXPECT_LT(drawn, band->drawnTo) << "needle " << needle;
+        }
+    }
+    EXPECT_EQ(NeedleDrawnAt(-1.0f), 0.0f);
+    EXPECT_EQ(NeedleDrawnAt(2.0f), 1.0f);
+    for (const NeedleBand& band : kNeedleBands) {
+        EXPECT_GE(band.drawnTo - band.drawnFrom, 0.13f) << "x" << band.multiplier << " is too narrow for its label";
+    }
+    EXPECT_EQ(kNeedleBands.back().drawnTo, 1.0f);
+}
+
+TEST(NeedleBands, TheCollectButtonWorksTheOfferOut)
+{
+    EXPECT_EQ(MultiplierBar::OfferText(216, 4, 864), "216 \u00D74 \u2192 864");
 }
 
 class WinScreenTest : public LoopScreensTest {
@@ -329,6 +361,53 @@ TEST_F(WinScreenVideoTest, CollectPaysTheOfferShownAtTheTapAndTheNeedleStaysStop
     ui->Show(&UIController::panelWin);
     world.Step(0.3);
     EXPECT_GT(win->sliderCoin->Value(), 0.0f);
+}
+
+// Collect stops the needle where the player saw it and flashes the band of the offer taken,
+// under the video and after it is closed early; the next showing starts unlit.
+TEST_F(WinScreenVideoTest, CollectStopsTheDrawnNeedleAndFlashesTheTakenBand)
+{
+    game->coinInGame = 10;
+    ui->Show(&UIController::panelWin);
+    for (int frame = 0; frame < 60 && TextAt("PaneWin/txtCoin") != "50"; ++frame) {
+        world.Frames(1);
+    }
+    ASSERT_EQ(TextAt("PaneWin/txtCoin"), "50");
+    auto* bar = win->sliderCoin->GetComponent<MultiplierBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(TextAt("PaneWin/BtnCollect/txtResult"), "10 \u00D75 \u2192 50");
+    EXPECT_EQ(bar->Flashing(), -1);
+
+    win->BtnCollect();
+    world.Frames(1);
+    const float drawn = bar->needle->anchorMin.x;
+    const NeedleBand& x5 = kNeedleBands[1];
+    EXPECT_GT(drawn, x5.drawnFrom);
+    EXPECT_LT(drawn, x5.drawnTo);
+    ASSERT_EQ(bar->Flashing(), 1);
+    const ScreenPalette& palette = ScreenPalette::Current();
+    bool lit = false;
+    bool unlit = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        world.Frames(1);
+        EXPECT_EQ(bar->needle->anchorMin.x, drawn) << "the drawn needle moved";
+        lit = lit || bar->segments[1]->color == palette.bandFlash;
+        unlit = unlit || bar->segments[1]->color == palette.bands[1];
+        EXPECT_EQ(bar->segments[2]->color, palette.bands[2]);
+    }
+    EXPECT_TRUE(lit && unlit) << "the x5 band does not flash";
+
+    platform::FullScreenAdPresenter::Instance().Close();
+    world.Step(0.5);
+    ASSERT_TRUE(Visible("PaneWin"));
+    EXPECT_EQ(bar->Flashing(), 1) << "closed early: the taken band still flashes";
+    EXPECT_EQ(TextAt("PaneWin/BtnCollect/txtResult"), "10 \u00D75 \u2192 50");
+
+    ui->Hide(&UIController::panelWin);
+    ui->Show(&UIController::panelWin);
+    world.Frames(1);
+    EXPECT_EQ(bar->Flashing(), -1);
+    EXPECT_EQ(bar->segments[1]->color, palette.bands[1]);
 }
 
 } // namespace
