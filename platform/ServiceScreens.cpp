@@ -78,7 +78,8 @@ engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAcc
 
     engine::GameObject* root = RootCanvas("ConsentForm", kConsentOrder);
     UiFactory::CreatePanel(root, "Shade", UiLayout::Stretch(), Color{0.05f, 0.07f, 0.16f, 0.78f});
-    engine::GameObject* card = UiFactory::CreatePanel(root, "Card", UiLayout::Center({900.0f, 1180.0f}), kCard);
+    // Below the loading screen's logo, which stays readable over the shade.
+    engine::GameObject* card = UiFactory::CreatePanel(root, "Card", UiLayout::Center({900.0f, 1180.0f}, {0.0f, -190.0f}), kCard);
     if (auto* face = card->GetComponent<engine::Image>()) {
         face->sprite = "panel";
     }
