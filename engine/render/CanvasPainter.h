@@ -17,6 +17,7 @@ namespace engine {
 
 class GameObject;
 class Image;
+class RawImage;
 class Renderer;
 class Text;
 
@@ -24,7 +25,7 @@ class Text;
 /// area; its objects draw in hierarchy order (a parent under its children), clipped by the
 /// RectMask2Ds above them, exactly the order the event system hits them in reverse. Images draw
 /// as procedural sprites (`SpriteLibrary`), cut to their fill amount; texts go through the
-/// renderer's text cache.
+/// renderer's text cache; raw images show their picture through a texture the renderer keeps.
 class CanvasPainter {
 public:
     explicit CanvasPainter(Renderer& renderer);
@@ -44,6 +45,7 @@ private:
     bool ApplyClip(const std::optional<Rect>& clip); ///< false when nothing can show
     void PaintImage(const Image& image);
     void PaintText(const Text& text);
+    void PaintRawImage(const RawImage& image);
     /// Draws `shape` cut to the convex windows in `m_windows` (output pixels).
     void DrawClipped(const Shape& shape, const Affine2D& map);
 
