@@ -10,6 +10,7 @@
 #include "game/screens/ScreenLayouts.h"
 
 #include <array>
+#include <string_view>
 
 using engine::Color;
 using engine::UiFactory;
@@ -20,10 +21,15 @@ using engine::UiLayout;
 // the zones' legend, and play, speed and camera.
 namespace {
 
-engine::Text* ButtonLabel(engine::Button& button)
+/// The button's label, renamed after the panel's field that holds it.
+engine::Text* ButtonLabel(engine::Button& button, std::string_view field)
 {
     engine::Transform* label = button.transform().Find("Text");
-    return label != nullptr ? label->gameObject().GetComponent<engine::Text>() : nullptr;
+    if (label == nullptr) {
+        return nullptr;
+    }
+    label->gameObject().SetName(field);
+    return label->gameObject().GetComponent<engine::Text>();
 }
 
 } // namespace
@@ -99,17 +105,18 @@ engine::GameObject* BuildPanelReplay(MainSceneParts& scene)
     engine::Button* play = LoopLook::ColourButton(controls, "BtnReplayPlay", "PLAY", UiLayout::At({0.0f, 0.0f}, {360, 160}, {36, 36}),
                                                   LoopLook::kGreen, "icon_play", 56);
     LoopLook::OnClick(*play, *panel, &PanelReplay::BtnReplayPlay);
-    panel->txtPlay = ButtonLabel(*play);
+    panel->txtPlay = ButtonLabel(*play, "txtPlay");
     if (engine::Transform* icon = play->transform().Find("Icon")) {
+        icon->gameObject().SetName("iconPlay");
         panel->iconPlay = icon->gameObject().GetComponent<engine::Image>();
     }
     engine::Button* speed = LoopLook::ColourButton(controls, "BtnReplaySpeed", "1x", UiLayout::At({0.0f, 0.0f}, {240, 160}, {420, 36}),
                                                    LoopLook::kPurple, {}, 56);
     LoopLook::OnClick(*speed, *panel, &PanelReplay::BtnReplaySpeed);
-    panel->txtSpeed = ButtonLabel(*speed);
+    panel->txtSpeed = ButtonLabel(*speed, "txtSpeed");
     engine::Button* camera = LoopLook::ColourButton(controls, "BtnReplayCamera", "FOLLOW",
                                                     UiLayout::At({1.0f, 0.0f}, {280, 160}, {-36, 36}), LoopLook::kBlue, {}, 48);
     LoopLook::OnClick(*camera, *panel, &PanelReplay::BtnReplayCamera);
-    panel->txtCamera = ButtonLabel(*camera);
+    panel->txtCamera = ButtonLabel(*camera, "txtCamera");
     return root;
 }
