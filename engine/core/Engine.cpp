@@ -29,7 +29,10 @@ Engine::~Engine()
         }
     }
     m_systems.clear();
-    s_current = m_previous;
+    // Inside a scope that made another engine current, that scope puts the right one back.
+    if (s_current == this) {
+        s_current = m_previous;
+    }
 }
 
 Engine& Engine::Current()

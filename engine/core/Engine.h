@@ -53,6 +53,8 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    /// The current engine, or nullptr when none is.
+    static Engine* CurrentOrNull() { return s_current; }
 
     /// Runs one frame of `unscaledDeltaSeconds` of real time. Order:
     ///  1. clock: frame count, unscaled time; game delta = min(real delta, maximumDeltaTime) x scale
@@ -152,6 +154,7 @@ public:
     bool IsBuildingDeferred() const { return m_deferDepth > 0; }
 
 private:
+    friend class ScopedCurrentEngine;
     static inline std::uint64_t s_hierarchyVersion = 0;
     struct PendingDestroy {
         ObjectId id;
@@ -210,6 +213,29 @@ private:
     std::vector<ObjectId> m_deferredComponents; ///< added to awake objects while deferring
     int m_deferDepth = 0;
     std::uint64_t m_creationCounter = 0;
+};
+
+/// Makes another engine current for as long as the scope lives, and puts back the one that was
+/// current (or none) when it ends: how a second world (a replay shown in the window) is built,
+/// stepped and drawn between the frames of the first. Every static facade (`Time`, `Destroy`,
+/// physics, cameras, the scheduler) reaches the scope's engine while it lasts. Scopes nest.
+/// An engine destroyed inside a scope that made it current is current no longer once the scope
+/// ends; one made inside a scope stops being current when that scope ends.
+class ScopedCurrentEngine {
+public:
+    /// `engine` nullptr: leaves the current engine as it is (for a scope that makes one).
+    explicit ScopedCurrentEngine(Engine* engine) : m_previous(Engine::s_current)
+    {
+        if (engine != nullptr) {
+            Engine::s_current = engine;
+        }
+    }
+    ~ScopedCurrentEngine() { Engine::s_current = m_previous; }
+    ScopedCurrentEngine(const ScopedCurrentEngine&) = delete;
+    ScopedCurrentEngine& operator=(const ScopedCurrentEngine&) = delete;
+
+private:
+    Engine* m_previous;
 };
 
 /// `Engine::Current().Destroy(object, delaySeconds)`.

@@ -75,6 +75,30 @@ void Input::Latch()
     s_previous = s_current;
     s_current = s_physical | s_tapped;
     s_tapped.reset();
+    s_scroll = s_scrollPending;
+    s_scrollPending = 0.0f;
+}
+
+Input::Snapshot Input::TakeAll()
+{
+    Snapshot taken{s_physical, s_tapped, s_current, s_previous, s_scrollPending, s_scroll};
+    s_physical.reset();
+    s_tapped.reset();
+    s_current.reset();
+    s_previous.reset();
+    s_scrollPending = 0.0f;
+    s_scroll = 0.0f;
+    return taken;
+}
+
+void Input::Restore(const Snapshot& snapshot)
+{
+    s_physical = snapshot.physical;
+    s_tapped = snapshot.tapped;
+    s_current = snapshot.current;
+    s_previous = snapshot.previous;
+    s_scrollPending = snapshot.scrollPending;
+    s_scroll = snapshot.scroll;
 }
 
 } // namespace engine

@@ -35,6 +35,19 @@ public:
     static void TapKey(KeyCode key);
     static void ReleaseAll();
 
+    /// Mouse wheel notches turned this frame: positive away from the player (zoom in), negative
+    /// towards. The window adds them between frames (`AddScroll`); the next frame latches them.
+    static float MouseScrollDelta() { return s_scroll; }
+    static void AddScroll(float notches) { s_scrollPending += notches; }
+
+    /// Everything `Input` holds: keys held, tapped, this frame's and the last one's, and the wheel.
+    struct Snapshot;
+    /// Takes the whole state out and leaves nothing held, so a second world stepped between two
+    /// frames (a replay) sees no key of the player's and latches nothing of theirs away;
+    /// `Restore` puts it back exactly.
+    static Snapshot TakeAll();
+    static void Restore(const Snapshot& snapshot);
+
     /// Called by the engine at the start of each frame.
     static void Latch();
 
@@ -44,6 +57,15 @@ private:
     static std::bitset<kKeys> s_tapped;
     static std::bitset<kKeys> s_current;
     static std::bitset<kKeys> s_previous;
+    static inline float s_scrollPending = 0.0f;
+    static inline float s_scroll = 0.0f;
+
+public:
+    struct Snapshot {
+        std::bitset<kKeys> physical, tapped, current, previous;
+        float scrollPending = 0.0f;
+        float scroll = 0.0f;
+    };
 };
 
 } // namespace engine

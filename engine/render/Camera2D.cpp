@@ -1,16 +1,28 @@
 #include "engine/render/Camera2D.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace engine {
 namespace {
-std::vector<Camera2D*>& Registry()
+// One list per engine: a second world (a replay drawn in the window) has cameras of its own,
+// which the first must never follow or draw.
+std::map<const Engine*, std::vector<Camera2D*>>& Registries()
 {
-    static std::vector<Camera2D*> cameras;
+    static std::map<const Engine*, std::vector<Camera2D*>> cameras;
     return cameras;
+}
+std::vector<Camera2D*>& Registry() { return Registries()[Engine::CurrentOrNull()]; }
+void Unregister(Camera2D* camera)
+{
+    // Taken out wherever it is, whichever engine is current as it goes.
+    for (auto& [engine, cameras] : Registries()) {
+        std::erase(cameras, camera);
+    }
 }
 } // namespace
 
@@ -38,7 +50,7 @@ void Camera2D::Fields(FieldVisitor& visitor)
 
 void Camera2D::OnEnable() { Registry().push_back(this); }
 
-void Camera2D::OnDisable() { std::erase(Registry(), this); }
+void Camera2D::OnDisable() { Unregister(this); }
 
 const std::vector<Camera2D*>& Camera2D::AllCameras() { return Registry(); }
 

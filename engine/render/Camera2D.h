@@ -53,9 +53,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// The camera tagged "MainCamera", else the active camera with the lowest depth; nullptr if none.
+    /// The current engine's camera tagged "MainCamera", else its active camera with the lowest
+    /// depth; nullptr if none.
     static Camera2D* Main();
-    /// Every enabled camera on an active object, in the order they were enabled.
+    /// Every enabled camera on an active object of the current engine, in the order they were
+    /// enabled (each engine draws and follows only its own).
     static const std::vector<Camera2D*>& AllCameras();
 
     /// Size of this camera's viewport in output pixels, as of the last frame drawn (before any,

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -222,6 +223,10 @@ void CanvasPainter::PaintTree(const GameObject& object, const std::optional<Rect
             if (ApplyClip(clip)) {
                 PaintText(*text);
             }
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
+            if (ApplyClip(clip)) {
+                PaintRawImage(*raw);
+            }
         }
     }
     std::optional<Rect> childClip = clip;
@@ -369,6 +374,30 @@ int CanvasPainter::ScaledPixelSize(const TextKey& key, float wanted, Vector2 box
         grown.pixelSize = next < grown.pixelSize ? next : key.pixelSize;
     }
     return grown.pixelSize;
+}
+
+void CanvasPainter::PaintRawImage(const RawImage& image)
+{
+    const Color color = image.DrawColor();
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const ui_layout::Node node = ui_layout::Compute(image.gameObject());
+    const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
+    if (!image.pixels || !image.pixels->Valid()) {
+        m_fill.clear();
+        m_polygon.clear();
+        PushCorners(node.localRect, m_polygon);
+        for (const Vector2 point : m_polygon) {
+            m_fill.push_back(map.Apply(point));
+        }
+        m_renderer.Batch().FillFan(m_fill, Renderer::ToSdl(color));
+        m_renderer.CountUiElement();
+        return;
+    }
+    // Pictures are shown upright: a turned one is drawn in its bounding box.
+    const Rect box = PixelBounds(map, node.localRect);
+    m_renderer.DrawPixels(image.pixels, SDL_FRect{box.x, box.y, box.width, box.height}, color);
 }
 
 void CanvasPainter::PaintText(const Text& text)

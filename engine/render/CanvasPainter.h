@@ -17,6 +17,7 @@ namespace engine {
 
 class GameObject;
 class Image;
+class RawImage;
 class Renderer;
 class Text;
 struct TextKey;
@@ -25,7 +26,7 @@ struct TextKey;
 /// area; its objects draw in hierarchy order (a parent under its children), clipped by the
 /// RectMask2Ds above them, exactly the order the event system hits them in reverse. Images draw
 /// as procedural sprites (`SpriteLibrary`), cut to their fill amount; texts go through the
-/// renderer's text cache.
+/// renderer's text cache; raw images show their picture through a texture the renderer keeps.
 class CanvasPainter {
 public:
     explicit CanvasPainter(Renderer& renderer);
@@ -48,6 +49,7 @@ private:
     /// The pixel size to draw `key` at under the display scale `wanted`: as large as `wanted`
     /// allows while the text still fits `box` (output pixels), never below `key.pixelSize`.
     int ScaledPixelSize(const TextKey& key, float wanted, Vector2 box);
+    void PaintRawImage(const RawImage& image);
     /// Draws `shape` cut to the convex windows in `m_windows` (output pixels).
     void DrawClipped(const Shape& shape, const Affine2D& map);
 

@@ -10,6 +10,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/RawImage.h"
 
 #include <SDL_image.h>
 
@@ -107,6 +108,10 @@ Renderer::~Renderer()
     // Textures belong to the SDL renderer: release them before it goes.
     m_canvasPainter.reset();
     m_text.reset();
+    for (auto& [image, entry] : m_pixelTextures) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    m_pixelTextures.clear();
     m_batch.Bind(nullptr);
     if (m_surface != nullptr) {
         SDL_DestroyRenderer(m_renderer);
@@ -152,6 +157,10 @@ bool Renderer::ResizeOffscreen(int width, int height)
     }
     m_canvasPainter.reset();
     m_text.reset();
+    for (auto& [image, entry] : m_pixelTextures) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    m_pixelTextures.clear();
     m_batch.Bind(nullptr);
     SDL_DestroyRenderer(m_renderer);
     SDL_FreeSurface(m_surface);
@@ -661,6 +670,73 @@ SDL_Surface* Renderer::ReadFrame()
         return nullptr;
     }
     return frame;
+}
+
+bool Renderer::ReadFrameInto(PixelImage& image)
+{
+    const int width = OutputWidth();
+    const int height = OutputHeight();
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) {
+        return false;
+    }
+    image.width = width;
+    image.height = height;
+    ++image.version;
+    return true;
+}
+
+void Renderer::DrawPixels(const std::shared_ptr<const PixelImage>& image, const SDL_FRect& destination, Color color)
+{
+    if (!image || !image->Valid() || color.a <= 0.0f) {
+        return;
+    }
+    if (!m_batch.Empty()) {
+        m_batch.Flush();
+        ++m_stats.geometryFlushes;
+    }
+    // Textures of pictures that are gone go first, so an address used again starts afresh.
+    for (auto it = m_pixelTextures.begin(); it != m_pixelTextures.end();) {
+        if (it->second.image.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_pixelTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    PixelTexture& entry = m_pixelTextures[image.get()];
+    if (entry.texture == nullptr || entry.width != image->width || entry.height != image->height) {
+        if (entry.texture != nullptr) {
+            SDL_DestroyTexture(entry.texture);
+        }
+        entry.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image->width, image->height);
+        if (entry.texture == nullptr) {
+            static bool warned = false;
+            if (!warned) {
+                warned = true;
+                Debug::LogWarning(std::string("render: a picture's texture cannot be made: ") + SDL_GetError());
+            }
+            m_pixelTextures.erase(image.get());
+            return;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.image = image;
+        entry.width = image->width;
+        entry.height = image->height;
+        entry.version = image->version - 1; // uploaded below
+    }
+    if (entry.version != image->version) {
+        SDL_UpdateTexture(entry.texture, nullptr, image->rgba.data(), image->width * 4);
+        entry.version = image->version;
+    }
+    const SDL_Color tint = ToSdl(color);
+    SDL_SetTextureColorMod(entry.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(entry.texture, tint.a);
+    SDL_RenderCopyF(m_renderer, entry.texture, nullptr, &destination);
+    CountUiElement();
 }
 
 Color Renderer::ReadPixel(int x, int y)

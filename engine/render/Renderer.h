@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ class Camera2D;
 class CanvasPainter;
 class Component;
 class GameObject;
+struct PixelImage;
 class ShapeRenderer;
 class WorldText;
 struct Shape;
@@ -82,6 +84,10 @@ public:
     bool Screenshot(std::FILE* out, std::string* error = nullptr);
     /// The last drawn frame as a new RGBA surface (caller frees with SDL_FreeSurface), or nullptr.
     SDL_Surface* ReadFrame();
+    /// The last drawn frame into `image` (resized to the output, `version` raised), without a
+    /// surface in between: how a world drawn off screen is shown in another's UI each frame.
+    /// False when the frame cannot be read.
+    bool ReadFrameInto(PixelImage& image);
     /// One pixel of the last drawn frame (output pixels, origin top left).
     Color ReadPixel(int x, int y);
 
@@ -111,6 +117,10 @@ public:
     static SDL_Color ToSdl(Color color, float alpha = 1.0f);
     /// Appends `shape` through `toPixels` (fill, outline, fringe) to the batch.
     void DrawShape(const Shape& shape, const Affine2D& toPixels, float alpha);
+    /// Flushes pending geometry and draws `image` stretched over `destination` (output pixels),
+    /// tinted by `color`. The texture made for it is kept while the image lives and uploaded
+    /// again only when its `version` changes.
+    void DrawPixels(const std::shared_ptr<const PixelImage>& image, const SDL_FRect& destination, Color color);
     /// Sets (or, with nullptr, clears) the clip rectangle; geometry pending is drawn first.
     void SetClip(const SDL_Rect* rect);
 
@@ -139,8 +149,17 @@ private:
     bool DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha);
     void DrawColliderOutline(const DrawItem& item, const Affine2D& toPixels);
 
+    struct PixelTexture {
+        std::weak_ptr<const PixelImage> image;
+        SDL_Texture* texture = nullptr; ///< owned
+        int width = 0;
+        int height = 0;
+        std::uint64_t version = 0;
+    };
+
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; ///< off-screen target, owned
+    std::map<const PixelImage*, PixelTexture> m_pixelTextures;
     RendererOptions m_options;
     std::unique_ptr<TextCache> m_text;
     std::unique_ptr<CanvasPainter> m_canvasPainter;

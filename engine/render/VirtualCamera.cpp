@@ -1,5 +1,6 @@
 #include "engine/render/VirtualCamera.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -7,13 +8,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace engine {
 namespace {
-std::vector<VirtualCamera*>& Registry()
+// One list per engine: a second world (a replay drawn in the window) has cameras of its own,
+// which the first must never follow or draw.
+std::map<const Engine*, std::vector<VirtualCamera*>>& Registries()
 {
-    static std::vector<VirtualCamera*> cameras;
+    static std::map<const Engine*, std::vector<VirtualCamera*>> cameras;
     return cameras;
+}
+std::vector<VirtualCamera*>& Registry() { return Registries()[Engine::CurrentOrNull()]; }
+void Unregister(VirtualCamera* camera)
+{
+    // Taken out wherever it is, whichever engine is current as it goes.
+    for (auto& [engine, cameras] : Registries()) {
+        std::erase(cameras, camera);
+    }
 }
 std::uint64_t g_enableCounter = 0;
 
@@ -83,7 +95,7 @@ void VirtualCamera::OnEnable()
     Registry().push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(Registry(), this); }
+void VirtualCamera::OnDisable() { Unregister(this); }
 
 void VirtualCamera::SnapToTarget()
 {

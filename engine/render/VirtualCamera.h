@@ -84,7 +84,7 @@ public:
     /// Moves to the follow target now, without damping.
     void SnapToTarget();
 
-    /// The virtual camera that real cameras follow now, or nullptr.
+    /// The current engine's virtual camera that its real cameras follow now, or nullptr.
     static VirtualCamera* Live();
     /// Places every camera that follows virtual cameras on the live one. Run by the renderer
     /// each frame after LateUpdate.

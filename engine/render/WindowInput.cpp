@@ -206,6 +206,13 @@ void WindowInput::Handle(const SDL_Event& event, WindowRequests& requests)
             ui->PointerUp(WindowToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}), kMousePointer);
         }
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(event.wheel.y)
+                                                                                  : static_cast<float>(event.wheel.y);
+            Input::AddScroll(notches);
+        }
+        break;
     case SDL_MOUSEMOTION:
         // Only drags matter to the UI; hovering is not a thing on a touch game.
         if (m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID && ui != nullptr) {

@@ -52,8 +52,9 @@ Component* DragControlFor(GameObject* hit)
 {
     for (GameObject* node = hit; node != nullptr; node = node->ParentObject()) {
         for (const auto& component : node->Components()) {
+            const IPointerTarget* target = AsTarget(component.get());
             const bool drags = dynamic_cast<Slider*>(component.get()) != nullptr
-                || dynamic_cast<ScrollRect*>(component.get()) != nullptr;
+                || dynamic_cast<ScrollRect*>(component.get()) != nullptr || (target != nullptr && target->TakesDrags());
             if (drags && component->IsActiveAndEnabled()) {
                 return component.get();
             }

@@ -25,6 +25,9 @@ public:
     virtual void OnPointerUp(const PointerEvent& event) = 0;
     virtual void OnPointerClick(const PointerEvent& event) = 0;
     virtual void OnDrag(const PointerEvent& /*event*/) {}
+    /// True for a control that takes the drags of a press that begins on it or under it, as a
+    /// slider and a scroll view do (a view panned by dragging).
+    virtual bool TakesDrags() const { return false; }
 };
 
 /// Implemented by widgets that show a number (slider value, image fill amount, scroll position),

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -20,6 +21,7 @@ void RegisterUiComponents()
     ComponentRegistry::Register<RectTransform>();
     ComponentRegistry::Register<Text>();
     ComponentRegistry::Register<Image>();
+    ComponentRegistry::Register<RawImage>();
     ComponentRegistry::Register<Button>();
     ComponentRegistry::Register<Slider>();
     ComponentRegistry::Register<ScrollRect>();

@@ -1,6 +1,7 @@
 #include "game/replay/ReplayExport.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/RawImage.h"
 #include "game/replay/ReplayWorld.h"
 
 #include <SDL.h>
@@ -212,8 +213,7 @@ ReplayExportResult ExportReplay(const Replay& replay, const std::filesystem::pat
     }
 
     ReplayWorld world(replay, {true, options.width, options.height});
-    engine::Renderer* renderer = world.Renderer();
-    if (renderer == nullptr) {
+    if (world.Renderer() == nullptr) {
         result.error = "the off-screen renderer cannot be made";
         return result;
     }
@@ -224,7 +224,7 @@ ReplayExportResult ExportReplay(const Replay& replay, const std::filesystem::pat
     const double clipStep = static_cast<double>(options.speed) / options.fps; ///< recording seconds per clip frame
     const int durationMs = static_cast<int>(std::lround(1000.0 / options.fps));
     double played = 0.0;
-    std::vector<std::uint8_t> pixels;
+    engine::PixelImage picture;
     for (int clipFrame = 0;; ++clipFrame) {
         const double due = clipFrame * clipStep;
         if (due > total + 1e-9 && clipFrame > 0) {
@@ -236,26 +236,11 @@ ReplayExportResult ExportReplay(const Replay& replay, const std::filesystem::pat
         if (world.Position() == 0) {
             world.Step(); // the level's first frame: before it nothing is built
         }
-        renderer->DrawFrame();
-        SDL_Surface* surface = renderer->ReadFrame();
-        if (surface == nullptr) {
+        if (!world.DrawInto(picture) || picture.width != options.width || picture.height != options.height) {
             result.error = "a frame cannot be read back";
             return result;
         }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(surface);
-        if (rgba == nullptr) {
-            result.error = "a frame cannot be converted";
-            return result;
-        }
-        pixels.resize(static_cast<std::size_t>(options.width) * static_cast<std::size_t>(options.height) * 4);
-        for (int y = 0; y < options.height; ++y) {
-            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * options.width * 4,
-                        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                        static_cast<std::size_t>(options.width) * 4);
-        }
-        SDL_FreeSurface(rgba);
-        if (!writer->Add(pixels.data(), durationMs)) {
+        if (!writer->Add(picture.rgba.data(), durationMs)) {
             result.error = "the encoder refused frame " + std::to_string(clipFrame);
             return result;
         }

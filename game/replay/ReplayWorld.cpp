@@ -5,22 +5,29 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/System.h"
 #include "engine/core/Template.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelRun.h"
 #include "game/play/SpawnLevel.h"
+#include "game/shell/AudioManager.h"
 #include "game/shell/GameData.h"
+#include "game/shell/Singleton.h"
+#include "game/shell/SingletonMonoBehavior.h"
+#include "game/shell/UIController.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -55,21 +62,76 @@ std::string FormatReplayHash(std::uint32_t hash)
     return text;
 }
 
+/// The world's side of every call: its engine current, its store, generator and singletons in
+/// place, no key of the player's held; on leaving, the world keeps what changed and the caller's
+/// come back exactly. Opened again from inside (a call that makes another), it does nothing.
+class ReplayWorld::Scope {
+public:
+    explicit Scope(ReplayWorld& world) : m_world(world), m_entered(!world.m_inside)
+    {
+        if (!m_entered) {
+            return;
+        }
+        world.m_inside = true;
+        m_keys = engine::Input::TakeAll();
+        m_engine.emplace(world.m_engine.get());
+        m_store = &engine::PlayerPrefs::Current();
+        m_random = engine::Random::GetState();
+        m_manager = GameManager::Instance;
+        m_ui = SingletonMonoBehavior<UIController>::instance;
+        m_audio = Singleton<AudioManager>::Instance;
+        if (world.m_store) {
+            engine::PlayerPrefs::Attach(world.m_store.get());
+        }
+        engine::Random::SetState(world.m_random);
+        GameManager::Instance = world.m_manager;
+        SingletonMonoBehavior<UIController>::instance = world.m_ui;
+        // A replay is silent: the level's sounds would go to the live game's sources.
+        Singleton<AudioManager>::Instance = nullptr;
+    }
+    ~Scope()
+    {
+        if (!m_entered) {
+            return;
+        }
+        m_world.m_random = engine::Random::GetState();
+        m_world.m_manager = GameManager::Instance;
+        m_world.m_ui = SingletonMonoBehavior<UIController>::instance;
+        engine::PlayerPrefs::Attach(m_store);
+        engine::Random::SetState(m_random);
+        GameManager::Instance = m_manager;
+        SingletonMonoBehavior<UIController>::instance = m_ui;
+        Singleton<AudioManager>::Instance = m_audio;
+        m_engine.reset();
+        engine::Input::Restore(m_keys);
+        m_world.m_inside = false;
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    ReplayWorld& m_world;
+    bool m_entered;
+    std::optional<engine::ScopedCurrentEngine> m_engine;
+    engine::Input::Snapshot m_keys;
+    engine::KeyValueStore* m_store = nullptr;
+    engine::RandomState m_random;
+    engine::Ref<GameManager> m_manager;
+    engine::Ref<UIController> m_ui;
+    engine::Ref<AudioManager> m_audio;
+};
+
 ReplayWorld::ReplayWorld(const Replay& replay, ReplayWorldOptions options) : m_replay(replay), m_options(options)
 {
     RegisterReplayTypes();
-    m_callerStore = &engine::PlayerPrefs::Current();
-    m_callerRandom = engine::Random::GetState();
-    m_callerManager = GameManager::Instance;
+    const Scope scope(*this);
     Build();
 }
 
 ReplayWorld::~ReplayWorld()
 {
+    const Scope scope(*this);
     Teardown();
-    GameManager::Instance = m_callerManager;
-    engine::PlayerPrefs::Attach(m_callerStore);
-    engine::Random::SetState(m_callerRandom);
 }
 
 engine::Renderer* ReplayWorld::Renderer() const
@@ -78,11 +140,16 @@ engine::Renderer* ReplayWorld::Renderer() const
     return render != nullptr ? render->GetRenderer() : nullptr;
 }
 
+engine::Camera2D* ReplayWorld::ViewCamera() const { return m_camera.Get(); }
+
 void ReplayWorld::Teardown()
 {
     // The engine first: its components may still write to the store as they go.
     m_engine.reset();
     m_store.reset();
+    m_manager = nullptr;
+    m_ui = nullptr;
+    m_camera = nullptr;
     m_probe.Clear();
     m_impacts.clear();
     m_position = 0;
@@ -91,11 +158,13 @@ void ReplayWorld::Teardown()
 
 void ReplayWorld::Build()
 {
+    // Called inside a scope: what it swaps in here is the world's, and goes when the scope ends.
     Teardown();
     // Every write of the replayed level lands here and is dropped with it.
     m_store = engine::KeyValueStore::OpenInMemory();
     engine::PlayerPrefs::Attach(m_store.get());
     GameManager::Instance = {};
+    SingletonMonoBehavior<UIController>::instance = nullptr;
     GameData::Map_4(1);
     GameData::Map_5(1);
     GameData::Map_6(1);
@@ -141,7 +210,9 @@ void ReplayWorld::Build()
         if (m_options.draw) {
             engine::GameObject* camera = engine::GameObject::Create("MainCamera");
             camera->SetTag("MainCamera");
-            camera->AddComponent<engine::Camera2D>()->followVirtualCameras = true;
+            auto* view = camera->AddComponent<engine::Camera2D>();
+            view->followVirtualCameras = true;
+            m_camera = view;
         }
     });
     m_manager = GameManager::Instance;
@@ -153,6 +224,7 @@ bool ReplayWorld::Step()
     if (m_position >= Frames() || !m_engine) {
         return false;
     }
+    const Scope scope(*this);
     const ReplayFrame& frame = m_replay.frames[static_cast<std::size_t>(m_position)];
     engine::TimeState& time = m_engine->GetTime();
     time.timeScale = frame.timeScale;
@@ -182,11 +254,75 @@ bool ReplayWorld::Step()
 void ReplayWorld::Seek(int frames)
 {
     frames = std::clamp(frames, 0, Frames());
+    const Scope scope(*this);
     if (frames < m_position) {
         Build();
     }
     while (m_position < frames && Step()) {
     }
+}
+
+double ReplayWorld::SecondsAt(int frames) const
+{
+    double seconds = 0.0;
+    const int end = std::clamp(frames, 0, Frames());
+    for (int i = 0; i < end; ++i) {
+        seconds += m_replay.frames[static_cast<std::size_t>(i)].delta;
+    }
+    return seconds;
+}
+
+bool ReplayWorld::DrawInto(engine::PixelImage& image, const ReplayView& view)
+{
+    engine::Renderer* renderer = Renderer();
+    if (renderer == nullptr) {
+        return false;
+    }
+    const Scope scope(*this);
+    engine::Camera2D* camera = ViewCamera();
+    // A free view is the viewer's, not the level's: the follow camera is put back as it was, so
+    // looking around changes nothing of what the level's own frames go on from.
+    std::optional<ReplayView> kept;
+    if (camera != nullptr && !view.follow) {
+        kept = ReplayView{camera->followVirtualCameras, camera->transform().Position(), camera->orthographicSize};
+        camera->followVirtualCameras = false;
+        camera->transform().SetPosition(view.centre);
+        if (view.size > 0.0f) {
+            camera->orthographicSize = view.size;
+        }
+    }
+    renderer->DrawFrame();
+    const bool read = renderer->ReadFrameInto(image);
+    if (kept) {
+        camera->followVirtualCameras = kept->follow;
+        camera->transform().SetPosition(kept->centre);
+        camera->orthographicSize = kept->size;
+    }
+    return read;
+}
+
+bool ReplayWorld::Resize(int width, int height)
+{
+    engine::Renderer* renderer = Renderer();
+    if (renderer == nullptr || width < 16 || height < 16 || width > 4096 || height > 4096) {
+        return false;
+    }
+    if (renderer->OutputWidth() == width && renderer->OutputHeight() == height) {
+        return true;
+    }
+    const Scope scope(*this);
+    m_options.width = width;
+    m_options.height = height;
+    return renderer->ResizeOffscreen(width, height);
+}
+
+ReplayView ReplayWorld::FollowView()
+{
+    const engine::Camera2D* camera = ViewCamera();
+    if (camera == nullptr) {
+        return {};
+    }
+    return {true, camera->transform().Position(), camera->orthographicSize};
 }
 
 ReplayCheck VerifyReplay(const Replay& replay)

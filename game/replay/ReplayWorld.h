@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/replay/ReplayFile.h"
@@ -10,11 +11,14 @@
 #include <vector>
 
 namespace engine {
+class Camera2D;
 class Engine;
 class KeyValueStore;
+struct PixelImage;
 class Renderer;
 } // namespace engine
 class GameManager;
+class UIController;
 
 struct ReplayWorldOptions {
     bool draw = false; ///< draws each frame off screen (for clips and the replay window)
@@ -22,11 +26,22 @@ struct ReplayWorldOptions {
     int height = 960;
 };
 
+/// Where a replay's picture looks from: the level's own follow camera, or a free one the viewer
+/// places (centre in world units, half the view's height in world units).
+struct ReplayView {
+    bool follow = true;
+    engine::Vector2 centre;
+    float size = 0.0f;
+};
+
 /// A recorded level played again in a world of its own: a fresh engine with the same level
 /// building, physics and play code as the game, the replay's inputs fed frame by frame. It never
-/// touches the live game: while it exists the engine, the game manager, the store (an in-memory
-/// one) and the random generator are its own, and the caller's come back when it is destroyed.
-/// Must not be made while another replay world exists.
+/// touches the live game: each of its calls runs inside a scope in which the engine, the store
+/// (an in-memory one), the random generator, the keyboard's state and the game's singletons
+/// (`GameManager::Instance`, the panel hub, the audio manager) are the world's own, and the
+/// caller's come back when the call returns. So the live game can go on existing, paused, while
+/// the world steps and draws between its frames. Must not be made while another replay world
+/// exists; main thread only.
 class ReplayWorld {
 public:
     ReplayWorld(const Replay& replay, ReplayWorldOptions options = {});
@@ -48,30 +63,43 @@ public:
     int Impacts() const { return static_cast<int>(m_impacts.size()); }
     /// Every hard impact so far, in order.
     const std::vector<ReplayImpact>& ImpactList() const { return m_impacts; }
+    /// Recording seconds (unscaled frame time) from the first frame to the end of frame
+    /// `frames - 1`.
+    double SecondsAt(int frames) const;
 
-    engine::Engine& Engine() { return *m_engine; }
-    /// The off-screen renderer when drawing, else none.
+    /// Drawing worlds only: draws the state now, seen as `view` says, into `image` (the size the
+    /// world draws at). False when the world does not draw or the frame cannot be read.
+    bool DrawInto(engine::PixelImage& image, const ReplayView& view = {});
+    /// Drawing worlds only: a new picture size, pixels (16 to 4096 a side).
+    bool Resize(int width, int height);
+    /// Where the level's follow camera looks now, as a view (for a free camera to start from);
+    /// an empty view when the world does not draw.
+    ReplayView FollowView();
+
+    /// The off-screen renderer when drawing, else none. Draw through `DrawInto`: the renderer
+    /// draws whichever engine is current.
     engine::Renderer* Renderer() const;
     const Replay& Recording() const { return m_replay; }
 
 private:
+    class Scope;
     void Build();
     void Teardown();
+    engine::Camera2D* ViewCamera() const;
 
     Replay m_replay;
     ReplayWorldOptions m_options;
     std::unique_ptr<engine::KeyValueStore> m_store;
     std::unique_ptr<engine::Engine> m_engine;
     engine::Ref<GameManager> m_manager;
+    engine::Ref<UIController> m_ui; ///< the world's own hub (made on demand by the level's code)
+    engine::Ref<engine::Camera2D> m_camera;
+    engine::RandomState m_random; ///< the world's generator between two calls
     ReplayProbe m_probe;
     std::vector<ReplayImpact> m_impacts;
     int m_position = 0;
     std::uint32_t m_hash = 0;
-
-    // What the world replaced, put back when it goes.
-    engine::KeyValueStore* m_callerStore = nullptr;
-    engine::RandomState m_callerRandom;
-    engine::Ref<GameManager> m_callerManager;
+    bool m_inside = false; ///< a scope is open (calls from inside the world's own frame nest)
 };
 
 /// The outcome of re-simulating a replay against its own hashes.

@@ -45,6 +45,7 @@ const std::vector<PanelKeys>& Table()
         {"PanelUnlockMap", {"BtnExit"}, {"BtnCoin", "BtnCoin5", "BtnCoin6", "BtnCoin7"}},
         {"PanelShopMap", {"BtnBack"}, {}},
         {"PaneLeaderBoard", {}, {"btnNext"}},
+        {"PanelReplay", {"BtnReplayClose"}, {"BtnReplayPlay"}},
         {"PaneWin", {"BtnNext"}, {"BtnCollect"}},
         {"PanelGamePlay", {}, {}}, // back: the pause menu
         {"PaneHome", {}, {}},      // back: the quit prompt; the push is Space or a pad's A
@@ -185,6 +186,8 @@ void KeyRouter::Update()
         Back(top);
     } else if (AnyDown({KeyCode::P, KeyCode::PadStart})) {
         TogglePause();
+    } else if (top->Name() == "PaneWin" && AnyDown({KeyCode::V, KeyCode::PadY})) {
+        PressFirst(*top, {"BtnReplay"});
     } else if (AnyDown({KeyCode::Return}) || (!onHome && AnyDown({KeyCode::Space})) ||
                (Input::GetKeyDown(KeyCode::PadA) && (!onHome || m_focus))) {
         Activate(top);

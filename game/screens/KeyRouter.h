@@ -19,6 +19,8 @@
 /// - During a level: Left, A, a pad's left shoulder or d-pad left hold the left nudge; Right, D,
 ///   the right shoulder or d-pad right the right one. P or a pad's Start opens (and closes) the
 ///   pause menu; so does the window losing focus.
+/// - On the win screen, V or a pad's Y: REPLAY. In the replay, Escape (B) closes it and Return,
+///   Space (A) play and pause it.
 /// - While slow motion is on during a level, `slowMotion` shows.
 /// Keys go by `engine::Input`, so scenario scripts (`key`, `key-down`, `key-up`) drive it as the
 /// window does. One per scene; without a hub (the launch scene) only the service screens count.

@@ -3,12 +3,14 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/screens/MultiplierBar.h"
 #include "game/screens/NeedleBands.h"
+#include "game/screens/PanelReplay.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
@@ -268,5 +270,16 @@ void PaneWin::LevelAdvance()
     }
     if (UIController* ui = ScreenSupport::Hub()) {
         ui->Show(&UIController::panelUnlock);
+    }
+}
+
+void PaneWin::BtnReplay()
+{
+    ScreenSupport::Click();
+    // Nothing of this screen changes: the replay covers it and stops its time until it closes.
+    if (PanelReplay* replay = PanelReplay::Current()) {
+        replay->OpenLast();
+    } else {
+        engine::Debug::LogWarning("PaneWin: the scene has no replay panel; REPLAY does nothing");
     }
 }

@@ -52,6 +52,9 @@ public:
     /// and its reading stop there and stay stopped under the video, until the screen next opens.
     void BtnCollect();
     void BtnNext();
+    /// Shows the level just played again, over this screen (`PanelReplay`); this screen stays as
+    /// it is under it, its time standing still, until the replay closes.
+    void BtnReplay();
 
     /// The multiplier of the needle band that `needle` lies strictly inside, or nothing on a band
     /// edge or outside 0..1.

@@ -145,6 +145,11 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene)
     win->txtCoin = LoopLook::Caption(offer, "txtCoin", "0", 110, UiLayout::Stretch(190, 0, 0, 0), engine::TextAnchor::MiddleLeft,
                                      LoopLook::kGold);
 
+    // The level again, over this screen (`PanelReplay`).
+    engine::Button* replay = LoopLook::ColourButton(card, "BtnReplay", "REPLAY", UiLayout::At({1.0f, 1.0f}, {270, 110}, {-36, -1130}),
+                                                    LoopLook::kPurple, "icon_play", 40);
+    LoopLook::OnClick(*replay, *win, &PaneWin::BtnReplay);
+
     // Collect: the video icon, the caption, and under it the offer worked out ("216 ×4 → 864").
     engine::Button* collect = LoopLook::ColourButton(card, "BtnCollect", "", UiLayout::At({0.5f, 0.0f}, {700, 190}, {0, 165}),
                                                      LoopLook::kGreen);

@@ -25,11 +25,13 @@ struct PanelEntry {
 };
 
 // In drawing order; the main scene shows only the home screen at start.
-const std::array<PanelEntry, 13> kPanels{{
+const std::array<PanelEntry, 14> kPanels{{
     {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
     {"PanelGamePlay", &UIController::panelGamePlay, -1, BuildPanelGamePlay},
     {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
     {"PaneLeaderBoard", &UIController::panelLeader, -1},
+    // The replay over the win screen: the win screen opens it, no hub field holds it.
+    {"PanelReplay", nullptr, -1, BuildPanelReplay},
     {"PanelShopMap", &UIController::panelShopMap, 1},
     {"PanelUnlockMap", &UIController::panelUnlock, -1},
     {"PanelShopPlayer", &UIController::panelShopPlayer, 2},

@@ -12,6 +12,7 @@
 #include "game/screens/KeyRouter.h"
 #include "game/screens/PanelGamePlay.h"
 #include "game/screens/PanelPause.h"
+#include "game/screens/PanelReplay.h"
 #include "game/screens/PanelQuit.h"
 #include "game/screens/Popup_cus2.h"
 
@@ -26,6 +27,8 @@ void RegisterLoopScreensComponents()
     ComponentRegistry::Register<Popup_cus2>();
     ComponentRegistry::Register<Item_Cus2>();
     ComponentRegistry::Register<PanelPause>();
+    ComponentRegistry::Register<PanelReplay>();
+    ComponentRegistry::Register<ReplayViewDrag>();
     ComponentRegistry::Register<PanelQuit>();
     ComponentRegistry::Register<KeyRouter>();
     ComponentRegistry::RegisterData<DataCoinPower>();
@@ -42,6 +45,11 @@ void RegisterLoopScreensComponents()
                                          {"BtnPushDown", &PaneHome::BtnPushDown},
                                          {"BtnPushUp", &PaneHome::BtnPushUp}});
     HandlerRegistry::Register<PanelGamePlay>({{"BtnSkip", &PanelGamePlay::BtnSkip}});
-    HandlerRegistry::Register<PaneWin>({{"BtnCollect", &PaneWin::BtnCollect}, {"BtnNext", &PaneWin::BtnNext}});
+    HandlerRegistry::Register<PaneWin>(
+        {{"BtnCollect", &PaneWin::BtnCollect}, {"BtnNext", &PaneWin::BtnNext}, {"BtnReplay", &PaneWin::BtnReplay}});
+    HandlerRegistry::Register<PanelReplay>({{"BtnReplayPlay", &PanelReplay::BtnReplayPlay},
+                                            {"BtnReplayClose", &PanelReplay::BtnReplayClose},
+                                            {"BtnReplaySpeed", &PanelReplay::BtnReplaySpeed},
+                                            {"BtnReplayCamera", &PanelReplay::BtnReplayCamera}});
     HandlerRegistry::Register<PaneLeaderBoard>({{"BtnNext", &PaneLeaderBoard::BtnNext}});
 }

@@ -32,3 +32,5 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene);
 // opens them, so they are in no hub field.
 engine::GameObject* BuildPanelPause(MainSceneParts& scene);
 engine::GameObject* BuildPanelQuit(MainSceneParts& scene);
+// The replay over the win screen (game/screens/PanelReplayLayout.cpp); the win screen opens it.
+engine::GameObject* BuildPanelReplay(MainSceneParts& scene);

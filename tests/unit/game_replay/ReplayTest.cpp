@@ -225,8 +225,9 @@ TEST_F(ReplayTest, AReplayWritesNothingToTheStoreAndGivesBackTheGenerator)
         ReplayWorld world(Load("best-map1.tdreplay"));
         world.Seek(world.Frames());
         EXPECT_GT(world.Impacts(), 0);
-        // The level's own values live in the world's store while it exists.
-        EXPECT_NE(&engine::PlayerPrefs::Current(), store.get());
+        // The level's own values live in the world's store, swapped in only while the world runs.
+        EXPECT_EQ(&engine::PlayerPrefs::Current(), store.get());
+        EXPECT_EQ(GameData::Coin(), 7);
     }
     EXPECT_EQ(&engine::PlayerPrefs::Current(), store.get());
     EXPECT_EQ(GameData::Coin(), 7);
