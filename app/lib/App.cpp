@@ -3,9 +3,7 @@
 #include "app/lib/AppSettings.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/DataFolder.h"
-#include "app/lib/LevelWatch.h"
 #include "app/lib/Modules.h"
-#include "app/lib/ReplayCommand.h"
 #include "app/lib/RunLoop.h"
 #include "app/lib/StoreFiles.h"
 #include "engine/core/Application.h"
@@ -15,14 +13,8 @@
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/scenes/AssetCheck.h"
-#include "game/sandbox/SandboxDirector.h"
-#include "game/sandbox/SandboxRegistry.h"
-#include "game/sandbox/SandboxScenes.h"
-#include "game/scenes/GameScenes.h"
-#include "game/shell/LaunchOptions.h"
+#include "game/entry/Game.h"
 
-#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -109,12 +101,13 @@ void ApplyOptions(const AppOptions& options)
     }
     engine::Random::InitState(options.seed);
 
-    LaunchOptions& launch = LaunchOptions::Current();
+    GameLaunch launch;
     launch.noAds = options.noAds;
     launch.offline = options.offline;
     launch.headless = options.headless;
     launch.seed = options.seed;
     launch.autoplay = options.autoplay;
+    ApplyGameLaunch(launch);
 }
 
 int CheckAssetsAndExit(const AppOptions& options, std::ostream& out)
@@ -123,24 +116,21 @@ int CheckAssetsAndExit(const AppOptions& options, std::ostream& out)
     const engine::Engine engine; // templates build their objects in an engine
     const std::filesystem::path dir =
         options.checkAssets->empty() ? engine::AssetDatabase::Instance().Root() : std::filesystem::path(*options.checkAssets);
-    return CheckAssets(dir, out);
+    return CheckGameAssets(dir, out);
 }
 
-/// Registers the sandbox and returns the engine scene to start from: the one named, or the first
-/// after listing them all when no name was given. The name was checked before anything started.
-std::string SandboxStart(engine::Engine& engine, const std::string& name, std::ostream& out)
+/// `--replay FILE`: verifies it or exports it as a clip (see `RunReplay`).
+int ReplayAndExit(const AppOptions& options, std::ostream& out, std::ostream& err)
 {
-    RegisterSandboxScenes(engine);
-    InstallSandboxScenarioHooks();
-    if (!name.empty()) {
-        return SandboxDirector::EngineSceneName(name);
-    }
-    out << "Sandbox scenes (N and P step between them, R restarts one):\n";
-    for (const SandboxScene& scene : SandboxRegistry::All()) {
-        out << "  " << std::left << std::setw(10) << scene.name << scene.summary << '\n';
-    }
-    const auto& scenes = SandboxRegistry::All();
-    return scenes.empty() ? std::string(kLaunchSceneName) : SandboxDirector::EngineSceneName(scenes.front().name);
+    ReplayRequest request;
+    request.file = options.replay;
+    request.verify = options.verify;
+    request.exportClip = options.exportClip;
+    request.width = options.exportWidth;
+    request.height = options.exportHeight;
+    request.fps = options.exportFps;
+    request.speed = options.exportSpeed;
+    return RunReplay(request, out, err);
 }
 
 } // namespace
@@ -152,9 +142,9 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (const std::optional<int> exitCode = ParseCommandLine(args, options, out, err)) {
         return *exitCode;
     }
-    if (options.sandbox && !options.sandbox->empty() && SandboxRegistry::Find(*options.sandbox) == nullptr) {
+    if (options.sandbox && !options.sandbox->empty() && !HasSandboxScene(*options.sandbox)) {
         err << "tumbledown: there is no sandbox scene named " << *options.sandbox
-            << "\nThe sandbox scenes are: " << SandboxRegistry::NameList() << '\n';
+            << "\nThe sandbox scenes are: " << SandboxSceneNames() << '\n';
         return 2;
     }
     // The terminal shows what needs the player's eye; game.log keeps every line.
@@ -173,7 +163,7 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (!options.replay.empty()) {
         // Reads its file and writes only the clip: no data folder, store or log file of its own.
         RegisterModules();
-        return RunReplayCommand(options, out, err);
+        return ReplayAndExit(options, out, err);
     }
     RunScope scope;
 
@@ -224,18 +214,17 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     {
         engine::Engine engine;
         AddEngineSystems(engine, options);
-        RegisterGameScenes(engine);
-        std::string firstScene = options.scene.empty() ? kLaunchSceneName : options.scene;
+        AddGameScenes(engine);
+        std::string firstScene = options.scene.empty() ? LaunchSceneName() : options.scene;
         if (options.sandbox) {
-            firstScene = SandboxStart(engine, *options.sandbox, out);
+            firstScene = StartSandbox(engine, *options.sandbox, out);
         }
         if (!engine.LoadSceneNow(firstScene)) {
             err << "tumbledown: there is no scene named " << firstScene << '\n';
             return 2;
         }
         if (!options.level.empty()) {
-            bool loaded = false;
-            LevelWatch::Create(options.level, options.watch, loaded);
+            const bool loaded = PlayLevelFile(options.level, options.watch);
             // Without --watch nothing would ever mend it; the errors went to the terminal.
             if (!loaded && !options.watch) {
                 err << "tumbledown: the level " << options.level << " has errors (above); nothing to play\n";

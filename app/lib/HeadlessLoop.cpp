@@ -1,10 +1,10 @@
-#include "app/lib/Autoplay.h"
 #include "app/lib/RunLoop.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/scenario/ScenarioDriver.h"
+#include "game/entry/Game.h"
 
 #include <fstream>
 #include <istream>
@@ -45,7 +45,13 @@ int RunHeadless(engine::Engine& engine, const AppOptions& options, const RunStre
         return RunScript(options, streams, step);
     }
     if (options.autoplay > 0) {
-        return RunAutoplay(options, streams, step);
+        AutoplayRun run;
+        run.levels = options.autoplay;
+        run.seed = options.seed;
+        run.frameSeconds = kHeadlessFrameSeconds;
+        run.logStart = streams.logStart;
+        run.step = step;
+        return RunAutoplay(run, streams.out, streams.err);
     }
     for (int frame = 0; frame < options.frames && !engine::Application::QuitRequested(); ++frame) {
         step();

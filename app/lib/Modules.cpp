@@ -20,14 +20,7 @@
 #include "engine/scenario/ScriptOutputFile.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUi.h"
-#include "game/hazards/RegisterHazards.h"
-#include "game/play/RegisterPlay.h"
-#include "game/replay/ReplayHooks.h"
-#include "game/replay/ReplayRecorder.h"
-#include "game/screens/RegisterLoopScreens.h"
-#include "game/screens/RegisterProgressionScreens.h"
-#include "game/services/RegisterServices.h"
-#include "game/shell/RegisterShell.h"
+#include "game/entry/Game.h"
 
 #include <optional>
 #include <string>
@@ -70,17 +63,9 @@ void RegisterModules()
     engine::RegisterAnimComponents();
     engine::RegisterAudioComponents();
     engine::RegisterRenderComponents();
-    RegisterShellComponents();
-    RegisterPlayComponents();
-    RegisterHazardsComponents();
-    RegisterLoopScreensComponents();
-    RegisterProgressionScreensComponents();
-    RegisterServicesComponents();
-    InstallShellScenarioHooks();
-    InstallServicesScenarioHooks();
+    RegisterGame();
     engine::ScenarioHooks::InstallCommand("screenshot", Screenshot);
     InstallBodyListing();
-    InstallReplayScenarioHooks();
     InstallScreenProbe();
 }
 
@@ -94,10 +79,8 @@ void AddEngineSystems(engine::Engine& engine, const AppOptions& options)
     engine::AddAudio(engine, !options.headless);
     // Off-screen until a window takes over: headless runs draw only for screenshots.
     engine::AddOffscreenRendering(engine, options.windowWidth, options.windowHeight);
-    // The local stand-ins of the ad networks, analytics, remote config and notifications.
-    InstallServices(engine);
-    // Last: the nudges it records are those the UI's events left for the frame's Update.
-    AddReplayRecorder(engine, engine::Application::DataPath());
+    // Then the game's: the stand-ins of the outside services, and last the replay recorder.
+    AddGameSystems(engine, engine::Application::DataPath());
 }
 
 } // namespace app

@@ -8,12 +8,13 @@ namespace app {
 
 struct AppOptions;
 
-/// Registers every module's components, data types and asset loaders, and installs the scenario
-/// hooks of the game and of the app itself (`screenshot`). Safe to call more than once.
+/// Registers the engine's components and asset loaders, then the game's (`RegisterGame`), and
+/// installs the app's own scenario hooks (`screenshot`, `print bodies`, `print screen`). Safe to
+/// call more than once.
 void RegisterModules();
 
 /// Adds the engine's subsystems (physics, UI events, animation, audio, rendering) to `engine`,
-/// in frame order.
+/// then the game's (`AddGameSystems`), in frame order.
 void AddEngineSystems(engine::Engine& engine, const AppOptions& options);
 
 } // namespace app

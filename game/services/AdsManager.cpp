@@ -100,6 +100,10 @@ void AdsManager::OnEnable()
     sdk->SetSdkKey(sdkKey);
     sdk->InitializeSdk();
 
+    // The next interstitial is asked for when the capping timer lets one be shown again.
+    const engine::Action::Token uncapped = RootManager::onCapInterRaised.Add([this] { LoadInter(); });
+    m_unsubscribe.push_back([uncapped] { RootManager::onCapInterRaised.Remove(uncapped); });
+
     if (engine::Button* close = btn_X_ads.Get()) {
         close->onClick.Add([this] {
             if (_loadingAds && _loadingAds->ActiveInHierarchy()) {

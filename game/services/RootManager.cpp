@@ -1,7 +1,6 @@
 #include "game/services/RootManager.h"
 
 #include "engine/core/Fields.h"
-#include "game/services/AdsManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LaunchOptions.h"
 #include "game/shell/UtilGame.h"
@@ -81,9 +80,7 @@ engine::Routine RootManager::TimerCapInter(float start)
         count += 1.0f;
         if (count >= static_cast<float>(GameData::TimeInterAds())) {
             isCapInter = true;
-            if (AdsManager* ads = Singleton<AdsManager>::Instance.Get()) {
-                ads->LoadInter();
-            }
+            onCapInterRaised.Invoke();
         }
         co_await engine::WaitForSeconds(1.0f);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Action.h"
 #include "engine/core/Routine.h"
 #include "game/shell/Singleton.h"
 
@@ -20,6 +21,12 @@ public:
     int numberIOS = 0;           ///< "OnAoaIos" after `LoadDataIOS`
     bool InNewVersion = false;   ///< the persistent flag "KEY_NEWVERSION"
     int yData = 0;               ///< scratch value of the "OnAoaIos" parse
+
+    /// Invoked each time the capping timer raises `isCapInter`, right after it does: the moment an
+    /// interstitial may be shown again, so the mediated network (`AdsManager`) asks for its next
+    /// one then. An event, not a call, so the switches know nothing of the networks that read
+    /// them. Static: it holds whatever subscribed, whichever singleton woke first.
+    inline static engine::Action onCapInterRaised;
 
     void Fields(engine::FieldVisitor& visitor) override;
 
@@ -46,7 +53,7 @@ public:
     void LoadDataIOS();
 
     /// `isCapInter` := false, then once a second counts from `start` towards
-    /// `GameData::TimeInterAds()`; the flag rises (and an interstitial load is requested) when the
+    /// `GameData::TimeInterAds()`; the flag rises (and `onCapInterRaised` is invoked) when the
     /// count reaches it, so 28 s after the start for 30, at once for 2, never for 1 or less.
     engine::Routine TimerCapInter(float start);
     engine::Routine TimerCapInter2(float start);

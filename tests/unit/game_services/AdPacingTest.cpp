@@ -73,6 +73,30 @@ TEST_F(AdPacingTest, TheCappingTimerRaisesTheFlagTwoSecondsBeforeThePeriodEnds)
     }
 }
 
+// The rising flag reaches the ad manager as an event: only the registered manager answers it
+// (a duplicate destroys itself unheard), and a manager that is gone is never called.
+TEST_F(AdPacingTest, TheRisingFlagAsksTheRegisteredManagerOnceAndAGoneOneNever)
+{
+    BuildAds();
+    GameData::TimeInterAds(2);
+    world->Engine().BuildDeferred([] { engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>(); });
+    world->Frames(1);
+    int loadsBefore = sdk->interstitialLoads;
+    root->CappingInter();
+    world->Frames(1);
+    EXPECT_TRUE(root->isCapInter);
+    EXPECT_EQ(sdk->interstitialLoads, loadsBefore + 1) << "one load, from the registered manager";
+
+    engine::Destroy(&ads->gameObject());
+    ads = nullptr;
+    world->Frames(1);
+    loadsBefore = sdk->interstitialLoads;
+    root->CappingInter();
+    world->Frames(1);
+    EXPECT_TRUE(root->isCapInter) << "the switches pace on without a manager";
+    EXPECT_EQ(sdk->interstitialLoads, loadsBefore);
+}
+
 TEST_F(AdPacingTest, TheCappingTimerRunsOnGameTime)
 {
     BuildAds();

@@ -13,7 +13,6 @@ class Template;
 class Text;
 } // namespace engine
 
-namespace app {
 
 /// Plays one level file in place of every map of the level table (`tumbledown --level FILE`),
 /// and with `watch` reads it again whenever its modification time changes: a good version is
@@ -56,4 +55,3 @@ private:
     engine::Ref<engine::Text> m_text;
 };
 
-} // namespace app

@@ -1,4 +1,4 @@
-#include "app/lib/ReplayCommand.h"
+#include "game/entry/Game.h"
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
@@ -12,9 +12,7 @@
 #include <ostream>
 #include <string>
 
-namespace app {
-
-int RunReplayCommand(const AppOptions& options, std::ostream& out, std::ostream& err)
+int RunReplay(const ReplayRequest& request, std::ostream& out, std::ostream& err)
 {
     // The re-simulation writes its level's values somewhere; never to the player's store.
     const std::unique_ptr<engine::KeyValueStore> scratch = engine::KeyValueStore::OpenInMemory();
@@ -23,28 +21,28 @@ int RunReplayCommand(const AppOptions& options, std::ostream& out, std::ostream&
         ~Detach() { engine::PlayerPrefs::Attach(nullptr); }
     } detach;
     std::string error;
-    const std::optional<Replay> replay = LoadReplay(options.replay, error);
+    const std::optional<Replay> replay = LoadReplay(request.file, error);
     if (!replay) {
         err << "tumbledown: " << error << '\n';
         return 2;
     }
     if (std::string why; !ReplayIsPlayable(*replay, why)) {
-        err << "tumbledown: " << options.replay << " refused: " << why << '\n';
+        err << "tumbledown: " << request.file << " refused: " << why << '\n';
         return 2;
     }
-    if (options.verify) {
+    if (request.verify) {
         const ReplayCheck check = VerifyReplay(*replay);
         out << check.message << '\n';
         if (!check.verified) {
             return 1;
         }
     }
-    if (!options.exportClip.empty()) {
+    if (!request.exportClip.empty()) {
         ReplayExportOptions clip;
-        clip.width = options.exportWidth;
-        clip.height = options.exportHeight;
-        clip.fps = options.exportFps;
-        clip.speed = options.exportSpeed;
+        clip.width = request.width;
+        clip.height = request.height;
+        clip.fps = request.fps;
+        clip.speed = request.speed;
         int shown = -1;
         clip.onProgress = [&err, &shown](double done) {
             constexpr int kWidth = 30;
@@ -58,17 +56,15 @@ int RunReplayCommand(const AppOptions& options, std::ostream& out, std::ostream&
                 << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << percent << '%' << std::flush;
         };
         const auto started = std::chrono::steady_clock::now();
-        const ReplayExportResult result = ExportReplay(*replay, options.exportClip, clip);
+        const ReplayExportResult result = ExportReplay(*replay, request.exportClip, clip);
         err << '\n';
         if (!result.ok) {
             err << "tumbledown: " << result.error << '\n';
             return 1;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        out << "exported " << options.exportClip << ": " << result.frames << " frames, " << clip.width << 'x' << clip.height
+        out << "exported " << request.exportClip << ": " << result.frames << " frames, " << clip.width << 'x' << clip.height
             << " at " << clip.fps << " fps, in " << std::lround(seconds * 1000.0) << " ms\n";
     }
     return 0;
 }
-
-} // namespace app

@@ -1,4 +1,4 @@
-#include "app/lib/Autoplay.h"
+#include "game/entry/Game.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-namespace app {
 namespace {
 
 constexpr double kScreenTimeout = 30.0;     ///< seconds a screen may take to come up
@@ -109,9 +108,8 @@ struct Totals {
 /// the scenario driver's taps, presses and waits, and full-screen ads are sat through or closed.
 class Autoplayer {
 public:
-    Autoplayer(const AppOptions& options, const RunStreams& streams, const FrameStep& step)
-        : m_options(options), m_out(streams.out), m_err(streams.err), m_driver(streams.out, streams.err, DriverOptions(streams), step),
-          m_random(options.seed)
+    Autoplayer(const AutoplayRun& run, std::ostream& out, std::ostream& err)
+        : m_run(run), m_out(out), m_err(err), m_driver(out, err, DriverOptions(run), run.step), m_random(run.seed)
     {
     }
 
@@ -119,7 +117,7 @@ public:
     {
         // Totals, not a list of the levels: a run of any length holds the same.
         Totals totals;
-        for (int level = 1; level <= m_options.autoplay; ++level) {
+        for (int level = 1; level <= m_run.levels; ++level) {
             LevelReport report;
             if (!PlayLevel(report)) {
                 return 1;
@@ -134,11 +132,11 @@ public:
 private:
     enum class Outcome { Done, TimedOut, Failed };
 
-    static engine::ScenarioOptions DriverOptions(const RunStreams& streams)
+    static engine::ScenarioOptions DriverOptions(const AutoplayRun& run)
     {
         engine::ScenarioOptions scenario;
-        scenario.frameSeconds = kHeadlessFrameSeconds;
-        scenario.logAfter = streams.logStart;
+        scenario.frameSeconds = run.frameSeconds;
+        scenario.logAfter = run.logStart;
         return scenario;
     }
 
@@ -176,7 +174,7 @@ private:
             m_adSeenFor = 0.0;
             return true;
         }
-        m_adSeenFor += kHeadlessFrameSeconds;
+        m_adSeenFor += m_run.frameSeconds;
         const bool watched = presenter.Current().rewarded ? presenter.Remaining() <= 0.0f : m_adSeenFor >= 1.5;
         if (!watched) {
             return true;
@@ -188,7 +186,7 @@ private:
     /// Advances frame by frame, minding ads, until `done` holds or `seconds` have passed.
     Outcome Until(const std::function<bool()>& done, double seconds)
     {
-        const auto frames = static_cast<long>(std::ceil(seconds / kHeadlessFrameSeconds));
+        const auto frames = static_cast<long>(std::ceil(seconds / m_run.frameSeconds));
         for (long frame = 0; frame < frames; ++frame) {
             if (done()) {
                 return Outcome::Done;
@@ -423,7 +421,7 @@ private:
         m_out << line.str() << '\n';
     }
 
-    const AppOptions& m_options;
+    const AutoplayRun& m_run;
     std::ostream& m_out;
     std::ostream& m_err;
     engine::ScenarioDriver m_driver;
@@ -435,9 +433,7 @@ private:
 
 } // namespace
 
-int RunAutoplay(const AppOptions& options, const RunStreams& streams, const FrameStep& step)
+int RunAutoplay(const AutoplayRun& run, std::ostream& out, std::ostream& err)
 {
-    return Autoplayer(options, streams, step).Run();
+    return Autoplayer(run, out, err).Run();
 }
-
-} // namespace app

@@ -1,4 +1,4 @@
-#include "app/lib/LevelWatch.h"
+#include "game/entry/LevelWatch.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +15,6 @@
 #include "game/shell/SingletonMonoBehavior.h"
 #include "game/shell/UIController.h"
 
-namespace app {
 namespace {
 
 /// Over the game's panels and the ads, under nothing: an error must be seen.
@@ -139,4 +138,3 @@ void LevelWatch::StartAgain()
     game->startGame(GameData::HighestQuiz());
 }
 
-} // namespace app
