@@ -1,5 +1,7 @@
 #include "game/play/CoinPopups.h"
 
+#include "game/shell/UtilGame.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,14 +13,14 @@ void CoinPopups::Impact(engine::Vector2 position, int coins, bool head, engine::
 {
     const float now = engine::Time::GameTime();
     const bool quick = m_lastImpact >= 0.0f && now - m_lastImpact < kMergeSeconds;
-    m_combo = quick ? m_combo + 1 : 0;
+    m_combo = quick ? UtilGame::SaturatingAdd(m_combo, 1) : 0;
     m_lastImpact = now;
     DropGone();
 
     if (quick && !m_popups.empty()) {
         Popup& latest = m_popups.back();
-        latest.coins += coins;
-        latest.impacts += 1;
+        latest.coins = UtilGame::SaturatingAdd(latest.coins, coins);
+        latest.impacts = UtilGame::SaturatingAdd(latest.impacts, 1);
         latest.head = latest.head || head;
         latest.lastImpact = now;
         if (follow != nullptr) {
