@@ -37,8 +37,8 @@ const std::array<PanelEntry, 14> kPanels{{
     {"PanelShopPlayer", &UIController::panelShopPlayer, 2},
     {"PanelShopCoin", &UIController::panelShopCoin, 3},
     // The desktop's pause menu and quit prompt: the key router opens them, no hub field holds them.
-    {"PanelPause", nullptr, -1, BuildPanelPause},
-    {"PanelQuit", nullptr, -1, BuildPanelQuit},
+    {"PanelPause", nullptr, -1},
+    {"PanelQuit", nullptr, -1},
     {"PanelSetting", &UIController::panelSetting, -1},
     {"PanelRate", &UIController::panelRateUs, -1},
     {"PanelNoInternet", &UIController::panelInternet, -1},

@@ -28,9 +28,5 @@ engine::GameObject* CreatePanelRoot(MainSceneParts& scene, std::string_view name
 engine::GameObject* BuildPaneHome(MainSceneParts& scene);
 engine::GameObject* BuildPanelGamePlay(MainSceneParts& scene);
 engine::GameObject* BuildPaneWin(MainSceneParts& scene);
-// The desktop's pause menu and quit prompt (game/screens/PanelPauseLayout.cpp); the key router
-// opens them, so they are in no hub field.
-engine::GameObject* BuildPanelPause(MainSceneParts& scene);
-engine::GameObject* BuildPanelQuit(MainSceneParts& scene);
 // The replay over the win screen (game/screens/PanelReplayLayout.cpp); the win screen opens it.
 engine::GameObject* BuildPanelReplay(MainSceneParts& scene);
