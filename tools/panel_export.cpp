@@ -40,7 +40,7 @@ namespace {
 
 using Builder = engine::GameObject* (*)(MainSceneParts&);
 const std::map<std::string, Builder> kCodeLayouts = {
-    {"PaneHome", BuildPaneHome},           {"PanelGamePlay", BuildPanelGamePlay},
+    {"PaneHome", BuildPaneHome},
     {"PaneWin", BuildPaneWin},
 };
 
@@ -58,6 +58,16 @@ json FieldsOf(engine::Component& component, const engine::GameObject* root, bool
     return values;
 }
 
+bool IsUi(engine::GameObject& object)
+{
+    for (const auto& component : object.Components()) {
+        if (std::strcmp(component->TypeName_(), "RectTransform") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Every detail of a tree, for comparing: nothing omitted, colours as literals.
 json Canonical(engine::GameObject& object, const engine::GameObject& root)
 {
@@ -65,6 +75,10 @@ json Canonical(engine::GameObject& object, const engine::GameObject& root)
               {"rotation", object.transform().LocalRotation()},
               {"scale", {object.transform().LocalScale().x, object.transform().LocalScale().y}},
               {"z", object.transform().LocalZ()}};
+    if (!IsUi(object)) {
+        // A UI object's place is its RectTransform's; another's (a camera) is its own.
+        node["position"] = {object.transform().LocalPosition().x, object.transform().LocalPosition().y};
+    }
     json components = json::array();
     for (const auto& component : object.Components()) {
         if (std::strcmp(component->TypeName_(), "Transform") == 0) {
@@ -144,6 +158,10 @@ json Authored(engine::GameObject& object, const engine::GameObject& root)
         node["layer"] = object.Layer();
     }
     const engine::Transform& transform = object.transform();
+    if (!IsUi(object) && (transform.LocalPosition().x != 0.0f || transform.LocalPosition().y != 0.0f)) {
+        node["position"] = {engine::JsonFieldWriter::Number(transform.LocalPosition().x),
+                            engine::JsonFieldWriter::Number(transform.LocalPosition().y)};
+    }
     if (transform.LocalRotation() != 0.0f) {
         node["rotation"] = engine::JsonFieldWriter::Number(transform.LocalRotation());
     }
@@ -218,7 +236,7 @@ void Write(std::ostream& out, const json& value, int indent)
     }
     out << "{\n";
     std::vector<std::string> keys;
-    for (const char* key : {"name", "active", "tag", "layer", "rotation", "scale", "z", "type", "style", "components"}) {
+    for (const char* key : {"name", "active", "tag", "layer", "position", "rotation", "scale", "z", "type", "style", "components"}) {
         if (value.contains(key)) {
             keys.emplace_back(key);
         }

@@ -1,6 +1,7 @@
 #include "game/screens/DamageDiagram.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/screens/LoopLook.h"
@@ -50,11 +51,18 @@ const std::array<Piece, 15> kPieces{{
 engine::GameObject* DamageDiagram::Build(engine::UiParent parent, const UiLayout& layout, std::string_view suffix,
                                          GameManager* game)
 {
-    const bool second = suffix == "_1";
     engine::Image* card = UiFactory::CreateImage(parent, std::string("Damage") + std::string(suffix), "panel", layout,
                                                  LoopLook::kCardDark);
     card->raycastTarget = false;
-    const float height = layout.size.y;
+    Fill(card->gameObject(), suffix, game);
+    return &card->gameObject();
+}
+
+void DamageDiagram::Fill(engine::GameObject& card, std::string_view suffix, GameManager* game)
+{
+    const bool second = suffix == "_1";
+    const auto* rect = card.GetComponent<engine::RectTransform>();
+    const float height = rect != nullptr ? rect->sizeDelta.y : 0.0f;
     // The figure is drawn at its own size and scaled to the card, leaving room for the label.
     const float scale = (height - 110.0f) / 540.0f;
     engine::GameObject* figure =
@@ -75,5 +83,4 @@ engine::GameObject* DamageDiagram::Build(engine::UiParent parent, const UiLayout
     if (game != nullptr) {
         (second ? game->txtPercent_1 : game->txtPercent) = percent;
     }
-    return &card->gameObject();
 }

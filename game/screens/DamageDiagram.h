@@ -15,4 +15,7 @@ public:
     /// its label into `txtPercent` / `txtPercent_1`. Objects are named as those fields.
     static engine::GameObject* Build(engine::UiParent parent, const engine::UiLayout& layout, std::string_view suffix,
                                      GameManager* game);
+    /// As `Build`, into `card`, a diagram's card authored elsewhere (a panel template's
+    /// "Damage"): adds the figure and the label, scaled to the card's height.
+    static void Fill(engine::GameObject& card, std::string_view suffix, GameManager* game);
 };

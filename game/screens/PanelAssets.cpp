@@ -22,12 +22,14 @@ struct PanelEntry {
     int coinLabel = -1;
     /// The layout function of a panel not yet a template; nullptr: assets/panels/<name>.json.
     engine::GameObject* (*code)(MainSceneParts&) = nullptr;
+    /// What code adds to the template once it is built (ScreenLayouts.h); nullptr: nothing.
+    void (*finish)(MainSceneParts&, engine::GameObject&) = nullptr;
 };
 
 // In drawing order; the main scene shows only the home screen at start.
 const std::array<PanelEntry, 14> kPanels{{
     {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
-    {"PanelGamePlay", &UIController::panelGamePlay, -1, BuildPanelGamePlay},
+    {"PanelGamePlay", &UIController::panelGamePlay, -1, nullptr, FinishPanelGamePlay},
     {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
     {"PaneLeaderBoard", &UIController::panelLeader, -1},
     // The replay over the win screen: the win screen opens it, no hub field holds it.
@@ -37,8 +39,8 @@ const std::array<PanelEntry, 14> kPanels{{
     {"PanelShopPlayer", &UIController::panelShopPlayer, 2},
     {"PanelShopCoin", &UIController::panelShopCoin, 3},
     // The desktop's pause menu and quit prompt: the key router opens them, no hub field holds them.
-    {"PanelPause", nullptr, -1, BuildPanelPause},
-    {"PanelQuit", nullptr, -1, BuildPanelQuit},
+    {"PanelPause", nullptr, -1},
+    {"PanelQuit", nullptr, -1},
     {"PanelSetting", &UIController::panelSetting, -1},
     {"PanelRate", &UIController::panelRateUs, -1},
     {"PanelNoInternet", &UIController::panelInternet, -1},
@@ -123,6 +125,9 @@ engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_vi
     engine::GameObject* panel = engine::Engine::Current().Adopt(std::move(root), &scene.canvas.transform());
     if (entry->hubField != nullptr) {
         scene.ui.*(entry->hubField) = panel;
+    }
+    if (entry->finish != nullptr) {
+        entry->finish(scene, *panel);
     }
     Hook(scene, *entry, *panel);
     return panel;

@@ -52,4 +52,8 @@ void RegisterLoopScreensComponents()
                                             {"BtnReplaySpeed", &PanelReplay::BtnReplaySpeed},
                                             {"BtnReplayCamera", &PanelReplay::BtnReplayCamera}});
     HandlerRegistry::Register<PaneLeaderBoard>({{"BtnNext", &PaneLeaderBoard::BtnNext}});
+    HandlerRegistry::Register<PanelPause>({{"BtnResume", &PanelPause::BtnResume},
+                                           {"BtnPauseSettings", &PanelPause::BtnPauseSettings},
+                                           {"BtnPauseHome", &PanelPause::BtnPauseHome}});
+    HandlerRegistry::Register<PanelQuit>({{"BtnQuitYes", &PanelQuit::BtnQuitYes}, {"BtnQuitNo", &PanelQuit::BtnQuitNo}});
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
 #include "engine/log/Log.h"
+#include "engine/render/RegisterRender.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/UiFactory.h"
@@ -40,6 +41,8 @@ GameSceneWorld::GameSceneWorld(engine::Engine& engine, ConsoleAfter consoleAfter
         engine::TextAsset::RegisterLoader();
         engine::RegisterAudioComponents();
         engine::RegisterAnimComponents();
+        // The HUD's template holds its close-up camera.
+        engine::RegisterRenderComponents();
         engine::RegisterUiComponents();
         RegisterShellComponents();
         RegisterPlayComponents();
