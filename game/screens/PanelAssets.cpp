@@ -27,7 +27,8 @@ struct PanelEntry {
 };
 
 // In drawing order; the main scene shows only the home screen at start.
-const std::array<PanelEntry, 14> kPanels{{
+constexpr std::size_t kPanelCount = 14;
+const std::array<PanelEntry, kPanelCount> kPanels{{
     {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
     {"PanelGamePlay", &UIController::panelGamePlay, -1, nullptr, FinishPanelGamePlay},
     {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
@@ -46,13 +47,16 @@ const std::array<PanelEntry, 14> kPanels{{
     {"PanelNoInternet", &UIController::panelInternet, -1},
 }};
 
-const std::array<std::string_view, kPanels.size()> kNames = [] {
-    std::array<std::string_view, kPanels.size()> names{};
-    for (std::size_t i = 0; i < kPanels.size(); ++i) {
+std::array<std::string_view, kPanelCount> NamesOfPanels()
+{
+    std::array<std::string_view, kPanelCount> names{};
+    for (std::size_t i = 0; i < kPanelCount; ++i) {
         names[i] = kPanels[i].name;
     }
     return names;
-}();
+}
+
+const std::array<std::string_view, kPanelCount> kNames = NamesOfPanels();
 
 const PanelEntry* Find(std::string_view name)
 {
