@@ -21,8 +21,8 @@ struct Registry {
 Registry& Slots()
 {
     // Never destroyed: a static registry could go before the asset database's assets do.
-    static Registry* const registry = new Registry;
-    return *registry;
+    static Registry* const kRegistry = new Registry;
+    return *kRegistry;
 }
 
 } // namespace

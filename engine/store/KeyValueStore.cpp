@@ -2,7 +2,7 @@
 
 #include "engine/core/FileAside.h"
 #include "engine/log/Log.h"
-#include "engine/store/WalCheckpointer.h"
+#include "engine/store/internal/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
