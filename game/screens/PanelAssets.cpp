@@ -44,7 +44,8 @@ const std::array<PanelEntry, 14> kPanels{{
     {"PanelNoInternet", &UIController::panelInternet, -1},
 }};
 
-const std::array<std::string_view, kPanels.size()> kNames = [] {
+// "[]()", not "[] {": cppcheck 2.10 reads the shorter lambda here as a syntax error.
+const std::array<std::string_view, kPanels.size()> kNames = []() {
     std::array<std::string_view, kPanels.size()> names{};
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
         names[i] = kPanels[i].name;
