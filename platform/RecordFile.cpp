@@ -146,10 +146,10 @@ std::string ToIso8601Utc(std::chrono::system_clock::time_point time)
 
 std::optional<std::chrono::system_clock::time_point> ParseIso8601(const std::string& text)
 {
-    static const std::regex pattern(
+    static const std::regex kPattern(
         R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,9}))?(Z|([+-])(\d{2}):?(\d{2}))$)");
     std::smatch match;
-    if (!std::regex_match(text, match, pattern)) {
+    if (!std::regex_match(text, match, kPattern)) {
         return std::nullopt;
     }
     const int year = std::stoi(match[1]);

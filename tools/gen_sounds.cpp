@@ -382,7 +382,8 @@ struct VoicePoint {
     double hiss;   ///< frication at the lips ("f")
 };
 
-struct VoiceSpec {
+// A whole cry: its keyframes and the colour of the voice that speaks them.
+struct VoiceParameters {
     std::vector<VoicePoint> points;
     double vibratoHz = 5.5;
     double vibratoDepth = 0.01; ///< fraction of the pitch
@@ -419,10 +420,10 @@ double Resonance(double hz, double centre, double bandwidth)
 
 // Harmonics of the voice weighted by the vowel's formant envelope; being additive the source is
 // band-limited at any pitch and the vowel can glide smoothly.
-Buffer Voice(const VoiceSpec& spec)
+Buffer Voice(const VoiceParameters& voice)
 {
-    Buffer out(Samples(spec.points.back().time), 0.0);
-    Random random(spec.seed);
+    Buffer out(Samples(voice.points.back().time), 0.0);
+    Random random(voice.seed);
     Biquad breath1(Biquad::Kind::Bandpass, 600.0, 3.0);
     Biquad breath2(Biquad::Kind::Bandpass, 1200.0, 4.0);
     Biquad breath3(Biquad::Kind::Bandpass, 2500.0, 5.0);
@@ -431,12 +432,12 @@ Buffer Voice(const VoiceSpec& spec)
     double drift = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = TimeOf(i);
-        const VoicePoint p = VoiceAt(spec.points, t);
-        const Vowel v{p.vowel.f1 * spec.formantShift, p.vowel.f2 * spec.formantShift, p.vowel.f3 * spec.formantShift};
+        const VoicePoint p = VoiceAt(voice.points, t);
+        const Vowel v{p.vowel.f1 * voice.formantShift, p.vowel.f2 * voice.formantShift, p.vowel.f3 * voice.formantShift};
 
         // A slow random drift keeps the pitch from sounding like a test tone.
         drift = 0.998 * drift + 0.002 * random.Signed();
-        const double f0 = p.pitch * (1.0 + spec.vibratoDepth * std::sin(kTwoPi * spec.vibratoHz * t) + 0.15 * drift);
+        const double f0 = p.pitch * (1.0 + voice.vibratoDepth * std::sin(kTwoPi * voice.vibratoHz * t) + 0.15 * drift);
         phase += f0 / kSampleRate;
         if (phase >= 2.0) {
             phase -= 2.0;
@@ -450,7 +451,7 @@ Buffer Voice(const VoiceSpec& spec)
                     + 0.3 * Resonance(hz, v.f3, 200.0) + 0.02;
                 voiced += envelope / k * std::sin(kTwoPi * k * phase);
             }
-            voiced *= 1.0 + spec.growl * std::sin(std::numbers::pi * phase);
+            voiced *= 1.0 + voice.growl * std::sin(std::numbers::pi * phase);
         }
 
         breath1.Set(v.f1, v.f1 / 160.0);
@@ -466,9 +467,9 @@ Buffer Voice(const VoiceSpec& spec)
     return out;
 }
 
-Buffer Cry(const VoiceSpec& spec)
+Buffer Cry(const VoiceParameters& voice)
 {
-    Buffer out = Voice(spec);
+    Buffer out = Voice(voice);
     Normalise(out, kEffectPeakDb);
     return out;
 }
@@ -583,7 +584,8 @@ Buffer ButtonClick()
     return out;
 }
 
-struct ThudSpec {
+// One thud of a body on the ground: the pitches of its layers and how fast it dies away.
+struct ThudParameters {
     double boomHz;   ///< low body of the thud
     double noiseHz;  ///< cut-off of the soft noise layer
     double knockHz;  ///< resonance of the wood
@@ -591,18 +593,18 @@ struct ThudSpec {
     std::uint64_t seed;
 };
 
-Buffer Thud(const ThudSpec& spec)
+Buffer Thud(const ThudParameters& thud)
 {
     Buffer out(Samples(0.35), 0.0);
-    Random random(spec.seed);
-    Biquad noise(Biquad::Kind::Lowpass, spec.noiseHz, 0.7);
-    Biquad knock(Biquad::Kind::Bandpass, spec.knockHz, 4.0);
+    Random random(thud.seed);
+    Biquad noise(Biquad::Kind::Lowpass, thud.noiseHz, 0.7);
+    Biquad knock(Biquad::Kind::Bandpass, thud.knockHz, 4.0);
     double phase = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = TimeOf(i);
-        phase += spec.boomHz * (1.0 + 0.6 * std::exp(-t / 0.02)) / kSampleRate;
+        phase += thud.boomHz * (1.0 + 0.6 * std::exp(-t / 0.02)) / kSampleRate;
         const double white = random.Signed();
-        out[i] = 0.9 * Strike(t, 0.003, spec.decay) * std::sin(kTwoPi * phase)
+        out[i] = 0.9 * Strike(t, 0.003, thud.decay) * std::sin(kTwoPi * phase)
             + 1.4 * Strike(t, 0.002, 0.03) * noise.Process(white)
             + 2.5 * Strike(t, 0.002, 0.05) * knock.Process(white);
     }

@@ -81,11 +81,11 @@ json Canonical(engine::GameObject& object, const engine::GameObject& root)
     }
     json components = json::array();
     for (const auto& component : object.Components()) {
-        if (std::strcmp(component->TypeName_(), "Transform") == 0) {
+        if (std::strcmp(component->TypeName(), "Transform") == 0) {
             continue;
         }
         json entry = FieldsOf(*component, &root, false);
-        entry["type"] = component->TypeName_();
+        entry["type"] = component->TypeName();
         entry["enabled"] = component->Enabled();
         components.push_back(entry);
     }
@@ -102,7 +102,7 @@ json Canonical(engine::GameObject& object, const engine::GameObject& root)
 /// component, through the style of the sheet that saves the most keys.
 json Authored(engine::Component& component, const engine::GameObject& root)
 {
-    const std::string type = component.TypeName_();
+    const std::string type = component.TypeName();
     const json values = FieldsOf(component, &root, true);
     std::unique_ptr<engine::Component> fresh = engine::ComponentRegistry::Create(type);
     const json defaults = fresh ? FieldsOf(*fresh, nullptr, true) : json::object();
@@ -174,7 +174,7 @@ json Authored(engine::GameObject& object, const engine::GameObject& root)
     }
     json components = json::array();
     for (const auto& component : object.Components()) {
-        if (std::strcmp(component->TypeName_(), "Transform") != 0) {
+        if (std::strcmp(component->TypeName(), "Transform") != 0) {
             components.push_back(Authored(*component, root));
         }
     }

@@ -74,14 +74,14 @@ TweenHandle Tween::Float(
         Debug::LogError("Tween::Float: the engine has no animation system (engine::AddAnimation); nothing animates");
         return TweenHandle();
     }
-    TweenRunner::Spec spec;
-    spec.owner = IdOf(owner);
-    spec.from = from;
-    spec.to = to;
-    spec.duration = durationSeconds;
-    spec.onUpdate = std::move(onUpdate);
-    spec.onComplete = std::move(onComplete);
-    return TweenHandle(runner->Start(std::move(spec), Time::FrameCount()));
+    TweenRunner::TweenSettings settings;
+    settings.owner = IdOf(owner);
+    settings.from = from;
+    settings.to = to;
+    settings.duration = durationSeconds;
+    settings.onUpdate = std::move(onUpdate);
+    settings.onComplete = std::move(onComplete);
+    return TweenHandle(runner->Start(std::move(settings), Time::FrameCount()));
 }
 
 void Tween::Kill(const Object* owner)

@@ -39,14 +39,14 @@ float ApplyEase(Ease ease, float t)
     return t;
 }
 
-std::uint64_t TweenRunner::Start(Spec spec, std::uint64_t frame)
+std::uint64_t TweenRunner::Start(TweenSettings settings, std::uint64_t frame)
 {
-    if (HasOwner(spec.owner)) {
-        Kill(spec.owner);
+    if (HasOwner(settings.owner)) {
+        Kill(settings.owner);
     }
     auto record = std::make_unique<Record>();
     record->id = ++m_lastId;
-    record->spec = std::move(spec);
+    record->settings = std::move(settings);
     record->startFrame = frame;
     m_records.push_back(std::move(record));
     return m_lastId;
@@ -62,7 +62,7 @@ void TweenRunner::Tick(float deltaSeconds, float unscaledDeltaSeconds, std::uint
         if (record.over || record.startFrame >= frame) {
             continue;
         }
-        if (HasOwner(record.spec.owner) && !Object::IsAlive(record.spec.owner)) {
+        if (HasOwner(record.settings.owner) && !Object::IsAlive(record.settings.owner)) {
             record.over = true;
             continue;
         }
@@ -76,7 +76,7 @@ void TweenRunner::Tick(float deltaSeconds, float unscaledDeltaSeconds, std::uint
 
 void TweenRunner::Step(Record& record, float delta)
 {
-    const Spec& spec = record.spec;
+    const TweenSettings& settings = record.settings;
     if (!record.stepped) {
         if (record.delay > 0.0f) {
             record.delay -= delta;
@@ -85,40 +85,40 @@ void TweenRunner::Step(Record& record, float delta)
             }
         }
         record.stepped = true;
-        if (spec.duration > 0.0f) {
-            if (spec.onUpdate) {
-                spec.onUpdate(spec.from);
+        if (settings.duration > 0.0f) {
+            if (settings.onUpdate) {
+                settings.onUpdate(settings.from);
             }
             return;
         }
     } else {
         record.elapsed += delta;
-        if (record.elapsed + kEndTolerance < spec.duration) {
-            if (spec.onUpdate) {
-                const float t = ApplyEase(record.ease, record.elapsed / spec.duration);
-                spec.onUpdate(spec.from + (spec.to - spec.from) * t);
+        if (record.elapsed + kEndTolerance < settings.duration) {
+            if (settings.onUpdate) {
+                const float t = ApplyEase(record.ease, record.elapsed / settings.duration);
+                settings.onUpdate(settings.from + (settings.to - settings.from) * t);
             }
             return;
         }
     }
     // The last step. A step that starts a new tween for the same owner kills this one, and a
     // killed tween never completes.
-    if (spec.onUpdate) {
-        spec.onUpdate(spec.to);
+    if (settings.onUpdate) {
+        settings.onUpdate(settings.to);
     }
     if (record.over) {
         return;
     }
     record.over = true;
-    if (spec.onComplete) {
-        spec.onComplete();
+    if (settings.onComplete) {
+        settings.onComplete();
     }
 }
 
 void TweenRunner::Kill(ObjectId owner)
 {
     for (auto& record : m_records) {
-        if (record->spec.owner == owner) {
+        if (record->settings.owner == owner) {
             record->over = true;
         }
     }
@@ -134,7 +134,7 @@ void TweenRunner::KillId(std::uint64_t id)
 bool TweenRunner::IsRunning(ObjectId owner) const
 {
     return std::any_of(m_records.begin(), m_records.end(),
-        [owner](const std::unique_ptr<Record>& record) { return !record->over && record->spec.owner == owner; });
+        [owner](const std::unique_ptr<Record>& record) { return !record->over && record->settings.owner == owner; });
 }
 
 bool TweenRunner::IsActive(std::uint64_t id) const
@@ -193,7 +193,7 @@ void TweenRunner::SetUnscaled(std::uint64_t id, bool unscaled)
 void TweenRunner::SetOnComplete(std::uint64_t id, Tween::Done onComplete)
 {
     if (Record* record = Find(id); record != nullptr && !record->over) {
-        record->spec.onComplete = std::move(onComplete);
+        record->settings.onComplete = std::move(onComplete);
     }
 }
 

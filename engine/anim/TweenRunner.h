@@ -11,7 +11,9 @@ namespace engine {
 /// The tweens of one engine (owned by its animation system). See `Tween` for the rules.
 class TweenRunner {
 public:
-    struct Spec {
+    /// What a tween animates: the value from `from` to `to` over `duration`, handed to `onUpdate`
+    /// each step, then `onComplete` once; it stops early when `owner` is destroyed.
+    struct TweenSettings {
         ObjectId owner; ///< generation 0: no owner
         float from = 0.0f;
         float to = 1.0f;
@@ -22,7 +24,7 @@ public:
 
     /// Starts a tween (stopping the owner's others) that takes its first step on a frame after
     /// `frame`; returns its id.
-    std::uint64_t Start(Spec spec, std::uint64_t frame);
+    std::uint64_t Start(TweenSettings settings, std::uint64_t frame);
     /// Advances every tween started before `frame`.
     void Tick(float deltaSeconds, float unscaledDeltaSeconds, std::uint64_t frame);
 
@@ -40,7 +42,7 @@ public:
 private:
     struct Record {
         std::uint64_t id = 0;
-        Spec spec;
+        TweenSettings settings;
         Ease ease = Ease::Linear;
         float delay = 0.0f;
         bool unscaled = false;

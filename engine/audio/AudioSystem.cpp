@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 

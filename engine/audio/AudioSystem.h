@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"

@@ -12,11 +12,16 @@ void DefaultHandler(std::string_view condition, std::string_view message, const 
 {
     Debug::LogError(std::string("assertion failed: ") + std::string(condition) + " (" + std::string(message) + ") at " +
                     file + ":" + std::to_string(line));
-#ifndef NDEBUG
-    if (std::getenv("TD_ASSERT_ABORT") != nullptr) {
+    // Debug builds stop at the broken invariant, and so does any build with TD_ASSERT_ABORT set;
+    // otherwise the caller takes its safe way out.
+#ifdef TD_DEBUG_BUILD
+    constexpr bool kStop = true;
+#else
+    const bool kStop = std::getenv("TD_ASSERT_ABORT") != nullptr;
+#endif
+    if (kStop) {
         std::abort();
     }
-#endif
 }
 
 AssertHandler g_handler = &DefaultHandler;

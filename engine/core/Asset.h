@@ -24,15 +24,15 @@ private:
 /// fields are declared like a component's.
 class DataAsset : public Asset {
 public:
-    virtual const char* TypeName_() const = 0;
+    virtual const char* TypeName() const = 0;
     virtual void Fields(FieldVisitor& visitor) = 0;
 };
 
 /// Declares a data asset's registered type name.
-#define TD_DATA_ASSET(TypeName)                                                                 \
+#define TD_DATA_ASSET(Type)                                                                     \
 public:                                                                                         \
-    static constexpr const char* kTypeName = #TypeName;                                         \
-    const char* TypeName_() const override { return kTypeName; }                                \
+    static constexpr const char* kTypeName = #Type;                                             \
+    const char* TypeName() const override { return kTypeName; }                                 \
                                                                                                 \
 private:
 

@@ -30,7 +30,7 @@ bool Component::IsInvoking() const { return Scheduler::Current().IsPending(GetId
 RoutineHandle Component::StartCoroutine(Routine routine)
 {
     if (!m_gameObject->ActiveInHierarchy()) {
-        Debug::LogError(std::string("routine of ") + TypeName_() + " on '" + m_gameObject->Name() +
+        Debug::LogError(std::string("routine of ") + TypeName() + " on '" + m_gameObject->Name() +
                         "' not started: the object is inactive");
         return {};
     }

@@ -39,23 +39,23 @@ template <class FixedUpdate, class Update, class LateUpdate>
 constexpr unsigned FramePhasesOf()
 {
     using Base = void (Component::*)();
-    constexpr unsigned fixedUpdate = std::is_same_v<FixedUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::FixedUpdate);
-    constexpr unsigned update = std::is_same_v<Update, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::Update);
-    constexpr unsigned lateUpdate = std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate);
-    return fixedUpdate | update | lateUpdate;
+    constexpr unsigned kFixedUpdate = std::is_same_v<FixedUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::FixedUpdate);
+    constexpr unsigned kUpdate = std::is_same_v<Update, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::Update);
+    constexpr unsigned kLateUpdate = std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate);
+    return kFixedUpdate | kUpdate | kLateUpdate;
 }
 } // namespace component_detail
 
 /// Declares the type name a component is registered and authored under, and the frame phases its
 /// type takes part in (found from which of FixedUpdate, Update and LateUpdate it overrides).
-#define TD_COMPONENT(TypeName)                                                                  \
+#define TD_COMPONENT(Type)                                                                      \
 public:                                                                                         \
-    static constexpr const char* kTypeName = #TypeName;                                         \
-    const char* TypeName_() const override { return kTypeName; }                                \
-    unsigned FramePhases_() const override                                                      \
+    static constexpr const char* kTypeName = #Type;                                             \
+    const char* TypeName() const override { return kTypeName; }                                 \
+    unsigned FramePhases() const override                                                       \
     {                                                                                           \
-        return ::engine::component_detail::FramePhasesOf<decltype(&TypeName::FixedUpdate),      \
-            decltype(&TypeName::Update), decltype(&TypeName::LateUpdate)>();                    \
+        return ::engine::component_detail::FramePhasesOf<decltype(&Type::FixedUpdate),          \
+            decltype(&Type::Update), decltype(&Type::LateUpdate)>();                            \
     }                                                                                           \
                                                                                                 \
 private:
@@ -74,11 +74,11 @@ public:
     Transform& transform() const { return m_gameObject->transform(); }
 
     /// Registered type name (`TD_COMPONENT`); used by templates and error messages.
-    virtual const char* TypeName_() const = 0;
+    virtual const char* TypeName() const = 0;
     /// The frame phases this component's type takes part in (`1u << FramePhase`), read once when
     /// it starts running. `TD_COMPONENT` declares it from the type's overrides; a type declared
     /// without it is walked in every phase.
-    virtual unsigned FramePhases_() const { return kAllFramePhases; }
+    virtual unsigned FramePhases() const { return kAllFramePhases; }
 
     /// Declares the component's authored fields, in order. The same declaration loads asset JSON,
     /// checks assets and lets tools name fields.
@@ -164,7 +164,7 @@ private:
     bool m_started = false;
     bool m_onEnableCalled = false; ///< OnEnable ran and OnDisable has not yet
     int m_behaviourSlot = -1;      ///< index in the engine's list of running behaviours
-    unsigned m_framePhases = 0;    ///< `FramePhases_()`, read when it started running
+    unsigned m_framePhases = 0;    ///< `FramePhases()`, read when it started running
     std::array<int, kFramePhaseCount> m_phaseSlot{-1, -1, -1}; ///< index in each phase's walk list
 };
 

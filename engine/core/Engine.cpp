@@ -222,7 +222,7 @@ void Engine::RegisterBehaviour(Component& component)
 {
     component.m_behaviourSlot = static_cast<int>(m_behaviours.size());
     m_behaviours.push_back(&component);
-    component.m_framePhases = component.FramePhases_();
+    component.m_framePhases = component.FramePhases();
     for (std::size_t phase = 0; phase < kFramePhaseCount; ++phase) {
         std::vector<Component*>& members = m_phaseMembers[phase];
         if ((component.m_framePhases >> phase & 1u) != 0) {

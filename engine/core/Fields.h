@@ -20,7 +20,7 @@ class GameObject;
 class Component;
 
 /// Names of an enumeration's members, in value order from 0, for authoring:
-/// `template <> struct engine::EnumNames<BodyPlayer> { static constexpr std::array names{"Head", ...}; };`
+/// `template <> struct engine::EnumNames<BodyPlayer> { static constexpr std::array kNames{"Head", ...}; };`
 template <class E>
 struct EnumNames;
 
@@ -108,8 +108,8 @@ public:
             Value(name, value);
         } else if constexpr (std::is_enum_v<T>) {
             int raw = static_cast<int>(value);
-            static constexpr auto names = EnumNames<T>::names;
-            Enumeration(name, raw, std::span<const char* const>(names.data(), names.size()));
+            static constexpr auto kNames = EnumNames<T>::kNames;
+            Enumeration(name, raw, std::span<const char* const>(kNames.data(), kNames.size()));
             value = static_cast<T>(raw);
         } else if constexpr (detail::IsRef<T>::value) {
             FieldRef(name, value);

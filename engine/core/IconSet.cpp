@@ -18,7 +18,7 @@ struct KindSpec {
 
 const std::vector<KindSpec>& Kinds()
 {
-    static const std::vector<KindSpec> kinds = {
+    static const std::vector<KindSpec> kKinds = {
         {"circle", IconShape::Kind::Circle, {"at", "diameter"}},
         {"ring", IconShape::Kind::Ring, {"at", "diameter", "thickness"}},
         {"box", IconShape::Kind::Box, {"at", "size", "rotation", "corner"}},
@@ -27,7 +27,7 @@ const std::vector<KindSpec>& Kinds()
         {"arc", IconShape::Kind::Arc, {"at", "radius", "from", "to", "width"}},
         {"star", IconShape::Kind::Star, {"at", "tips", "outer", "inner", "rotation"}},
     };
-    return kinds;
+    return kKinds;
 }
 
 const std::set<std::string> kCommonKeys = {"shape", "shade", "tint", "repeat", "turn", "comment"};
@@ -210,11 +210,11 @@ std::optional<IconShape> ReadShape(const nlohmann::json& entry, const std::strin
 
 const IconSet* IconSet::Current()
 {
-    static const bool registered = [] {
+    static const bool kRegistered = [] {
         RegisterLoader();
         return true;
     }();
-    (void)registered;
+    (void)kRegistered;
     return AssetDatabase::Instance().Load<IconSet>(kName);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Assert.h"
+
 #include <vector>
 
 namespace engine {
@@ -21,8 +23,8 @@ struct Registry {
 Registry& Slots()
 {
     // Never destroyed: a static registry could go before the asset database's assets do.
-    static Registry* const registry = new Registry;
-    return *registry;
+    static Registry* const kRegistry = new Registry;
+    return *kRegistry;
 }
 
 } // namespace
@@ -47,6 +49,12 @@ Object::Object()
 Object::~Object()
 {
     Registry& registry = Slots();
+    // The slot must still be this object's: freeing another's would let a stale handle resolve
+    // to whatever takes the slot next. Leaking the slot is the safe way out.
+    if (!TD_CHECK(m_id.index < registry.slots.size() && registry.slots[m_id.index].object == this,
+            "an object's handle slot belongs to another object")) {
+        return;
+    }
     Slot& slot = registry.slots[m_id.index];
     slot.object = nullptr;
     slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;

@@ -258,7 +258,7 @@ private:
             }
             Component* component = nullptr;
             for (const auto& candidate : target->Components()) {
-                if (type == candidate->TypeName_()) {
+                if (type == candidate->TypeName()) {
                     component = candidate.get();
                     break;
                 }

@@ -16,7 +16,7 @@ public:
     /// A text made in code (tests); `name` is its asset name.
     static std::unique_ptr<TextAsset> Create(std::string name, std::string text);
 
-    const std::string& text() const { return m_text; }
+    const std::string& Contents() const { return m_text; }
 
     /// Registers the ".txt" loader with the asset database.
     static void RegisterLoader();

@@ -10,7 +10,7 @@ namespace engine {
 enum class CapsuleDirection2D { Vertical, Horizontal };
 
 template <> struct EnumNames<CapsuleDirection2D> {
-    static constexpr std::array names{"Vertical", "Horizontal"};
+    static constexpr std::array kNames{"Vertical", "Horizontal"};
 };
 
 /// A rectangle with round ends that fits `size`: the ends are half circles as wide as the short

@@ -2,9 +2,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/log/Log.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Box2DBridge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +191,7 @@ void Collider2D::Attach()
     Detach();
     m_world = PhysicsWorld::Current();
     if (m_world == nullptr) {
-        Debug::LogError(std::string(TypeName_()) + " on '" + gameObject().Name()
+        Debug::LogError(std::string(TypeName()) + " on '" + gameObject().Name()
             + "' has no physics to live in; call engine::AddPhysics(engine) when setting up the engine");
         return;
     }
@@ -201,7 +201,7 @@ void Collider2D::Attach()
     }
     const std::string problem = ShapeProblem();
     if (!problem.empty()) {
-        Debug::LogError(std::string(TypeName_()) + " on '" + gameObject().Name() + "' makes no shape: " + problem);
+        Debug::LogError(std::string(TypeName()) + " on '" + gameObject().Name() + "' makes no shape: " + problem);
         return;
     }
 
@@ -232,7 +232,7 @@ void Collider2D::Attach()
     FixtureBuilder builder(own, bodyTransform, *body, material, m_fixtures);
     BuildShapes(builder);
     if (builder.tooSmall) {
-        Debug::LogError(std::string(TypeName_()) + " on '" + gameObject().Name()
+        Debug::LogError(std::string(TypeName()) + " on '" + gameObject().Name()
             + "': a shape is too small for the physics after scaling (under 0.05 world units) and was left out");
     }
 

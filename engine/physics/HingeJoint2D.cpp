@@ -2,9 +2,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/log/Log.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Box2DBridge.h"
 
 #include <algorithm>
 

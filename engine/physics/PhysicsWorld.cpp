@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Box2DBridge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -585,6 +585,13 @@ public:
         return fraction; // only closer hits from now on
     }
 
+    /// The closest collider hit so far; nullptr while none.
+    Collider2D* HitCollider() const { return m_collider; }
+    b2Vec2 HitPoint() const { return m_point; }
+    b2Vec2 HitNormal() const { return m_normal; }
+    float HitFraction() const { return m_fraction; }
+
+private:
     std::uint32_t m_mask;
     bool m_hitTriggers;
     Collider2D* m_collider = nullptr;
@@ -642,16 +649,16 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(
     const float length = std::min(maxDistance, kLongestRay);
     ClosestRay callback(layerMask, hitTriggers);
     m_world->RayCast(&callback, ToMeters(origin), ToMeters(origin + unit * length));
-    if (callback.m_collider == nullptr) {
+    if (callback.HitCollider() == nullptr) {
         return std::nullopt;
     }
     RaycastHit2D hit;
-    hit.collider = callback.m_collider;
-    hit.rigidbody = callback.m_collider->AttachedRigidbody();
-    hit.point = ToUnits(callback.m_point);
-    hit.normal = {callback.m_normal.x, callback.m_normal.y};
-    hit.distance = callback.m_fraction * length;
-    hit.fraction = callback.m_fraction;
+    hit.collider = callback.HitCollider();
+    hit.rigidbody = callback.HitCollider()->AttachedRigidbody();
+    hit.point = ToUnits(callback.HitPoint());
+    hit.normal = {callback.HitNormal().x, callback.HitNormal().y};
+    hit.distance = callback.HitFraction() * length;
+    hit.fraction = callback.HitFraction();
     return hit;
 }
 

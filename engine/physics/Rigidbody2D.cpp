@@ -1,9 +1,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/log/Log.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/Box2DBridge.h"
 
 #include <algorithm>
 

@@ -51,11 +51,11 @@ enum class ForceMode2D {
 };
 
 template <> struct EnumNames<RigidbodyType2D> {
-    static constexpr std::array names{"Dynamic", "Kinematic", "Static"};
+    static constexpr std::array kNames{"Dynamic", "Kinematic", "Static"};
 };
 template <> struct EnumNames<RigidbodyConstraints2D> {
     // Indexed by the flag value, so every combination has a name in assets.
-    static constexpr std::array names{"None", "FreezePositionX", "FreezePositionY", "FreezePosition", "FreezeRotation",
+    static constexpr std::array kNames{"None", "FreezePositionX", "FreezePositionY", "FreezePosition", "FreezeRotation",
         "FreezePositionXAndRotation", "FreezePositionYAndRotation", "FreezeAll"};
 };
 

@@ -24,7 +24,7 @@ enum class CameraClear { SolidColor, Nothing };
 
 template <>
 struct EnumNames<CameraClear> {
-    static constexpr std::array names{"SolidColor", "Nothing"};
+    static constexpr std::array kNames{"SolidColor", "Nothing"};
 };
 
 /// An orthographic 2D camera. It looks from its object's position (rotation is ignored) and

@@ -5,11 +5,14 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera2D.h"
-#include "engine/render/CanvasPainter.h"
 #include "engine/render/ShapeRenderer.h"
-#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/WorldText.h"
+#include "engine/render/internal/Affine2D.h"
+#include "engine/render/internal/CanvasPainter.h"
+#include "engine/render/internal/GeometryBatch.h"
+#include "engine/render/internal/ShapeTessellator.h"
+#include "engine/render/internal/SoftwareRasterizer.h"
 #include "engine/ui/RawImage.h"
 
 #include <SDL_image.h>
@@ -66,14 +69,27 @@ ColliderOutline& ColliderScratch()
 
 } // namespace
 
+struct Renderer::DrawItem {
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float z = 0.0f;
+    std::uint32_t order = 0;   ///< hierarchy order of the walk
+    Component* component = nullptr;
+    Affine2D world;            ///< local to world
+    float radius = 0.0f;       ///< culling radius, world units
+    int layer = 0;
+    enum class Kind { Shape, Text, Collider } kind = Kind::Shape;
+};
+
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions options)
-    : m_renderer(renderer), m_surface(surface), m_options(std::move(options))
+    : m_renderer(renderer), m_surface(surface), m_options(std::move(options)),
+      m_batch(std::make_unique<GeometryBatch>()), m_tessellator(std::make_unique<ShapeTessellator>())
 {
     m_text = std::make_unique<TextCache>(m_renderer, m_options.fonts, m_options.textCacheEntries);
     m_canvasPainter = std::make_unique<CanvasPainter>(*this);
-    m_batch.Bind(m_renderer, m_surface);
+    m_batch->Bind(m_renderer, m_surface);
     if (m_options.antialiasing) {
-        m_batch.SetAntialiasing(*m_options.antialiasing);
+        m_batch->SetAntialiasing(*m_options.antialiasing);
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_area = GameArea();
@@ -112,7 +128,7 @@ Renderer::~Renderer()
         SDL_DestroyTexture(entry.texture);
     }
     m_pixelTextures.clear();
-    m_batch.Bind(nullptr);
+    m_batch->Bind(nullptr);
     if (m_surface != nullptr) {
         SDL_DestroyRenderer(m_renderer);
         SDL_FreeSurface(m_surface);
@@ -161,16 +177,16 @@ bool Renderer::ResizeOffscreen(int width, int height)
         SDL_DestroyTexture(entry.texture);
     }
     m_pixelTextures.clear();
-    m_batch.Bind(nullptr);
+    m_batch->Bind(nullptr);
     SDL_DestroyRenderer(m_renderer);
     SDL_FreeSurface(m_surface);
     m_renderer = renderer;
     m_surface = surface;
     m_text = std::make_unique<TextCache>(m_renderer, m_options.fonts, m_options.textCacheEntries);
     m_canvasPainter = std::make_unique<CanvasPainter>(*this);
-    m_batch.Bind(m_renderer, m_surface);
+    m_batch->Bind(m_renderer, m_surface);
     if (m_options.antialiasing) {
-        m_batch.SetAntialiasing(*m_options.antialiasing);
+        m_batch->SetAntialiasing(*m_options.antialiasing);
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     return true;
@@ -184,8 +200,8 @@ SDL_Color Renderer::ToSdl(Color color, float alpha)
 
 void Renderer::SetClip(const SDL_Rect* rect)
 {
-    if (!m_batch.Empty()) {
-        m_batch.Flush();
+    if (!m_batch->Empty()) {
+        m_batch->Flush();
         ++m_stats.geometryFlushes;
     }
     SDL_RenderSetClipRect(m_renderer, rect);
@@ -196,13 +212,13 @@ void Renderer::DrawText(const TextImage& image, float x, float y, Color color, f
     if (image.texture == nullptr || color.a <= 0.0f) {
         return;
     }
-    if (!m_batch.Empty()) {
-        m_batch.Flush();
+    if (!m_batch->Empty()) {
+        m_batch->Flush();
         ++m_stats.geometryFlushes;
     }
     const SDL_Color tint = ToSdl(color);
     if (degrees == 0.0f && image.coverage != nullptr) {
-        if (SDL_Surface* target = m_batch.BeginDirect()) {
+        if (SDL_Surface* target = m_batch->BeginDirect()) {
             // Where SDL's software renderer would put the copy: the float corner truncated.
             SDL_Rect clip{0, 0, target->w, target->h};
             if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE) {
@@ -234,51 +250,51 @@ void Renderer::DrawShape(const Shape& shape, const Affine2D& toPixels, float alp
     if (shape.kind == ShapeKind::Line) {
         const Affine2D map = toPixels * Affine2D::TRS(shape.offset, shape.rotation, {1.0f, 1.0f});
         const float width = shape.lineWidth * std::sqrt(std::fabs(map.Determinant()));
-        m_tessellator.LinePoints(shape, toPixels, m_outer);
-        m_batch.Stroke(m_outer, width, ToSdl(shape.color, alpha), shape.closed, true);
+        m_tessellator->LinePoints(shape, toPixels, m_outer);
+        m_batch->Stroke(m_outer, width, ToSdl(shape.color, alpha), shape.closed, true);
         return;
     }
-    if (m_batch.IsSoftware() && DrawUprightBox(shape, toPixels, alpha)) {
+    if (m_batch->IsSoftware() && DrawUprightBox(shape, toPixels, alpha)) {
         return;
     }
-    m_tessellator.Contour(shape, 0.0f, toPixels, m_outer);
+    m_tessellator->Contour(shape, 0.0f, toPixels, m_outer);
     if (m_outer.size() < 3) {
         return;
     }
     if (outlineAlpha > 0.0f) {
-        m_tessellator.Contour(shape, shape.outlineWidth, toPixels, m_inner);
+        m_tessellator->Contour(shape, shape.outlineWidth, toPixels, m_inner);
         const SDL_Color fill = ToSdl(shape.color, alpha);
         const SDL_Color outline = ToSdl(shape.outlineColor, alpha);
         if (fill.a == 255 && outline.a == 255) {
             // Opaque: the outline's colour over the whole shape, the fill over its inside. Fewer
             // triangles than a ring, which is what costs on the software renderer.
             if (shape.kind == ShapeKind::Polygon) {
-                m_tessellator.Triangulate(m_outer, m_triangles);
+                m_tessellator->Triangulate(m_outer, m_triangles);
             } else {
                 m_triangles.clear();
             }
-            m_batch.Fill(m_outer, outline, m_triangles, true);
+            m_batch->Fill(m_outer, outline, m_triangles, true);
             if (shape.kind == ShapeKind::Polygon) {
-                m_tessellator.Triangulate(m_inner, m_triangles);
+                m_tessellator->Triangulate(m_inner, m_triangles);
             }
-            m_batch.Fill(m_inner, fill, m_triangles, false);
+            m_batch->Fill(m_inner, fill, m_triangles, false);
             return;
         }
         if (shape.kind == ShapeKind::Polygon) {
-            m_tessellator.Triangulate(m_inner, m_triangles);
+            m_tessellator->Triangulate(m_inner, m_triangles);
         } else {
             m_triangles.clear();
         }
-        m_batch.Fill(m_inner, fill, m_triangles, false);
-        m_batch.Ring(m_outer, m_inner, outline, true);
+        m_batch->Fill(m_inner, fill, m_triangles, false);
+        m_batch->Ring(m_outer, m_inner, outline, true);
         return;
     }
     if (shape.kind == ShapeKind::Polygon) {
-        m_tessellator.Triangulate(m_outer, m_triangles);
+        m_tessellator->Triangulate(m_outer, m_triangles);
     } else {
         m_triangles.clear();
     }
-    m_batch.Fill(m_outer, ToSdl(shape.color, alpha), m_triangles, true);
+    m_batch->Fill(m_outer, ToSdl(shape.color, alpha), m_triangles, true);
 }
 
 bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha)
@@ -317,12 +333,12 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
         }
         const float radius = std::min(std::round(std::max(0.0f, corner - inset)), std::floor(std::min(right - left, bottom - top) * 0.5f));
         if (radius < 1.0f) {
-            m_batch.Rect(left, top, right - left, bottom - top, color);
+            m_batch->Rect(left, top, right - left, bottom - top, color);
             return;
         }
-        m_batch.Rect(left, top + radius, right - left, bottom - top - 2.0f * radius, color);
-        m_batch.Rect(left + radius, top, right - left - 2.0f * radius, radius, color);
-        m_batch.Rect(left + radius, bottom - radius, right - left - 2.0f * radius, radius, color);
+        m_batch->Rect(left, top + radius, right - left, bottom - top - 2.0f * radius, color);
+        m_batch->Rect(left + radius, top, right - left - 2.0f * radius, radius, color);
+        m_batch->Rect(left + radius, bottom - radius, right - left - 2.0f * radius, radius, color);
         const int segments = std::max(2, ShapeTessellator::CircleSegments(radius) / 4);
         const Vector2 corners[4] = {{right - radius, top + radius}, {left + radius, top + radius},
                                     {left + radius, bottom - radius}, {right - radius, bottom - radius}};
@@ -335,7 +351,7 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
                                     Mathf::kDeg2Rad;
                 m_outer.push_back(corners[quarter] + Vector2{std::cos(angle), std::sin(angle)} * radius);
             }
-            m_batch.FillFan(m_outer, color);
+            m_batch->FillFan(m_outer, color);
         }
     };
     if (outlined) {
@@ -390,7 +406,7 @@ void Renderer::Collect(GameObject& object, const Affine2D& parent, float parentZ
 void Renderer::DrawFrame()
 {
     m_stats = RenderStats{};
-    m_batch.ResetCounters();
+    m_batch->ResetCounters();
     m_area = GameArea();
 
     // Walk the scenes once; every camera draws from the same sorted list.
@@ -431,17 +447,17 @@ void Renderer::DrawFrame()
     const float outputWidth = static_cast<float>(OutputWidth());
     const float outputHeight = static_cast<float>(OutputHeight());
     const SDL_Color bars = ToSdl(Color{m_options.barColor.r, m_options.barColor.g, m_options.barColor.b, 1.0f});
-    m_batch.Rect(0.0f, 0.0f, area.x, outputHeight, bars);
-    m_batch.Rect(area.x + area.width, 0.0f, outputWidth - area.x - area.width, outputHeight, bars);
-    m_batch.Rect(area.x, 0.0f, area.width, area.y, bars);
-    m_batch.Rect(area.x, area.y + area.height, area.width, outputHeight - area.y - area.height, bars);
+    m_batch->Rect(0.0f, 0.0f, area.x, outputHeight, bars);
+    m_batch->Rect(area.x + area.width, 0.0f, outputWidth - area.x - area.width, outputHeight, bars);
+    m_batch->Rect(area.x, 0.0f, area.width, area.y, bars);
+    m_batch->Rect(area.x, area.y + area.height, area.width, outputHeight - area.y - area.height, bars);
     const bool covered = std::any_of(m_cameras.begin(), m_cameras.end(), [](const Camera2D* camera) {
         const ViewportRect& v = camera->viewport;
         return camera->clearFlags == CameraClear::SolidColor && v.x <= 0.0f && v.y <= 0.0f && v.x + v.width >= 1.0f &&
                v.y + v.height >= 1.0f;
     });
     if (!covered) {
-        m_batch.Rect(area.x, area.y, area.width, area.height, ToSdl(Color{m_options.emptyColor.r, m_options.emptyColor.g,
+        m_batch->Rect(area.x, area.y, area.width, area.height, ToSdl(Color{m_options.emptyColor.r, m_options.emptyColor.g,
                                                                            m_options.emptyColor.b, 1.0f}));
     }
     for (Camera2D* camera : m_cameras) {
@@ -454,12 +470,12 @@ void Renderer::DrawFrame()
     SetClip(&areaClip);
     m_canvasPainter->Paint(m_canvasRoots, m_area);
     SetClip(nullptr);
-    if (!m_batch.Empty()) {
-        m_batch.Flush();
+    if (!m_batch->Empty()) {
+        m_batch->Flush();
         ++m_stats.geometryFlushes;
     }
-    m_stats.triangles = static_cast<int>(m_batch.TrianglesDrawn());
-    m_stats.rects = static_cast<int>(m_batch.RectsDrawn());
+    m_stats.triangles = static_cast<int>(m_batch->TrianglesDrawn());
+    m_stats.rects = static_cast<int>(m_batch->RectsDrawn());
 }
 
 Rect Renderer::PlaceCamera(Camera2D& camera, const Letterbox& letterbox) const
@@ -503,7 +519,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
                         static_cast<int>(std::lround(height))};
     SetClip(&clip);
     if (camera.clearFlags == CameraClear::SolidColor) {
-        m_batch.Rect(x, y, width, height, ToSdl(camera.backgroundColor, 1.0f));
+        m_batch->Rect(x, y, width, height, ToSdl(camera.backgroundColor, 1.0f));
     }
 
     const Vector2 centre = camera.transform().Position();
@@ -556,7 +572,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
     if (camera.borderWidth > 0.0f) {
         const Vector2 frame[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
         SetClip(nullptr);
-        m_batch.Stroke(frame, camera.borderWidth, ToSdl(camera.borderColor), true, false);
+        m_batch->Stroke(frame, camera.borderWidth, ToSdl(camera.borderColor), true, false);
     }
     SetClip(nullptr);
 }
@@ -631,8 +647,8 @@ void Renderer::DrawColliderOutline(const DrawItem& item, const Affine2D& toPixel
                 m_outer.push_back(toPixels.Apply(outline.points[piece.first + i]));
             }
             m_triangles.clear();
-            m_batch.Fill(m_outer, fill, m_triangles, false);
-            m_batch.Stroke(m_outer, 1.5f, edge, true, false);
+            m_batch->Fill(m_outer, fill, m_triangles, false);
+            m_batch->Stroke(m_outer, 1.5f, edge, true, false);
             break;
         case ColliderOutline::Piece::Kind::Circle: {
             const Vector2 centre = outline.points[piece.first];
@@ -642,16 +658,16 @@ void Renderer::DrawColliderOutline(const DrawItem& item, const Affine2D& toPixel
                 m_outer.push_back(toPixels.Apply(centre + Vector2{std::cos(angle), std::sin(angle)} * piece.radius));
             }
             m_triangles.clear();
-            m_batch.Fill(m_outer, fill, m_triangles, false);
+            m_batch->Fill(m_outer, fill, m_triangles, false);
             m_outer.push_back(m_outer.front());
             m_outer.push_back(toPixels.Apply(centre));
-            m_batch.Stroke(m_outer, 1.5f, edge, false, false);
+            m_batch->Stroke(m_outer, 1.5f, edge, false, false);
             break;
         }
         case ColliderOutline::Piece::Kind::Edge:
             m_outer.push_back(toPixels.Apply(outline.points[piece.first]));
             m_outer.push_back(toPixels.Apply(outline.points[piece.first + 1]));
-            m_batch.Stroke(m_outer, 2.0f, edge, false, false);
+            m_batch->Stroke(m_outer, 2.0f, edge, false, false);
             break;
         }
     }
@@ -694,8 +710,8 @@ void Renderer::DrawPixels(const std::shared_ptr<const PixelImage>& image, const 
     if (!image || !image->Valid() || color.a <= 0.0f) {
         return;
     }
-    if (!m_batch.Empty()) {
-        m_batch.Flush();
+    if (!m_batch->Empty()) {
+        m_batch->Flush();
         ++m_stats.geometryFlushes;
     }
     // Textures of pictures that are gone go first, so an address used again starts afresh.

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/render/Affine2D.h"
-#include "engine/render/GeometryBatch.h"
-#include "engine/render/ShapeTessellator.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Letterbox.h"
@@ -20,8 +17,11 @@
 
 namespace engine {
 
+struct Affine2D;
 class Camera2D;
 class CanvasPainter;
+class GeometryBatch;
+class ShapeTessellator;
 class Component;
 class GameObject;
 struct PixelImage;
@@ -105,8 +105,8 @@ public:
 
     SDL_Renderer* Sdl() const { return m_renderer; }
     TextCache& Text() { return *m_text; }
-    GeometryBatch& Batch() { return m_batch; }
-    ShapeTessellator& Tessellator() { return m_tessellator; }
+    GeometryBatch& Batch() { return *m_batch; }
+    ShapeTessellator& Tessellator() { return *m_tessellator; }
     const RenderStats& Stats() const { return m_stats; }
     void CountUiElement() { ++m_stats.uiElements; }
 
@@ -125,17 +125,8 @@ public:
     void SetClip(const SDL_Rect* rect);
 
 private:
-    struct DrawItem {
-        int sortingLayer = 0;
-        int sortingOrder = 0;
-        float z = 0.0f;
-        std::uint32_t order = 0;   ///< hierarchy order of the walk
-        Component* component = nullptr;
-        Affine2D world;            ///< local to world
-        float radius = 0.0f;       ///< culling radius, world units
-        int layer = 0;
-        enum class Kind { Shape, Text, Collider } kind = Kind::Shape;
-    };
+    /// One world item collected for a frame (defined with the renderer's internals).
+    struct DrawItem;
 
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions options);
     /// The target's size in pixels (x wide, y high): the off-screen surface's, else the window's.
@@ -163,8 +154,8 @@ private:
     RendererOptions m_options;
     std::unique_ptr<TextCache> m_text;
     std::unique_ptr<CanvasPainter> m_canvasPainter;
-    GeometryBatch m_batch;
-    ShapeTessellator m_tessellator;
+    std::unique_ptr<GeometryBatch> m_batch;
+    std::unique_ptr<ShapeTessellator> m_tessellator;
     std::vector<DrawItem> m_items;
     std::vector<Camera2D*> m_cameras;
     std::vector<Vector2> m_outer;

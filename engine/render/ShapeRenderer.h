@@ -14,7 +14,7 @@ enum class ShapeKind { Box, Circle, Capsule, Polygon, RoundedBox, Line };
 
 template <>
 struct EnumNames<ShapeKind> {
-    static constexpr std::array names{"Box", "Circle", "Capsule", "Polygon", "RoundedBox", "Line"};
+    static constexpr std::array kNames{"Box", "Circle", "Capsule", "Polygon", "RoundedBox", "Line"};
 };
 
 /// One filled (or stroked) shape in its object's local space. All lengths are local units, so

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier): SDL_ttf's own declaration
+typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier,readability-identifier-naming): SDL_ttf's own declaration
 
 namespace engine {
 

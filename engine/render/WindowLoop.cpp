@@ -20,7 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Taken while the program starts (static initialisation), for the start-up figure in the log.
-const Clock::time_point g_processStart = Clock::now();
+const Clock::time_point kProcessStart = Clock::now();
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -181,7 +181,7 @@ bool WindowLoop::Step()
         std::fprintf(m_frameTimes, "%.1f\n", m_last.cpuSeconds * 1e6);
     }
     if (++m_frames == 1) {
-        Debug::Log("window: first frame presented " + std::to_string(std::lround(Seconds(presented - g_processStart) * 1000.0)) +
+        Debug::Log("window: first frame presented " + std::to_string(std::lround(Seconds(presented - kProcessStart) * 1000.0)) +
                    " ms after start (" + m_window.RendererName() + " renderer)");
     }
 

@@ -124,7 +124,7 @@ std::string TreeLine(const GameObject& object, int depth)
         bool first = true;
         for (const auto& component : object.Components()) {
             line += first ? "" : ", ";
-            line += component->TypeName_();
+            line += component->TypeName();
             first = false;
         }
         line += "]";

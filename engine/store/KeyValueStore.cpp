@@ -1,8 +1,9 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/FileAside.h"
 #include "engine/log/Log.h"
-#include "engine/store/WalCheckpointer.h"
+#include "engine/store/internal/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
@@ -484,6 +485,11 @@ KeyValueStore::~KeyValueStore()
 int KeyValueStore::Apply(std::string_view key, const Unsaved& value)
 {
     sqlite3_stmt* statement = value ? m_put : m_delete;
+    // A store exists only once Connect prepared every statement; a write without them is held
+    // as unsaved (the misuse code goes down the failed-write path) rather than handed to SQLite.
+    if (!TD_CHECK(statement != nullptr, "a store writes before its statements are prepared")) {
+        return SQLITE_MISUSE;
+    }
     BindText(statement, 1, key);
     if (value) {
         if (const auto* number = std::get_if<std::int32_t>(&*value)) {
@@ -623,6 +629,9 @@ std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const
         return unsaved->second;
     }
     if (m_unsavedDeleteAll) {
+        return std::nullopt;
+    }
+    if (!TD_CHECK(m_get != nullptr, "a store reads before its statements are prepared")) {
         return std::nullopt;
     }
     BindText(m_get, 1, key);

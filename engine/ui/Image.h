@@ -15,10 +15,10 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 template <> struct EnumNames<ImageType> {
-    static constexpr std::array names{"Simple", "Sliced", "Filled"};
+    static constexpr std::array kNames{"Simple", "Sliced", "Filled"};
 };
 template <> struct EnumNames<FillMethod> {
-    static constexpr std::array names{"Horizontal", "Vertical", "Radial360"};
+    static constexpr std::array kNames{"Horizontal", "Vertical", "Radial360"};
 };
 
 /// A sprite (by name; empty: a plain rectangle in `color`) stretched over the object's rectangle.

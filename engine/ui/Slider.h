@@ -15,7 +15,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 template <> struct EnumNames<SliderDirection> {
-    static constexpr std::array names{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+    static constexpr std::array kNames{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
 };
 
 /// A value between `minValue` and `maxValue`, shown by a fill rectangle that grows from one end

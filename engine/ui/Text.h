@@ -23,7 +23,7 @@ enum class TextAnchor {
 };
 
 template <> struct EnumNames<TextAnchor> {
-    static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+    static constexpr std::array kNames{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
         "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
 };
 

@@ -42,12 +42,12 @@ enum class BodyPlayer {
 enum class Player { socer, clown, gym, suit, normal };
 
 template <> struct engine::EnumNames<BodyType> {
-    static constexpr std::array names{"Head", "Body1", "Body2", "Body3", "UpHandLeft", "UpHandRight", "LowerHandLeft",
+    static constexpr std::array kNames{"Head", "Body1", "Body2", "Body3", "UpHandLeft", "UpHandRight", "LowerHandLeft",
         "LowerHandRight", "UpLegLeft", "UpLegRight", "LowerLegLeft", "LowerLegRight"};
 };
 template <> struct engine::EnumNames<BodyPlayer> {
-    static constexpr std::array names = engine::EnumNames<BodyType>::names;
+    static constexpr std::array kNames = engine::EnumNames<BodyType>::kNames;
 };
 template <> struct engine::EnumNames<Player> {
-    static constexpr std::array names{"socer", "clown", "gym", "suit", "normal"};
+    static constexpr std::array kNames{"socer", "clown", "gym", "suit", "normal"};
 };

@@ -293,7 +293,7 @@ bool ReplayWorld::DrawInto(engine::PixelImage& image, const ReplayView& view)
     }
     renderer->DrawFrame();
     const bool read = renderer->ReadFrameInto(image);
-    if (kept) {
+    if (kept && camera != nullptr) {
         camera->followVirtualCameras = kept->follow;
         camera->transform().SetPosition(kept->centre);
         camera->orthographicSize = kept->size;

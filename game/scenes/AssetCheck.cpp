@@ -327,13 +327,13 @@ private:
                       const std::string& text)
     {
         // A value that did not load is already reported; its default says nothing more.
-        const std::string key = object.Name() + ": " + component.TypeName_() + "." + field + ":";
+        const std::string key = object.Name() + ": " + component.TypeName() + "." + field + ":";
         for (const std::string& line : m_problems) {
             if (line.find(key) != std::string::npos) {
                 return;
             }
         }
-        Problem(object, std::string(component.TypeName_()) + "." + field + ": " + text);
+        Problem(object, std::string(component.TypeName()) + "." + field + ": " + text);
     }
 
     void CheckRests(const GameObject& hazard, const std::string& type)
@@ -380,7 +380,7 @@ private:
     {
         FieldProbe probe;
         component.Fields(probe);
-        const std::string type = component.TypeName_();
+        const std::string type = component.TypeName();
         if (RestingHazards().contains(type)) {
             m_restingHazards.emplace_back(&object, type);
         }
@@ -581,7 +581,7 @@ std::vector<std::string> AssetCheck::Run()
         }
         FieldProbe probe;
         data->Fields(probe);
-        const std::string dataType = data->TypeName_();
+        const std::string dataType = data->TypeName();
         for (const TableRule& rule : TableRules()) {
             if (dataType == rule.type) {
                 const auto size = probe.listSizes.find(rule.list);
@@ -598,8 +598,8 @@ std::vector<std::string> AssetCheck::Run()
                 continue;
             }
             if (value.asset == nullptr) {
-                problems.push_back(file.string() + ": " + data->TypeName_() + "." + value.name + ": missing template");
-            } else if (std::string(data->TypeName_()) == "DataLevel") {
+                problems.push_back(file.string() + ": " + data->TypeName() + "." + value.name + ": missing template");
+            } else if (std::string(data->TypeName()) == "DataLevel") {
                 layouts.insert(value.asset->AssetName());
             }
         }
@@ -607,7 +607,7 @@ std::vector<std::string> AssetCheck::Run()
 
     for (const std::string& name : namesLists) {
         if (const auto* names = dynamic_cast<engine::TextAsset*>(database.LoadAny(typeid(engine::TextAsset), name, &problems))) {
-            CheckNamesList(database.FileOf(typeid(engine::TextAsset), name).string(), names->text(), problems);
+            CheckNamesList(database.FileOf(typeid(engine::TextAsset), name).string(), names->Contents(), problems);
         }
     }
 

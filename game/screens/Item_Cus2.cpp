@@ -129,7 +129,7 @@ void Item_Cus2::RefreshNames()
     }
     m_namesSplit = true;
     m_splitFrom = usernamesText;
-    _usernames = usernamesText != nullptr ? SplitNames(usernamesText->text()) : std::vector<std::string>{};
+    _usernames = usernamesText != nullptr ? SplitNames(usernamesText->Contents()) : std::vector<std::string>{};
     if (_usernames.empty()) {
         engine::Debug::LogError("Item_Cus2 " + gameObject().Name() + ": the names text is missing or empty");
     }

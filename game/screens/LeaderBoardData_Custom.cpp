@@ -38,7 +38,7 @@ void LeaderBoardData_Custom::InitializeUsernames()
         _usernames.clear();
         return;
     }
-    _usernames = SplitLines(usernamesText->text());
+    _usernames = SplitLines(usernamesText->Contents());
 }
 
 std::vector<std::string> LeaderBoardData_Custom::SplitLines(const std::string& text)

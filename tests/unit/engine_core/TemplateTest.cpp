@@ -17,7 +17,7 @@ using testing_support::TestWorld;
 enum class Zone { Head, Body, Leg };
 template <>
 struct engine::EnumNames<Zone> {
-    static constexpr std::array names{"Head", "Body", "Leg"};
+    static constexpr std::array kNames{"Head", "Body", "Leg"};
 };
 
 namespace {

@@ -224,7 +224,7 @@ TEST_F(TemplateWiringTest, WrittenFieldsReadBackToTheSameValues)
         JsonFieldWriter writer(root.get());
         component->Fields(writer);
         nlohmann::json entry = writer.Result();
-        entry["type"] = component->TypeName_();
+        entry["type"] = component->TypeName();
         node["components"].push_back(entry);
     }
     std::unique_ptr<GameObject> copy;

@@ -1,7 +1,7 @@
 #include "RenderTestScene.h"
 
-#include "engine/render/CanvasPainter.h"
-#include "engine/render/SpriteLibrary.h"
+#include "engine/render/internal/CanvasPainter.h"
+#include "engine/render/internal/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"

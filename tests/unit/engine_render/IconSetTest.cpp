@@ -1,6 +1,6 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/IconSet.h"
-#include "engine/render/SpriteLibrary.h"
+#include "engine/render/internal/SpriteLibrary.h"
 
 #include "tests/support/TestAssets.h"
 

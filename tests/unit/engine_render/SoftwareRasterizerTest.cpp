@@ -1,4 +1,4 @@
-#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/internal/SoftwareRasterizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/SpanBlend.h"
+#include "engine/render/internal/SpanBlend.h"
 
 #include <gtest/gtest.h>
 

@@ -41,7 +41,7 @@ protected:
         BuildScreens();
         world.Frames(1);
         popup = Find("PaneLeaderBoard")->GetComponent<Popup_cus2>();
-        names = Item_Cus2::SplitNames(engine::AssetDatabase::Instance().Load<engine::TextAsset>("names")->text());
+        names = Item_Cus2::SplitNames(engine::AssetDatabase::Instance().Load<engine::TextAsset>("names")->Contents());
         ASSERT_GE(names.size(), 1000u);
     }
     /// The climb the next showing will draw, without using it up.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Affine2D.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/internal/Affine2D.h"
 
 #include <span>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Affine2D.h"
-#include "engine/render/SpriteLibrary.h"
+#include "engine/render/internal/Affine2D.h"
+#include "engine/render/internal/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Letterbox.h"
 #include "engine/ui/Rect.h"

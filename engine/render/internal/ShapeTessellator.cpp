@@ -1,6 +1,6 @@
-#include "engine/render/ShapeTessellator.h"
+#include "engine/render/internal/ShapeTessellator.h"
 
-#include "engine/render/GeometryBatch.h"
+#include "engine/render/internal/GeometryBatch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/internal/SoftwareRasterizer.h"
 
-#include "engine/render/SpanBlend.h"
+#include "engine/render/internal/SpanBlend.h"
 
 #include <algorithm>
 #include <cmath>

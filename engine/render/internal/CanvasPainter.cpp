@@ -1,8 +1,10 @@
-#include "engine/render/CanvasPainter.h"
+#include "engine/render/internal/CanvasPainter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/GeometryBatch.h"
+#include "engine/render/internal/ShapeTessellator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

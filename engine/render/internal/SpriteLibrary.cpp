@@ -1,4 +1,4 @@
-#include "engine/render/SpriteLibrary.h"
+#include "engine/render/internal/SpriteLibrary.h"
 
 #include "engine/core/IconSet.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/SpanBlend.h"
+#include "engine/render/internal/SpanBlend.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "engine/store/WalCheckpointer.h"
+#include "engine/store/internal/WalCheckpointer.h"
 
 #include "engine/log/Log.h"
 

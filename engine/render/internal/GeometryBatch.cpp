@@ -1,6 +1,6 @@
-#include "engine/render/GeometryBatch.h"
+#include "engine/render/internal/GeometryBatch.h"
 
-#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/internal/SoftwareRasterizer.h"
 
 #include <algorithm>
 #include <string_view>
