@@ -61,7 +61,7 @@ json FieldsOf(engine::Component& component, const engine::GameObject* root, bool
 bool IsUi(engine::GameObject& object)
 {
     for (const auto& component : object.Components()) {
-        if (std::strcmp(component->TypeName_(), "RectTransform") == 0) {
+        if (std::strcmp(component->TypeName(), "RectTransform") == 0) {
             return true;
         }
     }
