@@ -1,3 +1,6 @@
 #include "app/lib/App.h"
 
-int main(int argc, char** argv) { return app::RunApp(argc, argv); }
+int main(int argc, char** argv)
+{
+    return app::RunApp(argc, argv);
+}

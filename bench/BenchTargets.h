@@ -60,8 +60,8 @@ inline void Print()
         const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
         const bool atMost = target.bound == Bound::AtMost;
         const bool pass = atMost ? median <= target.limit : median >= target.limit;
-        std::printf("target %s %s=%.3f %s %.2f %s\n", name.c_str(), target.counter.c_str(), median, atMost ? "<=" : ">=",
-            target.limit, pass ? "pass" : "FAIL");
+        std::printf("target %s %s=%.3f %s %.2f %s\n", name.c_str(), target.counter.c_str(), median,
+            atMost ? "<=" : ">=", target.limit, pass ? "pass" : "FAIL");
     }
 }
 

@@ -13,7 +13,7 @@ class Idle : public engine::Component {
     TD_COMPONENT(Idle)
 public:
     void Update() override { ++updates; }
-    void Nothing() {}
+    void Nothing() { }
     int updates = 0;
 };
 

@@ -82,7 +82,8 @@ void LaunchProjectiles(const engine::Vector2 around, engine::GameObject* target)
     auto* bolt = assets.Load<engine::Template>("hazards/bolt");
     auto* rocket = assets.Load<engine::Template>("hazards/rocket");
     for (int i = 0; i < 49; ++i) {
-        const engine::Vector2 at{around.x - 60.0f + static_cast<float>(i % 7) * 6.0f, around.y + 80.0f + static_cast<float>(i / 7) * 6.0f};
+        const engine::Vector2 at{
+            around.x - 60.0f + static_cast<float>(i % 7) * 6.0f, around.y + 80.0f + static_cast<float>(i / 7) * 6.0f};
         engine::GameObject* copy = engine::Instantiate(bolt, at, -60.0f);
         if (auto* body = copy != nullptr ? copy->GetComponent<engine::Rigidbody2D>() : nullptr) {
             body->SetVelocity(copy->transform().Up() * 60.0f);
@@ -151,13 +152,19 @@ void Flight(benchmark::State& state, bool projectiles)
     state.counters["ratio_same_time"] = frameMicros / stepMicros;
     state.counters["ratio"] = frameMicros / stepMicros; // the name tools/bench_table reads
     if (projectiles) {
-        bench_targets::Record("hazards.flight.map7", "ratio_same_time", frameMicros / stepMicros,
-            bench_targets::Bound::AtMost, 1.10);
+        bench_targets::Record(
+            "hazards.flight.map7", "ratio_same_time", frameMicros / stepMicros, bench_targets::Bound::AtMost, 1.10);
     }
 }
 
-void FlightFrame(benchmark::State& state) { Flight(state, true); }
-void FlightFrameNoProjectiles(benchmark::State& state) { Flight(state, false); }
+void FlightFrame(benchmark::State& state)
+{
+    Flight(state, true);
+}
+void FlightFrameNoProjectiles(benchmark::State& state)
+{
+    Flight(state, false);
+}
 BENCHMARK(FlightFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(FlightFrameNoProjectiles)->Unit(benchmark::kMillisecond)->Iterations(20);
 

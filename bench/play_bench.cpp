@@ -71,7 +71,8 @@ public:
         if (((a->mask >> static_cast<unsigned>(b->layer)) & 1u) == 0) {
             return false;
         }
-        return ignored.empty() || ignored.count({std::min(a->collider, b->collider), std::max(a->collider, b->collider)}) == 0;
+        return ignored.empty()
+            || ignored.count({std::min(a->collider, b->collider), std::max(a->collider, b->collider)}) == 0;
     }
 
     std::vector<Shape> shapes; ///< fixture user data is an index into this, plus one
@@ -199,7 +200,10 @@ LevelRunOptions Map(int number)
     return options;
 }
 
-LevelRunOptions Map1() { return Map(1); }
+LevelRunOptions Map1()
+{
+    return Map(1);
+}
 
 /// The game's own Box2D world and the hips' Box2D body.
 struct Native {
@@ -263,7 +267,8 @@ void BM_LevelPushToRest(benchmark::State& state)
         const b2Body* hips = copies[native.hips];
         std::uint64_t restedAt = 0;
         for (std::uint64_t step = 1; step <= played; ++step) {
-            bare.world->Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+            bare.world->Step(
+                kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
             const float vy = hips->GetLinearVelocity().y * engine::kUnitsPerMeter;
             if (restedAt == 0 && static_cast<float>(step) * kStep >= CheckWin::kFirstTest && step % 2 == 0
                 && vy > CheckWin::kRestBelow && vy < CheckWin::kRestAbove) {
@@ -288,7 +293,8 @@ void BM_LevelPushToRest(benchmark::State& state)
     state.counters["bare_speed"] = bareSpeed;
     state.counters["speed_ratio"] = gameSpeed / bareSpeed;
     state.counters["frames"] = frames / iterations;
-    bench_targets::Record("play.push_to_rest.map1", "speed_ratio", gameSpeed / bareSpeed, bench_targets::Bound::AtLeast, 0.93);
+    bench_targets::Record(
+        "play.push_to_rest.map1", "speed_ratio", gameSpeed / bareSpeed, bench_targets::Bound::AtLeast, 0.93);
 }
 BENCHMARK(BM_LevelPushToRest)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -325,7 +331,8 @@ void BM_TumbleFrameVsStep(benchmark::State& state)
         }
         const auto middle = Clock::now();
         for (std::uint64_t i = 0; i < kTumbleSteps; ++i) {
-            bare.world->Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+            bare.world->Step(
+                kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
         }
         const auto end = Clock::now();
         gameWall += std::chrono::duration<double>(middle - start).count();

@@ -43,8 +43,14 @@ void* operator new(std::size_t size)
     }
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -79,7 +85,7 @@ public:
 };
 
 const Color kPalette[] = {Color::Hex(0xE74C3C), Color::Hex(0x3498DB), Color::Hex(0x2ECC71), Color::Hex(0xF1C40F),
-                          Color::Hex(0x9B59B6), Color::Hex(0xE67E22)};
+    Color::Hex(0x9B59B6), Color::Hex(0xE67E22)};
 
 void BuildWorld(int shapeCount)
 {
@@ -94,15 +100,31 @@ void BuildWorld(int shapeCount)
 
     for (int i = 0; i < shapeCount; ++i) {
         auto* object = engine::GameObject::Create("Shape");
-        object->transform().SetPosition({-6.0f + static_cast<float>(i % 15) * 0.85f, -11.0f + static_cast<float>(i / 15) * 1.1f});
+        object->transform().SetPosition(
+            {-6.0f + static_cast<float>(i % 15) * 0.85f, -11.0f + static_cast<float>(i / 15) * 1.1f});
         auto* shape = object->AddComponent<engine::ShapeRenderer>();
         shape->color = kPalette[i % 6];
         shape->sortingOrder = i % 4;
         switch (i % 6) {
-        case 0: shape->kind = ShapeKind::Box; shape->size = {0.7f, 0.5f}; shape->outlineWidth = 0.05f; break;
-        case 1: shape->kind = ShapeKind::Circle; shape->size = {0.7f, 0.7f}; break;
-        case 2: shape->kind = ShapeKind::Capsule; shape->size = {0.3f, 0.9f}; shape->outlineWidth = 0.04f; break;
-        case 3: shape->kind = ShapeKind::RoundedBox; shape->size = {0.8f, 0.6f}; shape->cornerRadius = 0.15f; break;
+        case 0:
+            shape->kind = ShapeKind::Box;
+            shape->size = {0.7f, 0.5f};
+            shape->outlineWidth = 0.05f;
+            break;
+        case 1:
+            shape->kind = ShapeKind::Circle;
+            shape->size = {0.7f, 0.7f};
+            break;
+        case 2:
+            shape->kind = ShapeKind::Capsule;
+            shape->size = {0.3f, 0.9f};
+            shape->outlineWidth = 0.04f;
+            break;
+        case 3:
+            shape->kind = ShapeKind::RoundedBox;
+            shape->size = {0.8f, 0.6f};
+            shape->cornerRadius = 0.15f;
+            break;
         case 4:
             shape->kind = ShapeKind::Polygon;
             shape->points = engine::Shape::StarPoints(10, 0.45f, 0.33f);
@@ -145,40 +167,48 @@ int BuildHud()
     engine::Canvas* canvas = UiFactory::CreateCanvas("Canvas");
     int widgets = 1;
     auto* top = UiFactory::CreateGroup(canvas, "Top", UiLayout::Row(200, 1.0f));
-    auto* badge = UiFactory::CreateImage(top, "CoinBadge", "pill", UiLayout::At({0, 1}, {340, 100}, {36, -48}), Color{0, 0, 0, 0.35f});
-    UiFactory::CreateImage(badge, "CoinIcon", "icon_coin", UiLayout::At({0, 0.5f}, {90, 90}, {8, 0}), Color::Hex(0xFFC83D));
-    engine::Text* coins = UiFactory::CreateText(badge, "txtCoinInGame", "100", 56, UiLayout::Stretch(110, 0, 20, 0), engine::TextAnchor::MiddleLeft);
+    auto* badge = UiFactory::CreateImage(
+        top, "CoinBadge", "pill", UiLayout::At({0, 1}, {340, 100}, {36, -48}), Color{0, 0, 0, 0.35f});
+    UiFactory::CreateImage(
+        badge, "CoinIcon", "icon_coin", UiLayout::At({0, 0.5f}, {90, 90}, {8, 0}), Color::Hex(0xFFC83D));
+    engine::Text* coins = UiFactory::CreateText(
+        badge, "txtCoinInGame", "100", 56, UiLayout::Stretch(110, 0, 20, 0), engine::TextAnchor::MiddleLeft);
     coins->outline = true;
     coins->gameObject().AddComponent<LabelTicker>()->label = coins;
     widgets += 4;
-    auto* percent = UiFactory::CreateText(top, "txtPercent", "37%", 72, UiLayout::At({1, 1}, {300, 100}, {-36, -48}), engine::TextAnchor::MiddleRight);
+    auto* percent = UiFactory::CreateText(
+        top, "txtPercent", "37%", 72, UiLayout::At({1, 1}, {300, 100}, {-36, -48}), engine::TextAnchor::MiddleRight);
     percent->shadow = true;
     widgets += 1;
     // The damage figure: fifteen pieces.
     auto* figure = UiFactory::CreateGroup(canvas, "Figure", UiLayout::At({1, 0.5f}, {200, 420}, {-30, 0}));
     for (int i = 0; i < 15; ++i) {
         UiFactory::CreateImage(figure, "piece", i == 0 ? "circle" : "pill",
-                               UiLayout::Center({40, i == 0 ? 60.0f : 90.0f}, {static_cast<float>((i % 3) - 1) * 50.0f, 170.0f - static_cast<float>(i / 3) * 80.0f}),
-                               kPalette[i % 6]);
+            UiLayout::Center({40, i == 0 ? 60.0f : 90.0f},
+                {static_cast<float>((i % 3) - 1) * 50.0f, 170.0f - static_cast<float>(i / 3) * 80.0f}),
+            kPalette[i % 6]);
         ++widgets;
     }
-    auto* meter = UiFactory::CreateFilledImage(canvas, "Power", "circle", UiLayout::Center({300, 300}, {0, 300}), engine::FillMethod::Radial360, 0.65f,
-                                               Color::Hex(0xE74C3C));
+    auto* meter = UiFactory::CreateFilledImage(canvas, "Power", "circle", UiLayout::Center({300, 300}, {0, 300}),
+        engine::FillMethod::Radial360, 0.65f, Color::Hex(0xE74C3C));
     (void)meter;
-    UiFactory::CreateFilledImage(canvas, "Progress", "rounded", UiLayout::Row(40, 0.0f, 260, 120), engine::FillMethod::Horizontal, 0.4f, Color::Hex(0x2ECC71));
+    UiFactory::CreateFilledImage(canvas, "Progress", "rounded", UiLayout::Row(40, 0.0f, 260, 120),
+        engine::FillMethod::Horizontal, 0.4f, Color::Hex(0x2ECC71));
     UiFactory::CreateSlider(canvas, "sliderCoin", UiLayout::Row(50, 0.0f, 340, 140), 0, 1, 0.3f);
     widgets += 6;
     for (int i = 0; i < 6; ++i) {
         engine::Button* button = UiFactory::CreateButton(canvas, "Btn", i % 2 ? "SKIP" : "NEXT",
-                                                         UiLayout::At({0.5f, 0}, {300, 130}, {static_cast<float>(i % 3 - 1) * 340.0f, 40.0f + static_cast<float>(i / 3) * 150.0f}),
-                                                         56, kPalette[i]);
+            UiLayout::At({0.5f, 0}, {300, 130},
+                {static_cast<float>(i % 3 - 1) * 340.0f, 40.0f + static_cast<float>(i / 3) * 150.0f}),
+            56, kPalette[i]);
         button->GetComponent<engine::Image>()->sprite = "button";
         UiFactory::CreateImage(button, "Icon", "icon_play", UiLayout::At({0, 0.5f}, {70, 70}, {20, 0}), Color::White());
         widgets += 3;
     }
     for (int i = 0; i < 8; ++i) {
-        UiFactory::CreateText(canvas, "hint", "Tap to nudge", 40, UiLayout::At({0, 0.5f}, {400, 60}, {40, 300.0f - static_cast<float>(i) * 70.0f}),
-                              engine::TextAnchor::MiddleLeft);
+        UiFactory::CreateText(canvas, "hint", "Tap to nudge", 40,
+            UiLayout::At({0, 0.5f}, {400, 60}, {40, 300.0f - static_cast<float>(i) * 70.0f}),
+            engine::TextAnchor::MiddleLeft);
         ++widgets;
     }
     return widgets;
@@ -194,14 +224,19 @@ struct Samples {
     }
 };
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
-void Report(benchmark::State& state, Samples& update, Samples& present, std::uint64_t allocations, std::uint64_t frames, int widgets)
+void Report(benchmark::State& state, Samples& update, Samples& present, std::uint64_t allocations, std::uint64_t frames,
+    int widgets)
 {
     state.counters["median_ms"] = update.Percentile(0.5) * 1e3;
     state.counters["p99_ms"] = update.Percentile(0.99) * 1e3;
     state.counters["present_median_ms"] = present.Percentile(0.5) * 1e3;
-    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"]
+        = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["ui_widgets"] = widgets;
 }
 
@@ -254,7 +289,8 @@ void BM_OffscreenFrame(benchmark::State& state)
 {
     engine::Engine world;
     engine::AddUi(world);
-    engine::RenderSystem* render = world.AddSystem(std::make_unique<engine::RenderSystem>(engine::Renderer::Offscreen(540, 960), true));
+    engine::RenderSystem* render
+        = world.AddSystem(std::make_unique<engine::RenderSystem>(engine::Renderer::Offscreen(540, 960), true));
     BuildWorld(static_cast<int>(state.range(0)));
     const int widgets = BuildHud();
     for (int i = 0; i < 60; ++i) {
@@ -298,7 +334,8 @@ void BM_DrawFrameOnly(benchmark::State& state)
         renderer->DrawFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"]
+        = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
     state.counters["triangles"] = renderer->Stats().triangles;
     state.counters["text_draws"] = renderer->Stats().textDraws;
     state.counters["flushes"] = renderer->Stats().geometryFlushes;

@@ -1,7 +1,7 @@
 // Replays: what recording adds to a frame of the game (the same tumble with and without the
 // recorder, alternating, in one run), re-simulating a whole level, and exporting a clip.
-#include "engine/core/Engine.h"
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/GameManager.h"
@@ -118,7 +118,8 @@ void BM_ExportClip(benchmark::State& state)
 {
     const Replay replay = RecordMap1();
     const bool webp = state.range(0) == 0;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / (webp ? "td-bench-clip.webp" : "td-bench-clip.gif");
+    const std::filesystem::path file
+        = std::filesystem::temp_directory_path() / (webp ? "td-bench-clip.webp" : "td-bench-clip.gif");
     int frames = 0;
     for (auto _ : state) {
         ReplayExportOptions options; // 540x960 at 30 fps

@@ -33,7 +33,7 @@ public:
     using PanelField = testing_support::GameSceneWorld::PanelField;
 
     Screens(void (*registerScreens)(), std::initializer_list<PanelField> placeholders,
-            std::initializer_list<std::string_view> panels)
+        std::initializer_list<std::string_view> panels)
     {
         static std::set<void (*)()> registered;
         if (registered.insert(registerScreens).second) {
@@ -71,10 +71,10 @@ class LoopScreens : public Screens {
 public:
     LoopScreens()
         : Screens(RegisterLoopScreensComponents,
-                  {&UIController::panelSetting, &UIController::panelRateUs, &UIController::panelShopPlayer,
-                   &UIController::panelShopMap, &UIController::panelShopCoin, &UIController::panelUnlock,
-                   &UIController::panelInternet},
-                  {"PaneHome", "PanelGamePlay", "PaneWin", "PaneLeaderBoard"})
+            {&UIController::panelSetting, &UIController::panelRateUs, &UIController::panelShopPlayer,
+                &UIController::panelShopMap, &UIController::panelShopCoin, &UIController::panelUnlock,
+                &UIController::panelInternet},
+            {"PaneHome", "PanelGamePlay", "PaneWin", "PaneLeaderBoard"})
     {
     }
 };
@@ -90,9 +90,18 @@ void OpenPanel(benchmark::State& state, PanelField panel)
     state.SetLabel(std::string(UIController::FieldName(panel)));
 }
 
-void BM_OpenPaneHome(benchmark::State& state) { OpenPanel(state, &UIController::panelHome); }
-void BM_OpenPanelGamePlay(benchmark::State& state) { OpenPanel(state, &UIController::panelGamePlay); }
-void BM_OpenPaneWin(benchmark::State& state) { OpenPanel(state, &UIController::panelWin); }
+void BM_OpenPaneHome(benchmark::State& state)
+{
+    OpenPanel(state, &UIController::panelHome);
+}
+void BM_OpenPanelGamePlay(benchmark::State& state)
+{
+    OpenPanel(state, &UIController::panelGamePlay);
+}
+void BM_OpenPaneWin(benchmark::State& state)
+{
+    OpenPanel(state, &UIController::panelWin);
+}
 void BM_OpenPaneLeaderBoard(benchmark::State& state)
 {
     // Every showing climbs; keep the stored rank far from the top so each one lays out the list.
@@ -150,10 +159,10 @@ class ProgressionScreens : public Screens {
 public:
     ProgressionScreens()
         : Screens(RegisterProgressionScreensComponents,
-                  {&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
-                   &UIController::panelLeader},
-                  {"PanelShopMap", "PanelUnlockMap", "PanelShopPlayer", "PanelShopCoin", "PanelSetting", "PanelRate",
-                   "PanelNoInternet"})
+            {&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
+                &UIController::panelLeader},
+            {"PanelShopMap", "PanelUnlockMap", "PanelShopPlayer", "PanelShopCoin", "PanelSetting", "PanelRate",
+                "PanelNoInternet"})
     {
     }
 };
@@ -168,12 +177,30 @@ void OpenProgressionPanel(benchmark::State& state, PanelField panel)
     state.SetLabel(std::string(UIController::FieldName(panel)));
 }
 
-void BM_OpenPanelShopMap(benchmark::State& state) { OpenProgressionPanel(state, &UIController::panelShopMap); }
-void BM_OpenPanelShopPlayer(benchmark::State& state) { OpenProgressionPanel(state, &UIController::panelShopPlayer); }
-void BM_OpenPanelShopCoin(benchmark::State& state) { OpenProgressionPanel(state, &UIController::panelShopCoin); }
-void BM_OpenPanelSetting(benchmark::State& state) { OpenProgressionPanel(state, &UIController::panelSetting); }
-void BM_OpenPanelRate(benchmark::State& state) { OpenProgressionPanel(state, &UIController::panelRateUs); }
-void BM_OpenPanelNoInternet(benchmark::State& state) { OpenProgressionPanel(state, &UIController::panelInternet); }
+void BM_OpenPanelShopMap(benchmark::State& state)
+{
+    OpenProgressionPanel(state, &UIController::panelShopMap);
+}
+void BM_OpenPanelShopPlayer(benchmark::State& state)
+{
+    OpenProgressionPanel(state, &UIController::panelShopPlayer);
+}
+void BM_OpenPanelShopCoin(benchmark::State& state)
+{
+    OpenProgressionPanel(state, &UIController::panelShopCoin);
+}
+void BM_OpenPanelSetting(benchmark::State& state)
+{
+    OpenProgressionPanel(state, &UIController::panelSetting);
+}
+void BM_OpenPanelRate(benchmark::State& state)
+{
+    OpenProgressionPanel(state, &UIController::panelRateUs);
+}
+void BM_OpenPanelNoInternet(benchmark::State& state)
+{
+    OpenProgressionPanel(state, &UIController::panelInternet);
+}
 void BM_OpenPanelUnlockMap(benchmark::State& state)
 {
     // The offer of map 4: the level is cleared and its group set up.

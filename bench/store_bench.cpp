@@ -31,9 +31,9 @@ struct Summary {
     std::string name;
     std::size_t samples;
     double median; ///< microseconds
-    double p99;    ///< microseconds
-    double p999;   ///< microseconds
-    double worst;  ///< microseconds
+    double p99; ///< microseconds
+    double p999; ///< microseconds
+    double worst; ///< microseconds
 };
 
 std::vector<Summary>& Summaries()
@@ -100,7 +100,8 @@ void TimeEach(benchmark::State& state, const char* name, Operation&& operation,
     }
     std::sort(micros.begin(), micros.end());
     auto at = [&](double fraction) {
-        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(micros.size())))];
+        return micros[std::min(
+            micros.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(micros.size())))];
     };
     const Summary summary{name, micros.size(), at(0.5), at(0.99), at(0.999), micros.back()};
     state.counters["p50_us"] = summary.median;
@@ -126,7 +127,8 @@ void StoreSetInt(benchmark::State& state, const char* name, bool powerLossDurabl
     for (int key = 0; key < 60; ++key) {
         store->SetInt("Key_" + std::to_string(key) + "_none_org.tumbledown.game", key);
     }
-    TimeEach(state, name, [&](std::int32_t i) { store->SetInt("ScorceData_none_org.tumbledown.game", i); }, pace);
+    TimeEach(
+        state, name, [&](std::int32_t i) { store->SetInt("ScorceData_none_org.tumbledown.game", i); }, pace);
     std::error_code ignored;
     state.counters["wal_kb"] = static_cast<double>(fs::file_size(file.string() + "-wal", ignored)) / 1024.0;
     state.counters["checkpoints"] = static_cast<double>(store->CheckpointsRun());
@@ -165,7 +167,8 @@ void StoreSetIntOverKeys(benchmark::State& state, const char* name, int keys, st
     const auto keyOf = [&](std::int32_t i) -> const std::string& {
         return names[static_cast<std::size_t>((static_cast<std::int64_t>(i) * 7919) % keys)];
     };
-    TimeEach(state, name, [&](std::int32_t i) { store->SetInt(keyOf(i), i); }, pace);
+    TimeEach(
+        state, name, [&](std::int32_t i) { store->SetInt(keyOf(i), i); }, pace);
     std::error_code ignored;
     state.counters["wal_kb"] = static_cast<double>(fs::file_size(store->File().string() + "-wal", ignored)) / 1024.0;
     state.counters["checkpoints"] = static_cast<double>(store->CheckpointsRun());
@@ -174,7 +177,10 @@ void StoreSetIntOverKeys(benchmark::State& state, const char* name, int keys, st
 using std::chrono::microseconds;
 
 // Back to back: the background checkpoint never catches up, so the log only grows.
-void BM_StoreSetInt(benchmark::State& state) { StoreSetInt(state, "store SetInt", false, microseconds(0)); }
+void BM_StoreSetInt(benchmark::State& state)
+{
+    StoreSetInt(state, "store SetInt", false, microseconds(0));
+}
 // A write every 0.5 ms (still far more than the game makes): checkpoints catch up and the log
 // restarts from its beginning, in place, every thousand writes or so.
 void BM_StoreSetIntPaced(benchmark::State& state)
@@ -196,8 +202,8 @@ void BM_StoreSetInt10kKeys(benchmark::State& state)
 void BM_StoreSetIntPaced60Keys(benchmark::State& state)
 {
     StoreSetIntOverKeys(state, "store SetInt, 60 keys, one per 0.5 ms", 60, microseconds(500));
-    bench_targets::Record("store.paced_60_keys.worst", "max_us", state.counters["max_us"], bench_targets::Bound::AtMost,
-                          2000.0);
+    bench_targets::Record(
+        "store.paced_60_keys.worst", "max_us", state.counters["max_us"], bench_targets::Bound::AtMost, 2000.0);
 }
 void BM_StoreSetIntPowerLossDurable(benchmark::State& state)
 {
@@ -212,7 +218,8 @@ void BM_StoreGetInt(benchmark::State& state)
         return;
     }
     store->SetInt("Coin_none_org.tumbledown.game", 100);
-    TimeEach(state, "store GetInt", [&](std::int32_t) { benchmark::DoNotOptimize(store->GetInt("Coin_none_org.tumbledown.game", 0)); });
+    TimeEach(state, "store GetInt",
+        [&](std::int32_t) { benchmark::DoNotOptimize(store->GetInt("Coin_none_org.tumbledown.game", 0)); });
 }
 
 void BM_RawWrite4KFsync(benchmark::State& state)
@@ -267,8 +274,8 @@ void BM_PrefsFileRewrite(benchmark::State& state)
     TimeEach(state, "prefs file rewrite (tmp + fsync + rename)", [&](std::int32_t i) {
         const std::string text = prefix + "ScorceData_none_org.tumbledown.game=" + std::to_string(i) + "\n";
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                             ::fsync(fd) == 0;
+        const bool written
+            = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
         if (fd >= 0) {
             ::close(fd);
         }
@@ -299,8 +306,8 @@ int main(int argc, char** argv)
     std::printf("\nfolder: %s\n", BenchFolder().c_str());
     std::printf("%-40s %8s %10s %10s %10s %10s\n", "per call (us)", "samples", "median", "p99", "p99.9", "max");
     for (const Summary& s : Summaries()) {
-        std::printf("%-40s %8zu %10.1f %10.1f %10.1f %10.1f\n", s.name.c_str(), s.samples, s.median, s.p99, s.p999,
-            s.worst);
+        std::printf(
+            "%-40s %8zu %10.1f %10.1f %10.1f %10.1f\n", s.name.c_str(), s.samples, s.median, s.p99, s.p999, s.worst);
     }
     std::error_code ignored;
     fs::remove_all(BenchFolder(), ignored);

@@ -69,7 +69,8 @@ bool ParseArguments(int argc, char** argv, Options& options)
         const char* next = nullptr;
         if (arg == "--keep") {
             options.keep = true;
-        } else if ((arg == "--runs" || arg == "--game" || arg == "--script" || arg == "--seed") && (next = value()) != nullptr) {
+        } else if ((arg == "--runs" || arg == "--game" || arg == "--script" || arg == "--seed")
+            && (next = value()) != nullptr) {
             if (arg == "--runs") {
                 options.runs = std::max(1, std::atoi(next));
             } else if (arg == "--game") {
@@ -102,7 +103,8 @@ bool RunGame(const Options& options, const std::filesystem::path& folder, const 
     }
     const std::string data = (folder / "data").string();
     const std::string log = (folder / "game-output.txt").string();
-    std::vector<std::string> args = {options.game, "--data-dir", data, "--seed", options.seed, "--script", options.script};
+    std::vector<std::string> args
+        = {options.game, "--data-dir", data, "--seed", options.seed, "--script", options.script};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -126,10 +128,10 @@ bool RunGame(const Options& options, const std::filesystem::path& folder, const 
         return false;
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the game did not finish the script (status %d); its output is in %s\n", status, log.c_str());
+        std::fprintf(
+            stderr, "the game did not finish the script (status %d); its output is in %s\n", status, log.c_str());
         return false;
     }
     return true;
@@ -171,7 +173,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path work = made;
     std::printf("game: %s\nscript: %s (seed %s)\nrenderer: %s\n", options.game.c_str(), options.script.c_str(),
-                options.seed.c_str(), std::getenv("TD_RENDER_DRIVER") != nullptr ? std::getenv("TD_RENDER_DRIVER") : "software");
+        options.seed.c_str(),
+        std::getenv("TD_RENDER_DRIVER") != nullptr ? std::getenv("TD_RENDER_DRIVER") : "software");
     std::printf("%-4s %7s %9s %9s %9s\n", "run", "frames", "p50_ms", "p99_ms", "max_ms");
     std::vector<double> p50;
     std::vector<double> p99;
@@ -195,7 +198,7 @@ int main(int argc, char** argv)
     if (!p50.empty()) {
         const auto summary = [](const char* name, const std::vector<double>& values) {
             std::printf("frame CPU %-3s median %7.3f ms  (runs %.3f .. %.3f)\n", name, Median(values),
-                        *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
+                *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
         };
         summary("p50", p50);
         summary("p99", p99);
@@ -203,7 +206,7 @@ int main(int argc, char** argv)
         // The figure the renderer is held to, in the form scripts/bench --check reads.
         const double p99Median = Median(p99);
         std::printf("target render.window_level.p99 p99_ms=%.3f <= %.2f %s\n", p99Median, kP99TargetMs,
-                    p99Median <= kP99TargetMs ? "pass" : "FAIL");
+            p99Median <= kP99TargetMs ? "pass" : "FAIL");
     }
     if (options.keep || failures > 0) {
         std::printf("work folder kept: %s\n", work.c_str());

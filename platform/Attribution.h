@@ -25,7 +25,7 @@ public:
 
 /// One event or ad-revenue report as the service recorded it.
 struct AttributionRecord {
-    std::string name;            ///< event name; "ad_revenue" for revenue reports
+    std::string name; ///< event name; "ad_revenue" for revenue reports
     AttributionValues values;
 };
 
@@ -53,7 +53,8 @@ public:
     virtual void SendEvent(std::string_view eventName, const AttributionValues& values) = 0;
     /// One paid impression: `revenue` in `currency` (US dollars here), with extra parameters.
     virtual void LogAdRevenue(std::string_view networkName, std::string_view mediationNetwork, double revenue,
-                              std::string_view currency, const AttributionValues& values) = 0;
+        std::string_view currency, const AttributionValues& values)
+        = 0;
     /// The service's own log, where the game passes its callbacks' data.
     virtual void AFLog(std::string_view label, std::string_view text) = 0;
 

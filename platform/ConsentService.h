@@ -47,7 +47,8 @@ public:
     static void SetInstance(std::shared_ptr<ConsentService> instance);
 
     /// Asks the service for the device's consent requirements.
-    virtual void Update(const ConsentRequestParameters& parameters, std::function<void(std::optional<FormError>)> done) = 0;
+    virtual void Update(const ConsentRequestParameters& parameters, std::function<void(std::optional<FormError>)> done)
+        = 0;
     virtual bool IsConsentFormAvailable() const = 0;
     virtual ConsentStatus Status() const = 0;
     virtual void LoadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) = 0;

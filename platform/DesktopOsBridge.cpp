@@ -108,9 +108,15 @@ void OsBridge::SetInstance(std::shared_ptr<OsBridge> instance)
     slot.instance = std::move(instance);
 }
 
-DesktopOsBridge::DesktopOsBridge() : DesktopOsBridge(Spawn) {}
+DesktopOsBridge::DesktopOsBridge()
+    : DesktopOsBridge(Spawn)
+{
+}
 
-DesktopOsBridge::DesktopOsBridge(Launcher launcher) : m_launcher(std::move(launcher)) {}
+DesktopOsBridge::DesktopOsBridge(Launcher launcher)
+    : m_launcher(std::move(launcher))
+{
+}
 
 BridgeObjectPtr DesktopOsBridge::GetStatic(std::string_view className, std::string_view field)
 {
@@ -126,29 +132,30 @@ BridgeObjectPtr DesktopOsBridge::NewObject(std::string_view className, std::vect
     return std::make_shared<BridgeObject>(std::string(className), std::move(arguments));
 }
 
-BridgeValue DesktopOsBridge::Call(const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments)
+BridgeValue DesktopOsBridge::Call(
+    const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments)
 {
     const std::string className = target ? target->ClassName() : "null";
     if (className == kActivityClass && method == "startActivity" && arguments.size() == 1) {
         const auto* intent = std::get_if<BridgeObjectPtr>(&arguments[0]);
-        const bool wifiSettings = intent != nullptr && *intent && (*intent)->ClassName() == kIntentClass &&
-                                  !(*intent)->Arguments().empty() &&
-                                  Describe((*intent)->Arguments()[0]) == std::string("\"") + kWifiSettingsAction + '"';
+        const bool wifiSettings = intent != nullptr && *intent && (*intent)->ClassName() == kIntentClass
+            && !(*intent)->Arguments().empty()
+            && Describe((*intent)->Arguments()[0]) == std::string("\"") + kWifiSettingsAction + '"';
         if (wifiSettings) {
             engine::Debug::Log(std::string("OS bridge: startActivity ") + kWifiSettingsAction);
             OpenNetworkSettings();
             return {};
         }
     }
-    if (className == kActivityClass && method == "getSystemService" && arguments.size() == 1 &&
-        Describe(arguments[0]) == "\"wifi\"") {
+    if (className == kActivityClass && method == "getSystemService" && arguments.size() == 1
+        && Describe(arguments[0]) == "\"wifi\"") {
         return std::make_shared<BridgeObject>(kWifiManagerClass, std::vector<BridgeValue>{});
     }
     if (className == kWifiManagerClass && method == "isWifiEnabled" && arguments.empty()) {
         return AnyWirelessInterfaceUp();
     }
-    if (className == kWifiManagerClass && method == "setWifiEnabled" && arguments.size() == 1 &&
-        std::holds_alternative<bool>(arguments[0])) {
+    if (className == kWifiManagerClass && method == "setWifiEnabled" && arguments.size() == 1
+        && std::holds_alternative<bool>(arguments[0])) {
         engine::Debug::Log("OS bridge: setWifiEnabled " + Describe(arguments[0]) + " is not offered on the desktop");
         return false;
     }
@@ -156,7 +163,8 @@ BridgeValue DesktopOsBridge::Call(const BridgeObjectPtr& target, std::string_vie
     for (const BridgeValue& argument : arguments) {
         described += (described.empty() ? "" : ", ") + Describe(argument);
     }
-    engine::Debug::LogWarning("OS bridge: no desktop answer to " + className + "." + std::string(method) + "(" + described + ")");
+    engine::Debug::LogWarning(
+        "OS bridge: no desktop answer to " + className + "." + std::string(method) + "(" + described + ")");
     return {};
 }
 
@@ -166,8 +174,8 @@ void DesktopOsBridge::OpenNetworkSettings()
         return;
     }
     // The settings tools of the common desktops, best first; the first one present is used.
-    static const std::vector<std::vector<std::string>> kCandidates = {
-        {"gnome-control-center", "wifi"}, {"systemsettings", "kcm_networkmanagement"}, {"nm-connection-editor"}};
+    static const std::vector<std::vector<std::string>> kCandidates
+        = {{"gnome-control-center", "wifi"}, {"systemsettings", "kcm_networkmanagement"}, {"nm-connection-editor"}};
     for (const auto& command : kCandidates) {
         if (m_launcher && m_launcher(command)) {
             return;

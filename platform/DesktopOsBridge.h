@@ -20,7 +20,8 @@ public:
 
     BridgeObjectPtr GetStatic(std::string_view className, std::string_view field) override;
     BridgeObjectPtr NewObject(std::string_view className, std::vector<BridgeValue> arguments) override;
-    BridgeValue Call(const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments) override;
+    BridgeValue Call(
+        const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments) override;
 
     /// True when some wireless interface of the OS is up.
     static bool AnyWirelessInterfaceUp();

@@ -107,8 +107,7 @@ public:
 };
 
 /// A load result: the ad or an error (the network promises one of the two).
-template <class Ad>
-using AdLoadCallback = std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)>;
+template <class Ad> using AdLoadCallback = std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)>;
 
 /// The direct ad network: banner views and full-screen ads. Main thread only; load results and
 /// ad events arrive on the main thread, never inside the call that caused them.
@@ -121,10 +120,14 @@ public:
     static void SetInstance(std::shared_ptr<DirectAdNetwork> instance);
 
     virtual void Initialize(std::function<void()> done) = 0;
-    virtual std::shared_ptr<BannerView> CreateBannerView(std::string_view adUnitId, AdSize size, AdPosition position) = 0;
-    virtual void LoadInterstitialAd(std::string_view adUnitId, const AdRequest& request, AdLoadCallback<InterstitialAd> done) = 0;
+    virtual std::shared_ptr<BannerView> CreateBannerView(std::string_view adUnitId, AdSize size, AdPosition position)
+        = 0;
+    virtual void LoadInterstitialAd(
+        std::string_view adUnitId, const AdRequest& request, AdLoadCallback<InterstitialAd> done)
+        = 0;
     virtual void LoadAppOpenAd(std::string_view adUnitId, const AdRequest& request, AdLoadCallback<AppOpenAd> done) = 0;
-    virtual void LoadRewardedAd(std::string_view adUnitId, const AdRequest& request, AdLoadCallback<RewardedAd> done) = 0;
+    virtual void LoadRewardedAd(std::string_view adUnitId, const AdRequest& request, AdLoadCallback<RewardedAd> done)
+        = 0;
 };
 
 } // namespace platform

@@ -14,7 +14,8 @@ FullScreenAdPresenter& FullScreenAdPresenter::Instance()
 }
 
 FullScreenAdPresenter::FullScreenAdPresenter()
-    : m_timeline(MainThreadQueue::Instance().NewOwner()), m_delivery(MainThreadQueue::Instance().NewOwner())
+    : m_timeline(MainThreadQueue::Instance().NewOwner())
+    , m_delivery(MainThreadQueue::Instance().NewOwner())
 {
 }
 
@@ -37,11 +38,14 @@ bool FullScreenAdPresenter::Show(const FullScreenAdOptions& options, FullScreenA
             displayed();
         }
     });
-    const bool rewardBeforeEnd = m_options.rewarded && m_options.rewardPoint >= 0.0f && m_options.rewardPoint < m_options.length;
+    const bool rewardBeforeEnd
+        = m_options.rewarded && m_options.rewardPoint >= 0.0f && m_options.rewardPoint < m_options.length;
     if (rewardBeforeEnd) {
-        queue.Post(m_timeline, [this] { EarnReward(); }, m_options.rewardPoint);
+        queue.Post(
+            m_timeline, [this] { EarnReward(); }, m_options.rewardPoint);
     }
-    queue.Post(m_timeline, [this] { Reach(true); }, m_options.length);
+    queue.Post(
+        m_timeline, [this] { Reach(true); }, m_options.length);
     return true;
 }
 
@@ -68,7 +72,10 @@ float FullScreenAdPresenter::Remaining() const
     return static_cast<float>(std::max(0.0, static_cast<double>(m_options.length) - elapsed));
 }
 
-engine::GameObject* FullScreenAdPresenter::Overlay() const { return m_overlay.Get(); }
+engine::GameObject* FullScreenAdPresenter::Overlay() const
+{
+    return m_overlay.Get();
+}
 
 void FullScreenAdPresenter::Reset()
 {

@@ -14,11 +14,11 @@ namespace platform {
 
 /// How one full-screen ad plays.
 struct FullScreenAdOptions {
-    std::string title = "Ad";       ///< caption of the overlay
-    float length = 5.0f;            ///< seconds until it has played to its end
+    std::string title = "Ad"; ///< caption of the overlay
+    float length = 5.0f; ///< seconds until it has played to its end
     bool rewarded = false;
-    float rewardPoint = -1.0f;      ///< seconds in at which the reward is earned; < 0 or >= length: at the end
-    bool rewardAfterHide = false;   ///< at the end, report the reward just after the dismissal
+    float rewardPoint = -1.0f; ///< seconds in at which the reward is earned; < 0 or >= length: at the end
+    bool rewardAfterHide = false; ///< at the end, report the reward just after the dismissal
 };
 
 /// What a shown ad reports, each on the main thread through the event pump.

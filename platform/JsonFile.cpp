@@ -47,7 +47,8 @@ std::optional<nlohmann::json> ParseJsonLimited(std::string_view text, std::strin
 {
     if (const auto at = TooDeepAt(text)) {
         if (problem != nullptr) {
-            *problem = "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " + std::to_string(*at) + ")";
+            *problem = "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " + std::to_string(*at)
+                + ")";
         }
         return std::nullopt;
     }
@@ -117,7 +118,9 @@ std::string WrongTypeProblem(std::string_view fieldPath, std::string_view expect
 }
 
 JsonFields::JsonFields(const nlohmann::json& object, std::string path, std::string* problem)
-    : m_object(object.is_object() ? &object : nullptr), m_path(std::move(path)), m_problem(problem)
+    : m_object(object.is_object() ? &object : nullptr)
+    , m_path(std::move(path))
+    , m_problem(problem)
 {
 }
 
@@ -142,8 +145,7 @@ const nlohmann::json* JsonFields::Find(const char* key) const
     return found == m_object->end() ? nullptr : &*found;
 }
 
-template <class T, class Test>
-bool JsonFields::Take(const char* key, T& out, Test accepts, const char* expected)
+template <class T, class Test> bool JsonFields::Take(const char* key, T& out, Test accepts, const char* expected)
 {
     const nlohmann::json* value = Find(key);
     if (value == nullptr) {
@@ -159,12 +161,14 @@ bool JsonFields::Take(const char* key, T& out, Test accepts, const char* expecte
 
 bool JsonFields::Read(const char* key, std::string& out)
 {
-    return Take(key, out, [](const nlohmann::json& value) { return value.is_string(); }, "a string");
+    return Take(
+        key, out, [](const nlohmann::json& value) { return value.is_string(); }, "a string");
 }
 
 bool JsonFields::Read(const char* key, bool& out)
 {
-    return Take(key, out, [](const nlohmann::json& value) { return value.is_boolean(); }, "true or false");
+    return Take(
+        key, out, [](const nlohmann::json& value) { return value.is_boolean(); }, "true or false");
 }
 
 bool JsonFields::Read(const char* key, int& out)
@@ -184,7 +188,8 @@ bool JsonFields::Read(const char* key, int& out)
 
 bool JsonFields::Read(const char* key, double& out)
 {
-    return Take(key, out, [](const nlohmann::json& value) { return value.is_number(); }, "a number");
+    return Take(
+        key, out, [](const nlohmann::json& value) { return value.is_number(); }, "a number");
 }
 
 bool JsonFields::Read(const char* key, float& out)

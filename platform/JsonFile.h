@@ -25,8 +25,8 @@ std::optional<nlohmann::json> ParseJsonLimited(std::string_view text, std::strin
 struct JsonFileRead {
     enum class State {
         Missing, ///< no such file: the reader uses its defaults, silently
-        Ok,      ///< `document` holds the file
-        Broken,  ///< not readable as JSON; `problem` says why ("is a folder, not a file", ...)
+        Ok, ///< `document` holds the file
+        Broken, ///< not readable as JSON; `problem` says why ("is a folder, not a file", ...)
     };
     State state = State::Missing;
     nlohmann::json document;
@@ -51,9 +51,9 @@ public:
 
     bool Read(const char* key, std::string& out);
     bool Read(const char* key, bool& out);
-    bool Read(const char* key, int& out);                   ///< a whole number within int's range
-    bool Read(const char* key, double& out);                ///< any number
-    bool Read(const char* key, float& out);                 ///< a number within float's range
+    bool Read(const char* key, int& out); ///< a whole number within int's range
+    bool Read(const char* key, double& out); ///< any number
+    bool Read(const char* key, float& out); ///< a number within float's range
     /// The field's JSON value when present (any type), else null.
     const nlohmann::json* Find(const char* key) const;
     /// The field as an object reader; a missing field reads as an empty object, one that is not an
@@ -65,8 +65,7 @@ public:
     std::string FieldPath(std::string_view key) const;
 
 private:
-    template <class T, class Test>
-    bool Take(const char* key, T& out, Test accepts, const char* expected);
+    template <class T, class Test> bool Take(const char* key, T& out, Test accepts, const char* expected);
 
     const nlohmann::json* m_object = nullptr;
     std::string m_path;

@@ -32,14 +32,22 @@ nlohmann::json ParameterValue(const AnalyticsParameter& parameter)
 const char* ToString(DependencyStatus status)
 {
     switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+        return "Available";
+    case DependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+        return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdateRequired:
+        return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableUpdating:
+        return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther:
+        return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -73,20 +81,29 @@ void Analytics::SetInstance(std::shared_ptr<Analytics> instance)
 }
 
 LocalAnalytics::LocalAnalytics(const std::filesystem::path& folder, Options options)
-    : m_file(folder, "analytics.jsonl"), m_options(options), m_owner(MainThreadQueue::Instance().NewOwner())
+    : m_file(folder, "analytics.jsonl")
+    , m_options(options)
+    , m_owner(MainThreadQueue::Instance().NewOwner())
 {
 }
 
-LocalAnalytics::~LocalAnalytics() { MainThreadQueue::Instance().CancelAll(m_owner); }
+LocalAnalytics::~LocalAnalytics()
+{
+    MainThreadQueue::Instance().CancelAll(m_owner);
+}
 
 void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done)
 {
-    const DependencyStatus status = m_options.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
-    MainThreadQueue::Instance().Post(m_owner, [done = std::move(done), status] {
-        if (done) {
-            done(status);
-        }
-    }, m_options.checkDelay);
+    const DependencyStatus status
+        = m_options.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+    MainThreadQueue::Instance().Post(
+        m_owner,
+        [done = std::move(done), status] {
+            if (done) {
+                done(status);
+            }
+        },
+        m_options.checkDelay);
 }
 
 void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled)
@@ -100,7 +117,10 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
     m_file.AppendLine({{"time", ToIso8601Utc(WallClock::Now())}, {"userProperty", name}, {"value", value}});
 }
 
-void LocalAnalytics::LogEvent(std::string_view name) { Collect(AnalyticsEvent{std::string(name), {}}); }
+void LocalAnalytics::LogEvent(std::string_view name)
+{
+    Collect(AnalyticsEvent{std::string(name), {}});
+}
 
 void LocalAnalytics::LogEvent(std::string_view name, std::string_view parameterName, double value)
 {

@@ -14,8 +14,8 @@ namespace platform {
 class LocalAnalytics final : public Analytics {
 public:
     struct Options {
-        bool available = true;      ///< what the dependency check answers
-        float checkDelay = 0.1f;    ///< seconds of pump time the check takes
+        bool available = true; ///< what the dependency check answers
+        float checkDelay = 0.1f; ///< seconds of pump time the check takes
     };
 
     /// `folder` empty: memory only.

@@ -53,11 +53,15 @@ void Attribution::SetInstance(std::shared_ptr<Attribution> instance)
 }
 
 LocalAttribution::LocalAttribution(const std::filesystem::path& folder)
-    : m_file(folder, "attribution.jsonl"), m_owner(MainThreadQueue::Instance().NewOwner())
+    : m_file(folder, "attribution.jsonl")
+    , m_owner(MainThreadQueue::Instance().NewOwner())
 {
 }
 
-LocalAttribution::~LocalAttribution() { MainThreadQueue::Instance().CancelAll(m_owner); }
+LocalAttribution::~LocalAttribution()
+{
+    MainThreadQueue::Instance().CancelAll(m_owner);
+}
 
 void LocalAttribution::InitSDK(std::string_view developerKey, IConversionDataReceiver* receiver)
 {
@@ -82,11 +86,14 @@ void LocalAttribution::StartSDK()
     }
     m_started = true;
     // Nothing here comes from a campaign, so the first conversion data says "organic".
-    MainThreadQueue::Instance().Post(m_owner, [this] {
-        if (m_receiver != nullptr) {
-            m_receiver->onConversionDataSuccess(R"({"af_status":"Organic","is_first_launch":true})");
-        }
-    }, 0.5);
+    MainThreadQueue::Instance().Post(
+        m_owner,
+        [this] {
+            if (m_receiver != nullptr) {
+                m_receiver->onConversionDataSuccess(R"({"af_status":"Organic","is_first_launch":true})");
+            }
+        },
+        0.5);
 }
 
 void LocalAttribution::SendEvent(std::string_view eventName, const AttributionValues& values)
@@ -95,7 +102,7 @@ void LocalAttribution::SendEvent(std::string_view eventName, const AttributionVa
 }
 
 void LocalAttribution::LogAdRevenue(std::string_view networkName, std::string_view mediationNetwork, double revenue,
-                                    std::string_view currency, const AttributionValues& values)
+    std::string_view currency, const AttributionValues& values)
 {
     if (!m_adRevenueStarted) {
         AFLog("adRevenue", "the ad-revenue module is not started; report dropped");
@@ -103,10 +110,8 @@ void LocalAttribution::LogAdRevenue(std::string_view networkName, std::string_vi
     }
     // The shortest text that reads back as the same double, as the analytics record's JSON has it;
     // a stream's default six digits would round 0.0123456789 to 0.0123457.
-    AttributionValues all = {{"network", std::string(networkName)},
-                             {"mediation", std::string(mediationNetwork)},
-                             {"revenue", nlohmann::json(revenue).dump()},
-                             {"revenue_currency", std::string(currency)}};
+    AttributionValues all = {{"network", std::string(networkName)}, {"mediation", std::string(mediationNetwork)},
+        {"revenue", nlohmann::json(revenue).dump()}, {"revenue_currency", std::string(currency)}};
     all.insert(all.end(), values.begin(), values.end());
     Record(AttributionRecord{"ad_revenue", std::move(all)});
 }

@@ -24,7 +24,7 @@ public:
     void StartAdRevenue() override { m_adRevenueStarted = true; }
     void SendEvent(std::string_view eventName, const AttributionValues& values) override;
     void LogAdRevenue(std::string_view networkName, std::string_view mediationNetwork, double revenue,
-                      std::string_view currency, const AttributionValues& values) override;
+        std::string_view currency, const AttributionValues& values) override;
     void AFLog(std::string_view label, std::string_view text) override;
     const std::vector<AttributionRecord>& Records() const override { return m_records.Items(); }
     std::uint64_t DroppedRecords() const override { return m_records.Dropped(); }

@@ -24,7 +24,8 @@ public:
     LocalConsentService(const std::filesystem::path& folder, const ServiceSettings& settings);
     ~LocalConsentService() override;
 
-    void Update(const ConsentRequestParameters& parameters, std::function<void(std::optional<FormError>)> done) override;
+    void Update(
+        const ConsentRequestParameters& parameters, std::function<void(std::optional<FormError>)> done) override;
     bool IsConsentFormAvailable() const override;
     ConsentStatus Status() const override { return m_status; }
     void LoadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) override;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "platform/ServiceScreens.h"
 #include "platform/FullScreenAdPresenter.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/ServiceScreens.h"
 
 #include <cmath>
 #include <mutex>
@@ -28,13 +28,17 @@ InstanceSlot& Slot()
     return slot;
 }
 
-AdValue ValueOf(double dollars) { return AdValue{static_cast<std::int64_t>(std::llround(dollars * 1e6)), "USD"}; }
+AdValue ValueOf(double dollars)
+{
+    return AdValue{static_cast<std::int64_t>(std::llround(dollars * 1e6)), "USD"};
+}
 
 /// A banner view of the local network. Events of a destroyed view are dropped.
 class LocalBannerView final : public BannerView, public std::enable_shared_from_this<LocalBannerView> {
 public:
     LocalBannerView(LocalDirectAdNetwork& network, std::string adUnitId)
-        : m_network(network), m_adUnitId(std::move(adUnitId))
+        : m_network(network)
+        , m_adUnitId(std::move(adUnitId))
     {
         m_network.NoteBannerLife(+1);
     }
@@ -48,11 +52,14 @@ public:
         m_network.NoteBannerRequest(request);
         m_collapsible = request.extras.count("collapsible") != 0;
         const std::weak_ptr<LocalBannerView> weak = weak_from_this();
-        MainThreadQueue::Instance().Post(m_network.Owner(), [weak] {
-            if (auto self = weak.lock(); self && !self->m_destroyed) {
-                self->Loaded();
-            }
-        }, m_network.Settings().adLoadDelay);
+        MainThreadQueue::Instance().Post(
+            m_network.Owner(),
+            [weak] {
+                if (auto self = weak.lock(); self && !self->m_destroyed) {
+                    self->Loaded();
+                }
+            },
+            m_network.Settings().adLoadDelay);
     }
     void Show() override
     {
@@ -135,7 +142,9 @@ template <class Base>
 class LocalFullScreenAd : public Base, public std::enable_shared_from_this<LocalFullScreenAd<Base>> {
 public:
     LocalFullScreenAd(LocalDirectAdNetwork& network, ResponseInfo response, bool rewarded)
-        : m_network(network), m_response(std::move(response)), m_rewarded(rewarded)
+        : m_network(network)
+        , m_response(std::move(response))
+        , m_rewarded(rewarded)
     {
     }
 
@@ -257,11 +266,15 @@ void DirectAdNetwork::SetInstance(std::shared_ptr<DirectAdNetwork> instance)
 }
 
 LocalDirectAdNetwork::LocalDirectAdNetwork(const ServiceSettings& settings)
-    : m_settings(settings), m_owner(MainThreadQueue::Instance().NewOwner())
+    : m_settings(settings)
+    , m_owner(MainThreadQueue::Instance().NewOwner())
 {
 }
 
-LocalDirectAdNetwork::~LocalDirectAdNetwork() { MainThreadQueue::Instance().CancelAll(m_owner); }
+LocalDirectAdNetwork::~LocalDirectAdNetwork()
+{
+    MainThreadQueue::Instance().CancelAll(m_owner);
+}
 
 void LocalDirectAdNetwork::Initialize(std::function<void()> done)
 {
@@ -279,12 +292,18 @@ std::optional<AdError> LocalDirectAdNetwork::LoadError() const
     return std::nullopt;
 }
 
-std::string LocalDirectAdNetwork::NextResponseId() { return "local-" + std::to_string(++m_responses); }
+std::string LocalDirectAdNetwork::NextResponseId()
+{
+    return "local-" + std::to_string(++m_responses);
+}
 
-int LocalDirectAdNetwork::LiveBannerViews() const { return m_liveBanners; }
+int LocalDirectAdNetwork::LiveBannerViews() const
+{
+    return m_liveBanners;
+}
 
-std::shared_ptr<BannerView> LocalDirectAdNetwork::CreateBannerView(std::string_view adUnitId, AdSize /*size*/,
-                                                                   AdPosition /*position*/)
+std::shared_ptr<BannerView> LocalDirectAdNetwork::CreateBannerView(
+    std::string_view adUnitId, AdSize /*size*/, AdPosition /*position*/)
 {
     return std::make_shared<LocalBannerView>(*this, std::string(adUnitId));
 }
@@ -292,31 +311,35 @@ std::shared_ptr<BannerView> LocalDirectAdNetwork::CreateBannerView(std::string_v
 template <class Ad, class Concrete>
 void LocalDirectAdNetwork::Load(std::string_view /*adUnitId*/, AdLoadCallback<Ad> done, bool rewarded)
 {
-    MainThreadQueue::Instance().Post(m_owner, [this, done = std::move(done), rewarded] {
-        if (!done) {
-            return;
-        }
-        if (const std::optional<AdError> error = LoadError()) {
-            done(nullptr, error);
-            return;
-        }
-        done(std::make_shared<Concrete>(*this, ResponseInfo{NextResponseId(), kAdapter}, rewarded), std::nullopt);
-    }, m_settings.adLoadDelay);
+    MainThreadQueue::Instance().Post(
+        m_owner,
+        [this, done = std::move(done), rewarded] {
+            if (!done) {
+                return;
+            }
+            if (const std::optional<AdError> error = LoadError()) {
+                done(nullptr, error);
+                return;
+            }
+            done(std::make_shared<Concrete>(*this, ResponseInfo{NextResponseId(), kAdapter}, rewarded), std::nullopt);
+        },
+        m_settings.adLoadDelay);
 }
 
-void LocalDirectAdNetwork::LoadInterstitialAd(std::string_view adUnitId, const AdRequest& /*request*/,
-                                              AdLoadCallback<InterstitialAd> done)
+void LocalDirectAdNetwork::LoadInterstitialAd(
+    std::string_view adUnitId, const AdRequest& /*request*/, AdLoadCallback<InterstitialAd> done)
 {
     Load<InterstitialAd, LocalInterstitialAd>(adUnitId, std::move(done), false);
 }
 
-void LocalDirectAdNetwork::LoadAppOpenAd(std::string_view adUnitId, const AdRequest& /*request*/, AdLoadCallback<AppOpenAd> done)
+void LocalDirectAdNetwork::LoadAppOpenAd(
+    std::string_view adUnitId, const AdRequest& /*request*/, AdLoadCallback<AppOpenAd> done)
 {
     Load<AppOpenAd, LocalAppOpenAd>(adUnitId, std::move(done), false);
 }
 
-void LocalDirectAdNetwork::LoadRewardedAd(std::string_view adUnitId, const AdRequest& /*request*/,
-                                          AdLoadCallback<RewardedAd> done)
+void LocalDirectAdNetwork::LoadRewardedAd(
+    std::string_view adUnitId, const AdRequest& /*request*/, AdLoadCallback<RewardedAd> done)
 {
     Load<RewardedAd, LocalRewardedAd>(adUnitId, std::move(done), true);
 }

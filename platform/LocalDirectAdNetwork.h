@@ -23,7 +23,8 @@ public:
 
     void Initialize(std::function<void()> done) override;
     std::shared_ptr<BannerView> CreateBannerView(std::string_view adUnitId, AdSize size, AdPosition position) override;
-    void LoadInterstitialAd(std::string_view adUnitId, const AdRequest& request, AdLoadCallback<InterstitialAd> done) override;
+    void LoadInterstitialAd(
+        std::string_view adUnitId, const AdRequest& request, AdLoadCallback<InterstitialAd> done) override;
     void LoadAppOpenAd(std::string_view adUnitId, const AdRequest& request, AdLoadCallback<AppOpenAd> done) override;
     void LoadRewardedAd(std::string_view adUnitId, const AdRequest& request, AdLoadCallback<RewardedAd> done) override;
 
@@ -41,8 +42,7 @@ public:
     std::string NextResponseId();
 
 private:
-    template <class Ad, class Concrete>
-    void Load(std::string_view adUnitId, AdLoadCallback<Ad> done, bool rewarded);
+    template <class Ad, class Concrete> void Load(std::string_view adUnitId, AdLoadCallback<Ad> done, bool rewarded);
 
     const ServiceSettings& m_settings;
     MainThreadQueue::Owner m_owner;

@@ -23,23 +23,36 @@ InstanceSlot& Slot()
     return slot;
 }
 
-bool Online() { return engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable; }
+bool Online()
+{
+    return engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
+}
 
 } // namespace
 
 const char* ToString(MediationErrorCode code)
 {
     switch (code) {
-    case MediationErrorCode::Unspecified: return "Unspecified";
-    case MediationErrorCode::NoFill: return "NoFill";
-    case MediationErrorCode::AdLoadFailed: return "AdLoadFailed";
-    case MediationErrorCode::AdDisplayFailed: return "AdDisplayFailed";
-    case MediationErrorCode::NetworkError: return "NetworkError";
-    case MediationErrorCode::NetworkTimeout: return "NetworkTimeout";
-    case MediationErrorCode::NoNetwork: return "NoNetwork";
-    case MediationErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
-    case MediationErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
-    case MediationErrorCode::InvalidAdUnitId: return "InvalidAdUnitId";
+    case MediationErrorCode::Unspecified:
+        return "Unspecified";
+    case MediationErrorCode::NoFill:
+        return "NoFill";
+    case MediationErrorCode::AdLoadFailed:
+        return "AdLoadFailed";
+    case MediationErrorCode::AdDisplayFailed:
+        return "AdDisplayFailed";
+    case MediationErrorCode::NetworkError:
+        return "NetworkError";
+    case MediationErrorCode::NetworkTimeout:
+        return "NetworkTimeout";
+    case MediationErrorCode::NoNetwork:
+        return "NoNetwork";
+    case MediationErrorCode::FullscreenAdAlreadyShowing:
+        return "FullscreenAdAlreadyShowing";
+    case MediationErrorCode::FullscreenAdNotReady:
+        return "FullscreenAdNotReady";
+    case MediationErrorCode::InvalidAdUnitId:
+        return "InvalidAdUnitId";
     }
     return "Unspecified";
 }
@@ -58,7 +71,10 @@ void MediationAdEvents::Clear()
     OnAdReceivedRewardEvent.Clear();
 }
 
-MediationSdk& MediationSdk::Instance() { return *SharedInstance(); }
+MediationSdk& MediationSdk::Instance()
+{
+    return *SharedInstance();
+}
 
 std::shared_ptr<MediationSdk> MediationSdk::SharedInstance()
 {
@@ -78,11 +94,15 @@ void MediationSdk::SetInstance(std::shared_ptr<MediationSdk> instance)
 }
 
 LocalMediationSdk::LocalMediationSdk(const ServiceSettings& settings)
-    : m_settings(settings), m_owner(MainThreadQueue::Instance().NewOwner())
+    : m_settings(settings)
+    , m_owner(MainThreadQueue::Instance().NewOwner())
 {
 }
 
-LocalMediationSdk::~LocalMediationSdk() { MainThreadQueue::Instance().CancelAll(m_owner); }
+LocalMediationSdk::~LocalMediationSdk()
+{
+    MainThreadQueue::Instance().CancelAll(m_owner);
+}
 
 void LocalMediationSdk::InitializeSdk()
 {
@@ -93,11 +113,14 @@ void LocalMediationSdk::InitializeSdk()
     if (m_sdkKey.empty()) {
         engine::Debug::LogWarning("Mediation SDK: no SDK key is configured");
     }
-    MainThreadQueue::Instance().Post(m_owner, [this] {
-        m_initializing = false;
-        m_initialized = true;
-        OnSdkInitializedEvent.Invoke(SdkConfiguration{true});
-    }, 0.1);
+    MainThreadQueue::Instance().Post(
+        m_owner,
+        [this] {
+            m_initializing = false;
+            m_initialized = true;
+            OnSdkInitializedEvent.Invoke(SdkConfiguration{true});
+        },
+        0.1);
 }
 
 LocalMediationSdk::Unit& LocalMediationSdk::UnitOf(std::string_view adUnitId, Format format)
@@ -113,20 +136,24 @@ LocalMediationSdk::Unit& LocalMediationSdk::UnitOf(std::string_view adUnitId, Fo
 MediationAdEvents& LocalMediationSdk::EventsOf(Format format)
 {
     switch (format) {
-    case Format::Banner: return Banner;
-    case Format::MRec: return MRec;
-    case Format::Interstitial: return Interstitial;
-    case Format::Rewarded: return Rewarded;
+    case Format::Banner:
+        return Banner;
+    case Format::MRec:
+        return MRec;
+    case Format::Interstitial:
+        return Interstitial;
+    case Format::Rewarded:
+        return Rewarded;
     }
     return Banner;
 }
 
-MediationAdInfo LocalMediationSdk::InfoOf(std::string_view adUnitId, Format format, std::string_view placement,
-                                          double revenue) const
+MediationAdInfo LocalMediationSdk::InfoOf(
+    std::string_view adUnitId, Format format, std::string_view placement, double revenue) const
 {
     static constexpr const char* kFormatNames[] = {"BANNER", "MREC", "INTER", "REWARDED"};
     return MediationAdInfo{std::string(adUnitId), kFormatNames[static_cast<int>(format)], m_settings.adNetworkName,
-                           std::string(placement), revenue};
+        std::string(placement), revenue};
 }
 
 void LocalMediationSdk::RequestLoad(std::string_view adUnitId, Format format)
@@ -137,18 +164,23 @@ void LocalMediationSdk::RequestLoad(std::string_view adUnitId, Format format)
         return;
     }
     unit.loading = true;
-    MainThreadQueue::Instance().Post(m_owner, [this, id = std::string(adUnitId), format] {
-        Unit& loaded = UnitOf(id, format);
-        loaded.loading = false;
-        if (!Online()) {
-            EventsOf(format).OnAdLoadFailedEvent.Invoke(id, MediationErrorInfo{MediationErrorCode::NoNetwork, "no network"});
-        } else if (!m_settings.adsFill) {
-            EventsOf(format).OnAdLoadFailedEvent.Invoke(id, MediationErrorInfo{MediationErrorCode::NoFill, "no fill"});
-        } else {
-            loaded.ready = true;
-            EventsOf(format).OnAdLoadedEvent.Invoke(id, InfoOf(id, format, {}, -1.0));
-        }
-    }, m_settings.adLoadDelay);
+    MainThreadQueue::Instance().Post(
+        m_owner,
+        [this, id = std::string(adUnitId), format] {
+            Unit& loaded = UnitOf(id, format);
+            loaded.loading = false;
+            if (!Online()) {
+                EventsOf(format).OnAdLoadFailedEvent.Invoke(
+                    id, MediationErrorInfo{MediationErrorCode::NoNetwork, "no network"});
+            } else if (!m_settings.adsFill) {
+                EventsOf(format).OnAdLoadFailedEvent.Invoke(
+                    id, MediationErrorInfo{MediationErrorCode::NoFill, "no fill"});
+            } else {
+                loaded.ready = true;
+                EventsOf(format).OnAdLoadedEvent.Invoke(id, InfoOf(id, format, {}, -1.0));
+            }
+        },
+        m_settings.adLoadDelay);
 }
 
 void LocalMediationSdk::CreateBanner(std::string_view adUnitId, BannerPosition /*position*/)
@@ -171,21 +203,29 @@ void LocalMediationSdk::ShowBanner(std::string_view adUnitId)
     }
     unit.shown = true;
     const MediationAdInfo info = InfoOf(adUnitId, Format::Banner, {}, m_settings.bannerRevenue);
-    MainThreadQueue::Instance().Post(m_owner, [this, id = std::string(adUnitId), info] {
-        Banner.OnAdRevenuePaidEvent.Invoke(id, info);
-    });
+    MainThreadQueue::Instance().Post(
+        m_owner, [this, id = std::string(adUnitId), info] { Banner.OnAdRevenuePaidEvent.Invoke(id, info); });
 }
 
-void LocalMediationSdk::HideBanner(std::string_view adUnitId) { UnitOf(adUnitId, Format::Banner).shown = false; }
+void LocalMediationSdk::HideBanner(std::string_view adUnitId)
+{
+    UnitOf(adUnitId, Format::Banner).shown = false;
+}
 
 void LocalMediationSdk::CreateMRec(std::string_view adUnitId, BannerPosition /*position*/)
 {
     UnitOf(adUnitId, Format::MRec).created = true;
 }
 
-void LocalMediationSdk::StartMRecAutoRefresh(std::string_view adUnitId) { UnitOf(adUnitId, Format::MRec).autoRefresh = true; }
+void LocalMediationSdk::StartMRecAutoRefresh(std::string_view adUnitId)
+{
+    UnitOf(adUnitId, Format::MRec).autoRefresh = true;
+}
 
-void LocalMediationSdk::LoadMRec(std::string_view adUnitId) { RequestLoad(adUnitId, Format::MRec); }
+void LocalMediationSdk::LoadMRec(std::string_view adUnitId)
+{
+    RequestLoad(adUnitId, Format::MRec);
+}
 
 void LocalMediationSdk::ShowMRec(std::string_view adUnitId)
 {
@@ -195,12 +235,19 @@ void LocalMediationSdk::ShowMRec(std::string_view adUnitId)
     }
     unit.shown = true;
     const MediationAdInfo info = InfoOf(adUnitId, Format::MRec, {}, m_settings.bannerRevenue);
-    MainThreadQueue::Instance().Post(m_owner, [this, id = std::string(adUnitId), info] { MRec.OnAdRevenuePaidEvent.Invoke(id, info); });
+    MainThreadQueue::Instance().Post(
+        m_owner, [this, id = std::string(adUnitId), info] { MRec.OnAdRevenuePaidEvent.Invoke(id, info); });
 }
 
-void LocalMediationSdk::HideMRec(std::string_view adUnitId) { UnitOf(adUnitId, Format::MRec).shown = false; }
+void LocalMediationSdk::HideMRec(std::string_view adUnitId)
+{
+    UnitOf(adUnitId, Format::MRec).shown = false;
+}
 
-void LocalMediationSdk::LoadInterstitial(std::string_view adUnitId) { RequestLoad(adUnitId, Format::Interstitial); }
+void LocalMediationSdk::LoadInterstitial(std::string_view adUnitId)
+{
+    RequestLoad(adUnitId, Format::Interstitial);
+}
 
 bool LocalMediationSdk::IsInterstitialReady(std::string_view adUnitId) const
 {
@@ -213,17 +260,23 @@ void LocalMediationSdk::ShowInterstitial(std::string_view adUnitId, std::string_
     ShowFullScreen(adUnitId, Format::Interstitial, placement);
 }
 
-void LocalMediationSdk::LoadRewardedAd(std::string_view adUnitId) { RequestLoad(adUnitId, Format::Rewarded); }
+void LocalMediationSdk::LoadRewardedAd(std::string_view adUnitId)
+{
+    RequestLoad(adUnitId, Format::Rewarded);
+}
 
-bool LocalMediationSdk::IsRewardedAdReady(std::string_view adUnitId) const { return IsInterstitialReady(adUnitId); }
+bool LocalMediationSdk::IsRewardedAdReady(std::string_view adUnitId) const
+{
+    return IsInterstitialReady(adUnitId);
+}
 
 void LocalMediationSdk::ShowRewardedAd(std::string_view adUnitId, std::string_view placement)
 {
     ShowFullScreen(adUnitId, Format::Rewarded, placement);
 }
 
-void LocalMediationSdk::PostDisplayFailed(const std::string& adUnitId, Format format, MediationErrorCode code,
-                                          std::string placement)
+void LocalMediationSdk::PostDisplayFailed(
+    const std::string& adUnitId, Format format, MediationErrorCode code, std::string placement)
 {
     const MediationAdInfo info = InfoOf(adUnitId, format, placement, -1.0);
     MainThreadQueue::Instance().Post(m_owner, [this, adUnitId, format, code, info] {

@@ -34,18 +34,12 @@ InstanceSlot& Slot()
 nlohmann::json ToJson(const PendingNotification& pending)
 {
     const NotificationRequest& request = pending.request;
-    return {{"id", request.id},
-            {"delay", request.delaySeconds},
-            {"due", ToIso8601Utc(pending.due)},
-            {"title", request.title},
-            {"message", request.message},
-            {"ticker", request.ticker},
-            {"sound", request.sound},
-            {"vibrate", request.vibrate},
-            {"lights", request.lights},
-            {"smallIcon", request.smallIcon},
-            {"smallIconColor", {request.smallIconColor.r, request.smallIconColor.g, request.smallIconColor.b, request.smallIconColor.a}},
-            {"largeIcon", request.largeIcon}};
+    return {{"id", request.id}, {"delay", request.delaySeconds}, {"due", ToIso8601Utc(pending.due)},
+        {"title", request.title}, {"message", request.message}, {"ticker", request.ticker}, {"sound", request.sound},
+        {"vibrate", request.vibrate}, {"lights", request.lights}, {"smallIcon", request.smallIcon},
+        {"smallIconColor",
+            {request.smallIconColor.r, request.smallIconColor.g, request.smallIconColor.b, request.smallIconColor.a}},
+        {"largeIcon", request.largeIcon}};
 }
 
 /// One saved entry; nothing when it lacks an id or a readable due time. A field of the wrong type
@@ -72,15 +66,14 @@ std::optional<PendingNotification> FromJson(const nlohmann::json& entry, const s
     fields.Read("smallIcon", request.smallIcon);
     fields.Read("largeIcon", request.largeIcon);
     if (const nlohmann::json* color = fields.Find("smallIconColor")) {
-        const bool fourNumbers = color->is_array() && color->size() == 4 &&
-                                 std::all_of(color->begin(), color->end(), [](const nlohmann::json& part) {
-                                     return part.is_number() && std::fabs(part.get<double>()) <= 1e6;
-                                 });
+        const bool fourNumbers = color->is_array() && color->size() == 4
+            && std::all_of(color->begin(), color->end(),
+                [](const nlohmann::json& part) { return part.is_number() && std::fabs(part.get<double>()) <= 1e6; });
         if (!fourNumbers) {
             fields.Fail("smallIconColor", "four numbers");
         } else {
-            request.smallIconColor = engine::Color{(*color)[0].get<float>(), (*color)[1].get<float>(),
-                                                   (*color)[2].get<float>(), (*color)[3].get<float>()};
+            request.smallIconColor = engine::Color{
+                (*color)[0].get<float>(), (*color)[1].get<float>(), (*color)[2].get<float>(), (*color)[3].get<float>()};
         }
     }
     const auto due = ParseIso8601(dueText);
@@ -113,7 +106,10 @@ bool ShowOnDesktop(const NotificationRequest& request)
     return shown;
 }
 #else
-bool ShowOnDesktop(const NotificationRequest&) { return false; }
+bool ShowOnDesktop(const NotificationRequest&)
+{
+    return false;
+}
 #endif
 
 } // namespace
@@ -124,12 +120,24 @@ std::string EscapeNotificationMarkup(std::string_view text)
     escaped.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '\'': escaped += "&apos;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c; break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '\'':
+            escaped += "&apos;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+            break;
         }
     }
     return escaped;
@@ -138,8 +146,8 @@ std::string EscapeNotificationMarkup(std::string_view text)
 std::string FormatNotificationLine(const PendingNotification& pending)
 {
     std::ostringstream line;
-    line << "notification " << pending.request.id << ' ' << pending.request.delaySeconds << " \"" << pending.request.title
-         << "\" \"" << pending.request.message << '"';
+    line << "notification " << pending.request.id << ' ' << pending.request.delaySeconds << " \""
+         << pending.request.title << "\" \"" << pending.request.message << '"';
     return line.str();
 }
 
@@ -161,12 +169,17 @@ void NotificationService::SetInstance(std::shared_ptr<NotificationService> insta
 }
 
 LocalNotificationService::LocalNotificationService(const std::filesystem::path& folder, bool desktop)
-    : m_file(folder, "notifications.json"), m_desktop(desktop), m_owner(MainThreadQueue::Instance().NewOwner())
+    : m_file(folder, "notifications.json")
+    , m_desktop(desktop)
+    , m_owner(MainThreadQueue::Instance().NewOwner())
 {
     Load();
 }
 
-LocalNotificationService::~LocalNotificationService() { MainThreadQueue::Instance().CancelAll(m_owner); }
+LocalNotificationService::~LocalNotificationService()
+{
+    MainThreadQueue::Instance().CancelAll(m_owner);
+}
 
 void LocalNotificationService::SendNotification(const NotificationRequest& request)
 {
@@ -186,7 +199,8 @@ void LocalNotificationService::CancelAll()
 
 void LocalNotificationService::Cancel(int id)
 {
-    const auto removed = std::erase_if(m_pending, [id](const PendingNotification& pending) { return pending.request.id == id; });
+    const auto removed
+        = std::erase_if(m_pending, [id](const PendingNotification& pending) { return pending.request.id == id; });
     if (removed > 0) {
         Save();
     }
@@ -213,8 +227,8 @@ void LocalNotificationService::DeliverDue()
 
 void LocalNotificationService::Show(const NotificationRequest& request, bool whileAway)
 {
-    engine::Debug::Log(std::string(whileAway ? "Notification delivered while the game was closed " : "Notification ") +
-                       std::to_string(request.id) + ": " + request.title + " - " + request.message);
+    engine::Debug::Log(std::string(whileAway ? "Notification delivered while the game was closed " : "Notification ")
+        + std::to_string(request.id) + ": " + request.title + " - " + request.message);
     if (!whileAway && m_desktop && !engine::Application::IsHeadless()) {
         ShowOnDesktop(request);
     }
@@ -227,11 +241,14 @@ void LocalNotificationService::ArmCheck()
         return;
     }
     m_checkArmed = true;
-    MainThreadQueue::Instance().Post(m_owner, [this] {
-        m_checkArmed = false;
-        DeliverDue();
-        ArmCheck();
-    }, 1.0);
+    MainThreadQueue::Instance().Post(
+        m_owner,
+        [this] {
+            m_checkArmed = false;
+            DeliverDue();
+            ArmCheck();
+        },
+        1.0);
 }
 
 void LocalNotificationService::Save()

@@ -91,10 +91,10 @@ void WriteServerFile(RecordFile& file, const std::string& key, const std::string
 } // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(const std::filesystem::path& folder, Options options)
-    : m_options(options),
-      m_serverFile(folder, "remote_server.json"),
-      m_stateFile(folder, "remote_config.json"),
-      m_owner(MainThreadQueue::Instance().NewOwner())
+    : m_options(options)
+    , m_serverFile(folder, "remote_server.json")
+    , m_stateFile(folder, "remote_config.json")
+    , m_owner(MainThreadQueue::Instance().NewOwner())
 {
     LoadSaved();
 }
@@ -143,7 +143,8 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
         // Young enough: served from the cache without asking the server.
         m_info.lastFetchStatus = LastFetchStatus::Success;
         if (onComplete) {
-            MainThreadQueue::Instance().Post(m_owner, [done = std::move(onComplete)] { done(FetchOutcome::Completed); });
+            MainThreadQueue::Instance().Post(
+                m_owner, [done = std::move(onComplete)] { done(FetchOutcome::Completed); });
         }
         return;
     }
@@ -154,8 +155,8 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
     m_jobs.push_back(job);
     // The answer arrives after the fetch's delay on the pump's clock, so a headless run sees it
     // in the same frame every time, however fast the worker was.
-    MainThreadQueue::Instance().Post(m_owner, [this, job, done = std::move(onComplete)] { Deliver(job, done); },
-                                     m_options.fetchDelay);
+    MainThreadQueue::Instance().Post(
+        m_owner, [this, job, done = std::move(onComplete)] { Deliver(job, done); }, m_options.fetchDelay);
 }
 
 void LocalRemoteConfig::RunFetch(FetchJob& job, bool online)
@@ -180,7 +181,8 @@ void LocalRemoteConfig::RunFetch(FetchJob& job, bool online)
     job.result = std::move(result);
 }
 
-void LocalRemoteConfig::Deliver(const std::shared_ptr<FetchJob>& job, const std::function<void(FetchOutcome)>& onComplete)
+void LocalRemoteConfig::Deliver(
+    const std::shared_ptr<FetchJob>& job, const std::function<void(FetchOutcome)>& onComplete)
 {
     // Nearly always finished long ago; waiting here keeps the answer on its frame.
     if (job->worker.joinable()) {
@@ -244,7 +246,8 @@ void LocalRemoteConfig::SetServerValue(const std::string& key, const std::string
     WriteServerFile(m_serverFile, key, value);
 }
 
-void LocalRemoteConfig::WriteServerValue(const std::filesystem::path& folder, const std::string& key, const std::string& value)
+void LocalRemoteConfig::WriteServerValue(
+    const std::filesystem::path& folder, const std::string& key, const std::string& value)
 {
     RecordFile file(folder, "remote_server.json");
     WriteServerFile(file, key, value);

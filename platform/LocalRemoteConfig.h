@@ -25,8 +25,8 @@ namespace platform {
 class LocalRemoteConfig final : public RemoteConfig {
 public:
     struct Options {
-        float fetchDelay = 0.25f;   ///< seconds of pump time from the request to its answer
-        bool throttled = false;     ///< every fetch that reaches the server is throttled
+        float fetchDelay = 0.25f; ///< seconds of pump time from the request to its answer
+        bool throttled = false; ///< every fetch that reaches the server is throttled
     };
 
     /// `folder` empty: memory only (no server file, nothing kept).

@@ -66,8 +66,9 @@ void MainThreadQueue::Advance(double seconds)
             std::lock_guard lock(m_mutex);
             auto best = m_entries.end();
             for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-                if (it->due <= m_now && it->order <= lastOrder && (best == m_entries.end() || it->due < best->due ||
-                                         (it->due == best->due && it->order < best->order))) {
+                if (it->due <= m_now && it->order <= lastOrder
+                    && (best == m_entries.end() || it->due < best->due
+                        || (it->due == best->due && it->order < best->order))) {
                     best = it;
                 }
             }

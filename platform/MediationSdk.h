@@ -33,10 +33,10 @@ struct MediationErrorInfo {
 /// The impression record of one ad.
 struct MediationAdInfo {
     std::string adUnitIdentifier;
-    std::string adFormat;       ///< "BANNER", "MREC", "INTER", "REWARDED"
+    std::string adFormat; ///< "BANNER", "MREC", "INTER", "REWARDED"
     std::string networkName;
-    std::string placement;      ///< as passed to Show (empty when none)
-    double revenue = 0.0;       ///< US dollars; -1 when not known
+    std::string placement; ///< as passed to Show (empty when none)
+    double revenue = 0.0; ///< US dollars; -1 when not known
 };
 
 struct MediationReward {

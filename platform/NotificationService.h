@@ -12,16 +12,16 @@ namespace platform {
 /// One local notification as the game asks for it.
 struct NotificationRequest {
     int id = 0;
-    double delaySeconds = 0.0;             ///< seconds from the request until it is shown
+    double delaySeconds = 0.0; ///< seconds from the request until it is shown
     std::string title;
     std::string message;
     std::string ticker;
     bool sound = true;
     bool vibrate = true;
     bool lights = true;
-    std::string smallIcon;                 ///< one of the service's icon names (`kSmallIconBell`)
+    std::string smallIcon; ///< one of the service's icon names (`kSmallIconBell`)
     engine::Color smallIconColor = engine::Color::White();
-    std::string largeIcon;                 ///< an icon resource of the app ("app_icon")
+    std::string largeIcon; ///< an icon resource of the app ("app_icon")
 };
 
 /// A notification waiting to be shown.

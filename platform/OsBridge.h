@@ -17,7 +17,8 @@ using BridgeValue = std::variant<std::monostate, bool, int, std::string, BridgeO
 class BridgeObject {
 public:
     BridgeObject(std::string className, std::vector<BridgeValue> arguments)
-        : m_className(std::move(className)), m_arguments(std::move(arguments))
+        : m_className(std::move(className))
+        , m_arguments(std::move(arguments))
     {
     }
     const std::string& ClassName() const { return m_className; }
@@ -47,11 +48,13 @@ public:
     /// A new object of `className`.
     virtual BridgeObjectPtr NewObject(std::string_view className, std::vector<BridgeValue> arguments) = 0;
     /// Calls `method` on `target`; an unknown call logs a warning and returns nothing.
-    virtual BridgeValue Call(const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments) = 0;
+    virtual BridgeValue Call(const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments)
+        = 0;
 
     /// `Call` with the result read as T, or `fallback` when it has another type.
     template <class T>
-    T CallAs(const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments, T fallback = T{})
+    T CallAs(
+        const BridgeObjectPtr& target, std::string_view method, std::vector<BridgeValue> arguments, T fallback = T{})
     {
         const BridgeValue result = Call(target, method, std::move(arguments));
         if (const T* value = std::get_if<T>(&result)) {

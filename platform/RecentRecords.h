@@ -12,8 +12,7 @@ namespace platform {
 /// are dropped in one go, and the storage, once grown to 2 × `kKept`, is reused, never grown
 /// again. Positions stay countable across drops: the record at index `i` of `Items()` is the
 /// `Dropped() + i`-th of the run.
-template <class T>
-class RecentRecords {
+template <class T> class RecentRecords {
 public:
     /// At the game's pace some 20 levels of analytics events or attribution records. Either list
     /// holds about 110 KB at most with the game's mix of records, and under 250 KB even if every

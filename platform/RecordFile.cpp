@@ -101,14 +101,16 @@ std::optional<nlohmann::json> RecordFile::Read(bool* broken) const
     }
     JsonFileRead read = ReadJsonFile(m_path);
     switch (read.state) {
-    case JsonFileRead::State::Missing: return std::nullopt;
+    case JsonFileRead::State::Missing:
+        return std::nullopt;
     case JsonFileRead::State::Broken:
         if (broken != nullptr) {
             *broken = true;
         }
         Reject(read.problem);
         return std::nullopt;
-    case JsonFileRead::State::Ok: break;
+    case JsonFileRead::State::Ok:
+        break;
     }
     return std::move(read.document);
 }
@@ -120,11 +122,11 @@ void RecordFile::Reject(const std::string& problem) const
     }
     std::string reason;
     if (const auto aside = engine::MoveFileAside(m_path, &reason)) {
-        engine::Debug::Write(engine::LogLevel::Warning, m_path.string() + " " + problem + "; moved it to '" + aside->string() +
-                                                            "' and using the defaults");
+        engine::Debug::Write(engine::LogLevel::Warning,
+            m_path.string() + " " + problem + "; moved it to '" + aside->string() + "' and using the defaults");
     } else {
-        engine::Debug::Write(engine::LogLevel::Warning, m_path.string() + " " + problem + "; using the defaults (it cannot be moved aside: " +
-                                                            reason + ")");
+        engine::Debug::Write(engine::LogLevel::Warning,
+            m_path.string() + " " + problem + "; using the defaults (it cannot be moved aside: " + reason + ")");
     }
 }
 
@@ -140,7 +142,7 @@ std::string ToIso8601Utc(std::chrono::system_clock::time_point time)
     gmtime_r(&seconds, &parts);
     char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, fraction);
+        parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, fraction);
     return text;
 }
 

@@ -14,7 +14,7 @@ namespace platform {
 /// older ones move up by one and the oldest beyond `keptFiles` (the file included) is dropped.
 struct Rotation {
     std::uintmax_t maxBytes = 1024 * 1024; ///< bytes
-    int keptFiles = 3;                     ///< the file, "<file>.1" and "<file>.2"
+    int keptFiles = 3; ///< the file, "<file>.1" and "<file>.2"
 };
 
 /// Renames `file` to "<file>.1", "<file>.1" to "<file>.2" and so on, dropping what would become

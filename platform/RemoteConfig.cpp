@@ -65,9 +65,15 @@ struct MemoryRemoteConfig::Impl {
     MainThreadQueue::Owner owner = MainThreadQueue::Instance().NewOwner();
 };
 
-MemoryRemoteConfig::MemoryRemoteConfig() : m_impl(std::make_unique<Impl>()) {}
+MemoryRemoteConfig::MemoryRemoteConfig()
+    : m_impl(std::make_unique<Impl>())
+{
+}
 
-MemoryRemoteConfig::~MemoryRemoteConfig() { MainThreadQueue::Instance().CancelAll(m_impl->owner); }
+MemoryRemoteConfig::~MemoryRemoteConfig()
+{
+    MainThreadQueue::Instance().CancelAll(m_impl->owner);
+}
 
 void MemoryRemoteConfig::SetDefaults(const std::vector<std::pair<std::string, ConfigDefault>>& defaults)
 {
@@ -90,7 +96,8 @@ ConfigValue MemoryRemoteConfig::GetValue(std::string_view key) const
     return {};
 }
 
-void MemoryRemoteConfig::FetchAsync(std::chrono::seconds /*cacheExpiration*/, std::function<void(FetchOutcome)> onComplete)
+void MemoryRemoteConfig::FetchAsync(
+    std::chrono::seconds /*cacheExpiration*/, std::function<void(FetchOutcome)> onComplete)
 {
     {
         std::lock_guard lock(m_impl->mutex);
@@ -99,7 +106,8 @@ void MemoryRemoteConfig::FetchAsync(std::chrono::seconds /*cacheExpiration*/, st
     }
     if (onComplete) {
         // No server behind this store: the task faults, delivered like any other completion.
-        MainThreadQueue::Instance().Post(m_impl->owner, [done = std::move(onComplete)] { done(FetchOutcome::Faulted); });
+        MainThreadQueue::Instance().Post(
+            m_impl->owner, [done = std::move(onComplete)] { done(FetchOutcome::Faulted); });
     }
 }
 
@@ -109,7 +117,10 @@ ConfigInfo MemoryRemoteConfig::Info() const
     return m_impl->info;
 }
 
-bool MemoryRemoteConfig::Activate() { return false; }
+bool MemoryRemoteConfig::Activate()
+{
+    return false;
+}
 
 void MemoryRemoteConfig::SetActivatedValue(std::string key, std::string value)
 {

@@ -20,7 +20,11 @@ enum class ValueSource { Static, Default, Remote };
 class ConfigValue {
 public:
     ConfigValue() = default;
-    ConfigValue(std::string text, ValueSource source) : m_text(std::move(text)), m_source(source) {}
+    ConfigValue(std::string text, ValueSource source)
+        : m_text(std::move(text))
+        , m_source(source)
+    {
+    }
 
     const std::string& StringValue() const { return m_text; }
     ValueSource Source() const { return m_source; }
@@ -44,7 +48,7 @@ struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
     std::chrono::system_clock::time_point throttledEndTime{}; ///< meaningful after a throttled fetch
-    std::chrono::system_clock::time_point fetchTime{};        ///< time of the latest successful fetch
+    std::chrono::system_clock::time_point fetchTime{}; ///< time of the latest successful fetch
 };
 
 /// Remote configuration: server-side key/value settings with local defaults.

@@ -5,6 +5,9 @@
 
 namespace platform {
 
-void ServicePump::BeginFrame() { MainThreadQueue::Instance().Advance(engine::Time::UnscaledDeltaTime()); }
+void ServicePump::BeginFrame()
+{
+    MainThreadQueue::Instance().Advance(engine::Time::UnscaledDeltaTime());
+}
 
 } // namespace platform

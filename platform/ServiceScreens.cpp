@@ -47,11 +47,13 @@ void AdOverlayView::Refresh()
 engine::GameObject* ServiceScreens::BuildAdOverlay(std::string_view title, std::function<void()> onClose)
 {
     engine::GameObject* root = RootCanvas("AdOverlay", kAdOrder);
-    engine::GameObject* page = UiFactory::CreatePanel(root, "Page", UiLayout::Stretch(), Color{0.08f, 0.08f, 0.1f, 0.96f});
+    engine::GameObject* page
+        = UiFactory::CreatePanel(root, "Page", UiLayout::Stretch(), Color{0.08f, 0.08f, 0.1f, 0.96f});
     UiFactory::CreateText(page, "Title", title, 160, UiLayout::Center({900.0f, 240.0f}, {0.0f, 200.0f}));
-    engine::Text* countdown = UiFactory::CreateText(page, "Countdown", "", 96, UiLayout::Center({600.0f, 160.0f}, {0.0f, -80.0f}));
-    engine::Button* close = UiFactory::CreateButton(page, "AdClose", "X", UiLayout::At({1.0f, 1.0f}, {140.0f, 140.0f}, {-40.0f, -40.0f}),
-                                                    72, Color{0.85f, 0.85f, 0.85f, 1.0f});
+    engine::Text* countdown
+        = UiFactory::CreateText(page, "Countdown", "", 96, UiLayout::Center({600.0f, 160.0f}, {0.0f, -80.0f}));
+    engine::Button* close = UiFactory::CreateButton(page, "AdClose", "X",
+        UiLayout::At({1.0f, 1.0f}, {140.0f, 140.0f}, {-40.0f, -40.0f}), 72, Color{0.85f, 0.85f, 0.85f, 1.0f});
     Bind(close, std::move(onClose));
     auto* view = root->AddComponent<AdOverlayView>();
     view->countdown = countdown;
@@ -62,13 +64,14 @@ engine::GameObject* ServiceScreens::BuildAdOverlay(std::string_view title, std::
 engine::GameObject* ServiceScreens::BuildBanner(std::string_view caption)
 {
     engine::GameObject* root = RootCanvas("AdBanner", kBannerOrder);
-    engine::GameObject* strip = UiFactory::CreatePanel(root, "Banner", UiLayout::Row(170.0f, 0.0f), Color{0.95f, 0.93f, 0.75f, 1.0f});
+    engine::GameObject* strip
+        = UiFactory::CreatePanel(root, "Banner", UiLayout::Row(170.0f, 0.0f), Color{0.95f, 0.93f, 0.75f, 1.0f});
     UiFactory::CreateText(strip, "Caption", caption, 56)->color = Color::Black();
     return root;
 }
 
-engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline,
-                                                     const std::string& privacyUrl)
+engine::GameObject* ServiceScreens::BuildConsentForm(
+    std::function<void()> onAccept, std::function<void()> onDecline, const std::string& privacyUrl)
 {
     // The game's own look: a dark rounded card, a gold outlined title, chunky buttons.
     constexpr Color kCard = Color::Hex(0x2B3A67);
@@ -79,7 +82,8 @@ engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAcc
     engine::GameObject* root = RootCanvas("ConsentForm", kConsentOrder);
     UiFactory::CreatePanel(root, "Shade", UiLayout::Stretch(), Color{0.05f, 0.07f, 0.16f, 0.78f});
     // Below the loading screen's logo, which stays readable over the shade.
-    engine::GameObject* card = UiFactory::CreatePanel(root, "Card", UiLayout::Center({900.0f, 1180.0f}, {0.0f, -190.0f}), kCard);
+    engine::GameObject* card
+        = UiFactory::CreatePanel(root, "Card", UiLayout::Center({900.0f, 1180.0f}, {0.0f, -190.0f}), kCard);
     if (auto* face = card->GetComponent<engine::Image>()) {
         face->sprite = "panel";
     }
@@ -88,11 +92,12 @@ engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAcc
     title->bold = true;
     title->outline = true;
     UiFactory::CreateText(card, "Message",
-                          "Tumbledown and its ad partners would like to use data from your device to show you "
-                          "personalised ads and measure them. You can change your mind at any time in the settings.",
-                          44, UiLayout::Stretch(70.0f, 560.0f, 70.0f, 230.0f));
+        "Tumbledown and its ad partners would like to use data from your device to show you "
+        "personalised ads and measure them. You can change your mind at any time in the settings.",
+        44, UiLayout::Stretch(70.0f, 560.0f, 70.0f, 230.0f));
     const auto button = [card](std::string_view name, std::string_view label, float y, Color color) {
-        engine::Button* made = UiFactory::CreateButton(card, name, label, UiLayout::At({0.5f, 0.0f}, {720.0f, 140.0f}, {0.0f, y}), 54, color);
+        engine::Button* made = UiFactory::CreateButton(
+            card, name, label, UiLayout::At({0.5f, 0.0f}, {720.0f, 140.0f}, {0.0f, y}), 54, color);
         made->GetComponent<engine::Image>()->sprite = "button";
         if (engine::Transform* text = made->transform().Find("Text")) {
             if (auto* caption = text->gameObject().GetComponent<engine::Text>()) {
@@ -108,7 +113,7 @@ engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAcc
     Bind(button("ConsentDecline", "Do not consent", 200.0f, kDecline), std::move(onDecline));
     if (privacyUrl.rfind("https://", 0) == 0) {
         engine::Button* link = UiFactory::CreateButton(card, "ConsentPrivacy", "Privacy policy",
-                                                       UiLayout::At({0.5f, 0.0f}, {460.0f, 90.0f}, {0.0f, 70.0f}), 42, Color::Clear());
+            UiLayout::At({0.5f, 0.0f}, {460.0f, 90.0f}, {0.0f, 70.0f}), 42, Color::Clear());
         if (engine::Transform* text = link->transform().Find("Text")) {
             if (auto* caption = text->gameObject().GetComponent<engine::Text>()) {
                 caption->color = kGold;
@@ -116,7 +121,8 @@ engine::GameObject* ServiceScreens::BuildConsentForm(std::function<void()> onAcc
         }
         Bind(link, [privacyUrl] { engine::Application::OpenURL(privacyUrl); });
     } else if (!privacyUrl.empty()) {
-        engine::Debug::LogWarning("consent form: the privacy link \"" + privacyUrl + "\" is not an https address; it is left out");
+        engine::Debug::LogWarning(
+            "consent form: the privacy link \"" + privacyUrl + "\" is not an https address; it is left out");
     }
     return root;
 }

@@ -30,8 +30,8 @@ public:
     /// `ConsentForm`: a card with a title, the request, `ConsentAccept`, `ConsentDecline` and the
     /// link `ConsentPrivacy`, which opens `privacyUrl` through the application's URL opener. A
     /// URL that is not https is not offered (a warning names it) and the link is left out.
-    static engine::GameObject* BuildConsentForm(std::function<void()> onAccept, std::function<void()> onDecline,
-                                                const std::string& privacyUrl = {});
+    static engine::GameObject* BuildConsentForm(
+        std::function<void()> onAccept, std::function<void()> onDecline, const std::string& privacyUrl = {});
     /// Hides `screen` at once (a script sees it gone in the same frame) and destroys it.
     static void Remove(engine::GameObject* screen);
 };

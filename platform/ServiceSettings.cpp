@@ -13,12 +13,21 @@ namespace {
 class Reader {
 public:
     Reader(const nlohmann::json& object, std::string file, std::string path, std::vector<std::string>* warnings)
-        : m_object(object), m_file(std::move(file)), m_path(std::move(path)), m_warnings(warnings)
+        : m_object(object)
+        , m_file(std::move(file))
+        , m_path(std::move(path))
+        , m_warnings(warnings)
     {
     }
 
-    void Read(const char* key, std::string& out) { Take(key, out, [](const nlohmann::json& v) { return v.is_string(); }); }
-    void Read(const char* key, bool& out) { Take(key, out, [](const nlohmann::json& v) { return v.is_boolean(); }); }
+    void Read(const char* key, std::string& out)
+    {
+        Take(key, out, [](const nlohmann::json& v) { return v.is_string(); });
+    }
+    void Read(const char* key, bool& out)
+    {
+        Take(key, out, [](const nlohmann::json& v) { return v.is_boolean(); });
+    }
     // A number beyond float's range has no float value (converting it is undefined).
     void Read(const char* key, float& out)
     {
@@ -26,7 +35,10 @@ public:
             return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
         });
     }
-    void Read(const char* key, double& out) { Take(key, out, [](const nlohmann::json& v) { return v.is_number(); }); }
+    void Read(const char* key, double& out)
+    {
+        Take(key, out, [](const nlohmann::json& v) { return v.is_number(); });
+    }
 
     Reader Child(const char* key) const
     {
@@ -43,8 +55,7 @@ public:
     }
 
 private:
-    template <class T, class Test>
-    void Take(const char* key, T& out, Test accepts)
+    template <class T, class Test> void Take(const char* key, T& out, Test accepts)
     {
         const auto found = m_object.find(key);
         if (found == m_object.end()) {
@@ -156,8 +167,8 @@ ServiceSettings ServiceSettings::FromFile(const std::string& file, std::vector<s
     const JsonFileRead read = ReadJsonFile(file);
     if (read.state != JsonFileRead::State::Ok) {
         if (warnings != nullptr) {
-            warnings->push_back(file + " " + (read.state == JsonFileRead::State::Missing ? "is missing" : read.problem) +
-                                "; the services use their defaults");
+            warnings->push_back(file + " " + (read.state == JsonFileRead::State::Missing ? "is missing" : read.problem)
+                + "; the services use their defaults");
         }
         return {};
     }

@@ -33,7 +33,8 @@ void Services::AddPump(engine::Engine& engine)
     }
 }
 
-void Services::InstallLocal(engine::Engine& engine, const ServiceSettings& settings, const std::filesystem::path& dataFolder)
+void Services::InstallLocal(
+    engine::Engine& engine, const ServiceSettings& settings, const std::filesystem::path& dataFolder)
 {
     ServiceSettings& active = ActiveServiceSettings();
     active = settings;
@@ -48,7 +49,8 @@ void Services::InstallLocal(engine::Engine& engine, const ServiceSettings& setti
     MediationSdk::SetInstance(std::make_shared<LocalMediationSdk>(active));
     DirectAdNetwork::SetInstance(std::make_shared<LocalDirectAdNetwork>(active));
     ConsentService::SetInstance(std::make_shared<LocalConsentService>(dataFolder, active));
-    NotificationService::SetInstance(std::make_shared<LocalNotificationService>(dataFolder, active.desktopNotifications));
+    NotificationService::SetInstance(
+        std::make_shared<LocalNotificationService>(dataFolder, active.desktopNotifications));
     OsBridge::SetInstance(std::make_shared<DesktopOsBridge>());
 
     if (active.offline) {
@@ -71,9 +73,15 @@ void Services::Uninstall()
     Folder().clear();
 }
 
-const std::filesystem::path& Services::DataFolder() { return Folder(); }
+const std::filesystem::path& Services::DataFolder()
+{
+    return Folder();
+}
 
-void Services::SetAdsFill(bool fill) { ActiveServiceSettings().adsFill = fill; }
+void Services::SetAdsFill(bool fill)
+{
+    ActiveServiceSettings().adsFill = fill;
+}
 
 void Services::SetRemoteServerValue(const std::string& key, const std::string& value)
 {

@@ -19,7 +19,8 @@ public:
     /// remote_server.json, consent.json), adds the event pump to `engine`, and with
     /// `settings.offline` forces the internet as not reachable. Main thread; call once at start,
     /// before the first scene is built.
-    static void InstallLocal(engine::Engine& engine, const ServiceSettings& settings, const std::filesystem::path& dataFolder);
+    static void InstallLocal(
+        engine::Engine& engine, const ServiceSettings& settings, const std::filesystem::path& dataFolder);
     /// Adds the event pump to `engine` unless it has one (tests that use the memory stand-ins).
     static void AddPump(engine::Engine& engine);
     /// Returns every service to its memory-only stand-in and drops the pump's pending events.

@@ -22,8 +22,7 @@ namespace seeded_runs {
 
 namespace {
 
-template <class Hazard>
-bool Has(const engine::GameObject& object)
+template <class Hazard> bool Has(const engine::GameObject& object)
 {
     return object.GetComponent<Hazard>() != nullptr;
 }

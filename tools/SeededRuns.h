@@ -13,8 +13,8 @@ namespace seeded_runs {
 /// The hazard kinds a run reports, in the order of their columns.
 enum class HazardKind { TNT, Mine, Bomb, Saw, PushBox, Rocket, Bolt, Count };
 constexpr int kHazardKinds = static_cast<int>(HazardKind::Count);
-constexpr std::array<const char*, kHazardKinds> kHazardKindNames = {"tnt", "mine", "bomb", "saw",
-                                                                    "pushbox", "rocket", "bolt"};
+constexpr std::array<const char*, kHazardKinds> kHazardKindNames
+    = {"tnt", "mine", "bomb", "saw", "pushbox", "rocket", "bolt"};
 
 /// Rides on a ragdoll part for one run and sets bit `1u << kind` of `*touched` for each hazard
 /// kind the part touched. Does nothing while `touched` is null.

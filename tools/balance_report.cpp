@@ -125,10 +125,11 @@ int CoresAvailable()
             }
         };
         const LevelRunResult result = run.Run(options);
-        const bool sound = result.secondsToRest >= 0.0f && !result.leftLevel && !result.tunnelled && result.errors.empty();
+        const bool sound
+            = result.secondsToRest >= 0.0f && !result.leftLevel && !result.tunnelled && result.errors.empty();
         char line[160];
         const int length = std::snprintf(line, sizeof line, "%d %u %d %d %.3f %d %u\n", map, seed, result.hardImpacts,
-                                         result.coins, static_cast<double>(result.secondsToRest), sound ? 1 : 0, touched);
+            result.coins, static_cast<double>(result.secondsToRest), sound ? 1 : 0, touched);
         if (write(fd, line, static_cast<std::size_t>(length)) != length) {
             _exit(1);
         }
@@ -158,22 +159,17 @@ pid_t SpawnEconomy(const Settings& settings, const fs::path& dataDir, int& fd)
     const std::string levels = std::to_string(settings.levels);
     const std::string seed = std::to_string(settings.seed);
     const std::string data = dataDir.string();
-    std::vector<char*> argv = {const_cast<char*>(settings.tumbledown.c_str()),
-                               const_cast<char*>("--headless"),
-                               const_cast<char*>("--autoplay"),
-                               const_cast<char*>(levels.c_str()),
-                               const_cast<char*>("--seed"),
-                               const_cast<char*>(seed.c_str()),
-                               const_cast<char*>("--data-dir"),
-                               const_cast<char*>(data.c_str()),
-                               nullptr};
+    std::vector<char*> argv = {const_cast<char*>(settings.tumbledown.c_str()), const_cast<char*>("--headless"),
+        const_cast<char*>("--autoplay"), const_cast<char*>(levels.c_str()), const_cast<char*>("--seed"),
+        const_cast<char*>(seed.c_str()), const_cast<char*>("--data-dir"), const_cast<char*>(data.c_str()), nullptr};
     pid_t pid = -1;
     const int error = posix_spawn(&pid, settings.tumbledown.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (error != 0) {
         close(pipeFds[0]);
-        std::fprintf(stderr, "balance_report: cannot start %s: %s\n", settings.tumbledown.c_str(), std::strerror(error));
+        std::fprintf(
+            stderr, "balance_report: cannot start %s: %s\n", settings.tumbledown.c_str(), std::strerror(error));
         return -1;
     }
     fd = pipeFds[0];
@@ -184,8 +180,9 @@ pid_t SpawnEconomy(const Settings& settings, const fs::path& dataDir, int& fd)
 /// power level 2 (next 140), income level 2 (next 150); unlocked map 4"
 bool ParseLevel(const std::string& line, Level& level)
 {
-    static const std::regex pattern(R"(^level (\d+): map (\d+), (\d+) hard impacts, (\d+) coins paid .*, balance (-?\d+), )"
-                                    R"(power level (\d+) \(next (\d+|none)\), income level (\d+) \(next (\d+|none)\))");
+    static const std::regex pattern(
+        R"(^level (\d+): map (\d+), (\d+) hard impacts, (\d+) coins paid .*, balance (-?\d+), )"
+        R"(power level (\d+) \(next (\d+|none)\), income level (\d+) \(next (\d+|none)\))");
     std::smatch match;
     if (!std::regex_search(line, match, pattern)) {
         return false;
@@ -200,14 +197,14 @@ void DrawProgress(int runsDone, int runsTotal, int levelsDone, int levelsTotal)
     constexpr int kWidth = 40;
     const double share = static_cast<double>(runsDone + levelsDone) / std::max(1, runsTotal + levelsTotal);
     const int filled = static_cast<int>(share * kWidth);
-    std::fprintf(stderr, "\r[%s%s] %3d%%  runs %d/%d  economy levels %d/%d", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), static_cast<int>(share * 100.0), runsDone,
-                 runsTotal, levelsDone, levelsTotal);
+    std::fprintf(stderr, "\r[%s%s] %3d%%  runs %d/%d  economy levels %d/%d",
+        std::string(static_cast<std::size_t>(filled), '#').c_str(),
+        std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), static_cast<int>(share * 100.0), runsDone,
+        runsTotal, levelsDone, levelsTotal);
     std::fflush(stderr);
 }
 
-template <class T>
-double Quantile(std::vector<T> values, double q)
+template <class T> double Quantile(std::vector<T> values, double q)
 {
     if (values.empty()) {
         return 0.0;
@@ -216,12 +213,12 @@ double Quantile(std::vector<T> values, double q)
     const double at = q * static_cast<double>(values.size() - 1);
     const auto low = static_cast<std::size_t>(at);
     const std::size_t high = std::min(low + 1, values.size() - 1);
-    return static_cast<double>(values[low]) + (at - static_cast<double>(low)) * (static_cast<double>(values[high]) - static_cast<double>(values[low]));
+    return static_cast<double>(values[low])
+        + (at - static_cast<double>(low)) * (static_cast<double>(values[high]) - static_cast<double>(values[low]));
 }
 
 /// Five numbers per map for a box plot: minimum, lower quartile, median, upper quartile, maximum.
-template <class Pick>
-void WriteBoxes(const fs::path& file, const char* what, const std::vector<Run>& runs, Pick pick)
+template <class Pick> void WriteBoxes(const fs::path& file, const char* what, const std::vector<Run>& runs, Pick pick)
 {
     std::ofstream out(file);
     out << "map,min,q1,median,q3,max,runs\n";
@@ -232,8 +229,8 @@ void WriteBoxes(const fs::path& file, const char* what, const std::vector<Run>& 
                 values.push_back(pick(run));
             }
         }
-        out << map << ',' << Quantile(values, 0.0) << ',' << Quantile(values, 0.25) << ',' << Quantile(values, 0.5) << ','
-            << Quantile(values, 0.75) << ',' << Quantile(values, 1.0) << ',' << values.size() << '\n';
+        out << map << ',' << Quantile(values, 0.0) << ',' << Quantile(values, 0.25) << ',' << Quantile(values, 0.5)
+            << ',' << Quantile(values, 0.75) << ',' << Quantile(values, 1.0) << ',' << values.size() << '\n';
     }
     (void)what;
 }
@@ -275,9 +272,12 @@ bool BoxPlot(const fs::path& dir, const std::string& name, const std::string& ti
 {
     const std::string data = (dir / (name + ".csv")).string();
     return Plot(dir, name,
-                "set title '" + title + "'\nset ylabel '" + axis + "'\nset boxwidth 0.5\nset style fill solid 0.35 border -1\n"
-                    "unset key\n" + MapTics() + "set yrange [0:*]\nplot '" + data +
-                    "' using 1:3:2:6:5 with candlesticks whiskerbars lc rgb '#3A7BD5', '' using 1:4:4:4:4 with candlesticks lt -1 lw 2\n");
+        "set title '" + title + "'\nset ylabel '" + axis
+            + "'\nset boxwidth 0.5\nset style fill solid 0.35 border -1\n"
+              "unset key\n"
+            + MapTics() + "set yrange [0:*]\nplot '" + data
+            + "' using 1:3:2:6:5 with candlesticks whiskerbars lc rgb '#3A7BD5', '' using 1:4:4:4:4 with candlesticks "
+              "lt -1 lw 2\n");
 }
 
 } // namespace
@@ -300,7 +300,9 @@ int main(int argc, char** argv)
         } else if (arg == "--tumbledown" && hasValue) {
             settings.tumbledown = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: balance_report [--runs N] [--out DIR] [--levels L] [--seed S] [--jobs J] [--tumbledown PATH]\n");
+            std::fprintf(stderr,
+                "usage: balance_report [--runs N] [--out DIR] [--levels L] [--seed S] [--jobs J] [--tumbledown "
+                "PATH]\n");
             return 2;
         }
     }
@@ -308,7 +310,8 @@ int main(int argc, char** argv)
     std::error_code error;
     fs::create_directories(settings.out, error);
     if (error) {
-        std::fprintf(stderr, "balance_report: cannot make %s: %s\n", settings.out.string().c_str(), error.message().c_str());
+        std::fprintf(
+            stderr, "balance_report: cannot make %s: %s\n", settings.out.string().c_str(), error.message().c_str());
         return 1;
     }
     const fs::path map8 = engine::AssetDatabase::Instance().Root() / kMap8;
@@ -397,8 +400,8 @@ int main(int argc, char** argv)
         int status = 0;
         waitpid(child.pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "\nbalance_report: %s (process %d) failed\n", child.economy ? "the economy run" : "a worker",
-                         static_cast<int>(child.pid));
+            std::fprintf(stderr, "\nbalance_report: %s (process %d) failed\n",
+                child.economy ? "the economy run" : "a worker", static_cast<int>(child.pid));
             failed = true;
         }
     }
@@ -409,9 +412,10 @@ int main(int argc, char** argv)
         failed = true;
     }
     const double playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "\n%d runs on %d maps and %zu economy levels in %.1f s on %d workers\n", static_cast<int>(runs.size()), kMaps,
-                 levels.size(), playSeconds, workers);
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.map != b.map ? a.map < b.map : a.seed < b.seed; });
+    std::fprintf(stderr, "\n%d runs on %d maps and %zu economy levels in %.1f s on %d workers\n",
+        static_cast<int>(runs.size()), kMaps, levels.size(), playSeconds, workers);
+    std::sort(runs.begin(), runs.end(),
+        [](const Run& a, const Run& b) { return a.map != b.map ? a.map < b.map : a.seed < b.seed; });
 
     const fs::path& dir = settings.out;
     {
@@ -422,7 +426,8 @@ int main(int argc, char** argv)
         }
         out << '\n';
         for (const Run& run : runs) {
-            out << run.map << ',' << run.seed << ',' << run.impacts << ',' << run.coins << ',' << run.seconds << ',' << run.sound;
+            out << run.map << ',' << run.seed << ',' << run.impacts << ',' << run.coins << ',' << run.seconds << ','
+                << run.sound;
             for (int k = 0; k < kHazardKinds; ++k) {
                 out << ',' << ((run.touched >> k) & 1u);
             }
@@ -461,8 +466,9 @@ int main(int argc, char** argv)
         std::ofstream out(dir / "economy.csv");
         out << "level,map,impacts,coins_paid,balance,power_level,power_next,income_level,income_next\n";
         for (const Level& level : levels) {
-            out << level.level << ',' << level.map << ',' << level.impacts << ',' << level.coinsPaid << ',' << level.balance << ','
-                << level.powerLevel << ',' << level.powerNext << ',' << level.incomeLevel << ',' << level.incomeNext << '\n';
+            out << level.level << ',' << level.map << ',' << level.impacts << ',' << level.coinsPaid << ','
+                << level.balance << ',' << level.powerLevel << ',' << level.powerNext << ',' << level.incomeLevel << ','
+                << level.incomeNext << '\n';
         }
     }
     // The first level after which the balance pays for each upgrade level's price.
@@ -472,10 +478,11 @@ int main(int argc, char** argv)
         std::map<std::pair<std::string, int>, bool> seen;
         for (const Level& level : levels) {
             for (const auto& [name, next, current] : {std::tuple{"power", level.powerNext, level.powerLevel},
-                                                      std::tuple{"income", level.incomeNext, level.incomeLevel}}) {
+                     std::tuple{"income", level.incomeNext, level.incomeLevel}}) {
                 if (next >= 0 && level.balance >= next && !seen[{name, current + 1}]) {
                     seen[{name, current + 1}] = true;
-                    out << level.level << ',' << level.balance << ',' << name << ',' << current + 1 << ',' << next << '\n';
+                    out << level.level << ',' << level.balance << ',' << name << ',' << current + 1 << ',' << next
+                        << '\n';
                 }
             }
         }
@@ -484,25 +491,34 @@ int main(int argc, char** argv)
     bool drawn = BoxPlot(dir, "impacts", "Hard impacts per run, default push", "hard impacts");
     drawn = BoxPlot(dir, "seconds", "Game seconds from the release to rest", "seconds") && drawn;
     drawn = Plot(dir, "hazards",
-                 "set title 'Share of runs touching each hazard'\nset ylabel 'share of runs'\nset yrange [0:1.05]\n"
-                 "set style data histograms\nset style histogram clustered gap 1\nset style fill solid 0.8 border -1\n"
-                 "set key outside right\nplot for [k=2:" + std::to_string(kHazardKinds + 1) + "] '" + (dir / "hazards.csv").string() +
-                     "' using k:xtic(1)\n") &&
-            drawn;
+                "set title 'Share of runs touching each hazard'\nset ylabel 'share of runs'\nset yrange [0:1.05]\n"
+                "set style data histograms\nset style histogram clustered gap 1\nset style fill solid 0.8 border -1\n"
+                "set key outside right\nplot for [k=2:"
+                    + std::to_string(kHazardKinds + 1) + "] '" + (dir / "hazards.csv").string() + "' using k:xtic(1)\n")
+        && drawn;
     const std::string economyData = (dir / "economy.csv").string();
     drawn = Plot(dir, "coins",
-                 "set title 'Coins paid per level (autoplay)'\nset xlabel 'level'\nset ylabel 'coins'\nset style fill solid 0.7\n"
-                 "set boxwidth 0.8\nunset key\nset xrange [0:" + std::to_string(settings.levels + 1) + "]\nplot '" + economyData + "' using 1:4 with boxes lc rgb '#E0A526'\n") &&
-            drawn;
+                "set title 'Coins paid per level (autoplay)'\nset xlabel 'level'\nset ylabel 'coins'\nset style fill "
+                "solid 0.7\n"
+                "set boxwidth 0.8\nunset key\nset xrange [0:"
+                    + std::to_string(settings.levels + 1) + "]\nplot '" + economyData
+                    + "' using 1:4 with boxes lc rgb '#E0A526'\n")
+        && drawn;
     drawn = Plot(dir, "balance",
-                 "set title 'Balance over the levels, and when each upgrade became affordable'\nset xlabel 'level'\n"
-                 "set ylabel 'coins (log scale)'\nset logscale y\nset key top left\nplot '" + economyData +
-                     "' using 1:5 with lines lw 2 lc rgb '#3A7BD5' title 'balance', '' using 1:($7 < 0 ? NaN : $7) with steps "
-                     "lc rgb '#D32F2F' title 'next power price', '' using 1:($9 < 0 ? NaN : $9) with steps lc rgb '#2E7D32' "
-                     "title 'next income price', '" + (dir / "affordable.csv").string() +
-                     "' using 1:(strcol(3) eq 'power' ? $5 : NaN) with points pt 7 ps 0.8 lc rgb '#D32F2F' title 'power affordable', "
-                     "'' using 1:(strcol(3) eq 'income' ? $5 : NaN) with points pt 9 ps 0.9 lc rgb '#2E7D32' title 'income affordable'\n") &&
-            drawn;
+                "set title 'Balance over the levels, and when each upgrade became affordable'\nset xlabel 'level'\n"
+                "set ylabel 'coins (log scale)'\nset logscale y\nset key top left\nplot '"
+                    + economyData
+                    + "' using 1:5 with lines lw 2 lc rgb '#3A7BD5' title 'balance', '' using 1:($7 < 0 ? NaN : $7) "
+                      "with steps "
+                      "lc rgb '#D32F2F' title 'next power price', '' using 1:($9 < 0 ? NaN : $9) with steps lc rgb "
+                      "'#2E7D32' "
+                      "title 'next income price', '"
+                    + (dir / "affordable.csv").string()
+                    + "' using 1:(strcol(3) eq 'power' ? $5 : NaN) with points pt 7 ps 0.8 lc rgb '#D32F2F' title "
+                      "'power affordable', "
+                      "'' using 1:(strcol(3) eq 'income' ? $5 : NaN) with points pt 9 ps 0.9 lc rgb '#2E7D32' title "
+                      "'income affordable'\n")
+        && drawn;
     for (const char* name : {"impacts", "seconds", "hazards", "coins", "balance"}) {
         fs::remove(dir / (std::string(name) + ".gp"), error);
     }
@@ -510,13 +526,16 @@ int main(int argc, char** argv)
     {
         std::ofstream html(dir / "report.html");
         html << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Tumbledown balance report</title>\n"
-                "<style>body{font-family:sans-serif;max-width:960px;margin:2em auto;color:#222}img{max-width:100%;border:1px solid #ccc}"
-                "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:3px 8px;text-align:right}</style></head><body>\n"
-             << "<h1>Balance report</h1>\n<p>" << settings.runs << " seeded default pushes (5000, seeds " << settings.seed << " to "
-             << settings.seed + static_cast<unsigned>(settings.runs) - 1 << ") on each of " << kMaps
-             << " maps (map 8 is " << kMap8 << ", not in the map shop), and an economy run of " << levels.size()
-             << " levels played by the autoplay. " << runs.size() << " runs in " << static_cast<int>(playSeconds + 0.5) << " s on "
-             << workers << " workers.</p>\n<table><tr><th>map</th><th>runs</th><th>sound</th><th>median impacts</th>"
+                "<style>body{font-family:sans-serif;max-width:960px;margin:2em "
+                "auto;color:#222}img{max-width:100%;border:1px solid #ccc}"
+                "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:3px "
+                "8px;text-align:right}</style></head><body>\n"
+             << "<h1>Balance report</h1>\n<p>" << settings.runs << " seeded default pushes (5000, seeds "
+             << settings.seed << " to " << settings.seed + static_cast<unsigned>(settings.runs) - 1 << ") on each of "
+             << kMaps << " maps (map 8 is " << kMap8 << ", not in the map shop), and an economy run of "
+             << levels.size() << " levels played by the autoplay. " << runs.size() << " runs in "
+             << static_cast<int>(playSeconds + 0.5) << " s on " << workers
+             << " workers.</p>\n<table><tr><th>map</th><th>runs</th><th>sound</th><th>median impacts</th>"
                 "<th>median seconds</th><th>touched a hazard</th></tr>\n";
         for (int map = 1; map <= kMaps; ++map) {
             std::vector<int> impacts;
@@ -531,8 +550,9 @@ int main(int argc, char** argv)
                     touched += run.touched != 0 ? 1 : 0;
                 }
             }
-            html << "<tr><td>" << map << "</td><td>" << impacts.size() << "</td><td>" << sound << "</td><td>" << Quantile(impacts, 0.5)
-                 << "</td><td>" << Quantile(seconds, 0.5) << "</td><td>" << touched << "</td></tr>\n";
+            html << "<tr><td>" << map << "</td><td>" << impacts.size() << "</td><td>" << sound << "</td><td>"
+                 << Quantile(impacts, 0.5) << "</td><td>" << Quantile(seconds, 0.5) << "</td><td>" << touched
+                 << "</td></tr>\n";
         }
         html << "</table>\n";
         const struct {
@@ -544,12 +564,15 @@ int main(int argc, char** argv)
             {"seconds", "seconds.csv", "Seconds to rest per map"},
             {"hazards", "hazards.csv", "Share of runs touching each hazard"},
             {"coins", "economy.csv", "Coins paid per level"},
-            {"balance", "economy.csv", "Balance over the levels; the points are the levels after which an upgrade became affordable (affordable.csv)"},
+            {"balance", "economy.csv",
+                "Balance over the levels; the points are the levels after which an upgrade became affordable "
+                "(affordable.csv)"},
         };
         for (const auto& section : sections) {
-            html << "<h2>" << section.caption << "</h2>\n<p><img src=\"" << section.picture << ".png\" alt=\"" << section.caption
-                 << "\"></p>\n<p>Data: <a href=\"" << section.data << "\">" << section.data << "</a>"
-                 << (std::string(section.picture) == "balance" ? ", <a href=\"affordable.csv\">affordable.csv</a>" : "") << "</p>\n";
+            html << "<h2>" << section.caption << "</h2>\n<p><img src=\"" << section.picture << ".png\" alt=\""
+                 << section.caption << "\"></p>\n<p>Data: <a href=\"" << section.data << "\">" << section.data << "</a>"
+                 << (std::string(section.picture) == "balance" ? ", <a href=\"affordable.csv\">affordable.csv</a>" : "")
+                 << "</p>\n";
         }
         html << "<p>Every run: <a href=\"runs.csv\">runs.csv</a></p>\n</body></html>\n";
     }

@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -132,7 +132,10 @@ struct Row {
 
 class Table {
 public:
-    explicit Table(std::map<std::string, std::map<std::string, Figures>> benchmarks) : m_benchmarks(std::move(benchmarks)) {}
+    explicit Table(std::map<std::string, std::map<std::string, Figures>> benchmarks)
+        : m_benchmarks(std::move(benchmarks))
+    {
+    }
 
     /// The benchmark's figures, or nullptr when it did not run.
     const Figures* Find(const std::string& area, const std::string& name) const
@@ -174,21 +177,22 @@ void FrameRows(Table& table)
 {
     for (int map = 1; map <= 7; ++map) {
         const std::string name = "BM_TumbleFrameVsStep/" + std::to_string(map);
-        const std::string figure = "map " + std::to_string(map) + ": game / bare Box2D per step, same 200 steps (tumble)";
+        const std::string figure
+            = "map " + std::to_string(map) + ": game / bare Box2D per step, same 200 steps (tumble)";
         if (const Figures* f = table.Find("play", name)) {
             table.Add({figure,
-                       Number(Table::Get(*f, "game_us")) + " us / " + Number(Table::Get(*f, "bare_us")) + " us = " +
-                           Number(Table::Get(*f, "ratio_same_time"), 2),
-                       "ratio <= 1.10", "play " + name});
+                Number(Table::Get(*f, "game_us")) + " us / " + Number(Table::Get(*f, "bare_us"))
+                    + " us = " + Number(Table::Get(*f, "ratio_same_time"), 2),
+                "ratio <= 1.10", "play " + name});
         } else {
             table.Missing(figure, "ratio <= 1.10", "play " + name);
         }
     }
     if (const Figures* f = table.Find("hazards", "FlightFrame")) {
         table.Add({"hazard flight frame / bare step (" + Number(Table::Get(*f, "bodies"), 0) + " bodies)",
-                   Number(Table::Get(*f, "frame_us")) + " us / " + Number(Table::Get(*f, "bare_step_us")) + " us = " +
-                       Number(Table::Get(*f, "ratio_same_time"), 2),
-                   "ratio <= 1.10", "hazards FlightFrame"});
+            Number(Table::Get(*f, "frame_us")) + " us / " + Number(Table::Get(*f, "bare_step_us"))
+                + " us = " + Number(Table::Get(*f, "ratio_same_time"), 2),
+            "ratio <= 1.10", "hazards FlightFrame"});
     }
     const Figures* engine = table.Find("physics", "BM_EngineFrame");
     const Figures* bare = table.Find("physics", "BM_BareBox2D");
@@ -197,20 +201,20 @@ void FrameRows(Table& table)
         const double engineUs = Table::Get(*engine, "real_ms") * 1e3 / steps;
         const double bareUs = Table::Get(*bare, "real_ms") * 1e3 / steps;
         table.Add({"physics layer: engine step / bare Box2D step (12-part chain)",
-                   Number(engineUs) + " us / " + Number(bareUs) + " us = " + Number(engineUs / bareUs, 2), "",
-                   "physics BM_EngineFrame, BM_BareBox2D"});
+            Number(engineUs) + " us / " + Number(bareUs) + " us = " + Number(engineUs / bareUs, 2), "",
+            "physics BM_EngineFrame, BM_BareBox2D"});
     }
     if (const Figures* f = table.Find("play", "BM_LevelPushToRest")) {
         table.Add({"level push to rest: game seconds per wall second (game / bare Box2D)",
-                   Number(Table::Get(*f, "game_speed"), 0) + " / " + Number(Table::Get(*f, "bare_speed"), 0) + " = " +
-                       Number(Table::Get(*f, "speed_ratio"), 2),
-                   "ratio >= 0.93", "play BM_LevelPushToRest"});
+            Number(Table::Get(*f, "game_speed"), 0) + " / " + Number(Table::Get(*f, "bare_speed"), 0) + " = "
+                + Number(Table::Get(*f, "speed_ratio"), 2),
+            "ratio >= 0.93", "play BM_LevelPushToRest"});
     } else {
         table.Missing("level push to rest: game seconds per wall second", "ratio >= 0.93", "play BM_LevelPushToRest");
     }
     if (const Figures* f = table.Find("play", "BM_HardImpactBurst/36")) {
         table.Add({"36 hard impacts in one frame", Number(Table::Get(*f, "burst_ms"), 2) + " ms", "<= 2 ms added",
-                   "play BM_HardImpactBurst/36"});
+            "play BM_HardImpactBurst/36"});
     }
 }
 
@@ -218,21 +222,23 @@ void StoreRows(Table& table)
 {
     const auto percentiles = [&](const std::string& figure, const std::string& name) {
         if (const Figures* f = table.Find("store", name)) {
-            table.Add({figure, Number(Table::Get(*f, "p50_us")) + " us median, " + Number(Table::Get(*f, "p99_us")) + " us p99",
-                       "", "store " + name});
+            table.Add({figure,
+                Number(Table::Get(*f, "p50_us")) + " us median, " + Number(Table::Get(*f, "p99_us")) + " us p99", "",
+                "store " + name});
         } else {
             table.Missing(figure, "", "store " + name);
         }
     };
     percentiles("store write (committed, survives a crash)", "BM_StoreSetInt");
     percentiles("store write, one per 0.5 ms", "BM_StoreSetIntPaced");
-    for (const auto& [figure, name] : {std::pair<const char*, const char*>{"store write over 10^4 keys, back to back", "BM_StoreSetInt10kKeys"},
-                                       {"store write over 60 keys, one per 0.5 ms", "BM_StoreSetIntPaced60Keys"}}) {
+    for (const auto& [figure, name] :
+        {std::pair<const char*, const char*>{"store write over 10^4 keys, back to back", "BM_StoreSetInt10kKeys"},
+            {"store write over 60 keys, one per 0.5 ms", "BM_StoreSetIntPaced60Keys"}}) {
         if (const Figures* f = table.Find("store", name)) {
             table.Add({figure,
-                       Number(Table::Get(*f, "p50_us")) + " us median, " + Number(Table::Get(*f, "p999_us")) + " us p99.9, " +
-                           Number(Table::Get(*f, "max_us")) + " us worst",
-                       "median <= 20 us, p99.9 <= 300 us, worst <= 2 ms", std::string("store ") + name});
+                Number(Table::Get(*f, "p50_us")) + " us median, " + Number(Table::Get(*f, "p999_us")) + " us p99.9, "
+                    + Number(Table::Get(*f, "max_us")) + " us worst",
+                "median <= 20 us, p99.9 <= 300 us, worst <= 2 ms", std::string("store ") + name});
         } else {
             table.Missing(figure, "worst <= 2 ms", std::string("store ") + name);
         }
@@ -243,8 +249,8 @@ void StoreRows(Table& table)
 
 void GameRows(Table& table, const json& game)
 {
-    const auto add = [&](const std::string& figure, const char* key, double scale, const char* unit, const std::string& target,
-                         const std::string& source) {
+    const auto add = [&](const std::string& figure, const char* key, double scale, const char* unit,
+                         const std::string& target, const std::string& source) {
         if (const auto value = Median(game, key)) {
             table.Add({figure, Number(*value * scale, 1) + " " + unit, target, source});
         } else {
@@ -255,15 +261,15 @@ void GameRows(Table& table, const json& game)
     add("start-up to the first window frame", "startup_window_ms", 1.0, "ms", "", "tumbledown under Xvfb");
     if (const Figures* f = table.Find("render", "BM_StartupToFirstFrame")) {
         table.Add({"engine start-up to the first presented frame (window, renderer, fonts, scene)",
-                   Number(Table::Get(*f, "real_ms")) + " ms", "", "render BM_StartupToFirstFrame"});
+            Number(Table::Get(*f, "real_ms")) + " ms", "", "render BM_StartupToFirstFrame"});
     }
     add("peak resident memory, headless (seven levels)", "rss_headless_kb", 1.0 / 1024.0, "MB", "<= 40 MB",
         "tumbledown --headless --autoplay 7");
     // Flat memory: what a long run holds beyond a short one is the in-memory histories (log lines,
     // service records) filling up to their fixed caps, which must stay within 1 MB in all.
     const std::string longLevels = game.contains("long_levels") && game["long_levels"].is_number_integer()
-                                       ? std::to_string(game["long_levels"].get<int>())
-                                       : std::string("1000");
+        ? std::to_string(game["long_levels"].get<int>())
+        : std::string("1000");
     const std::string longFigure = "peak resident memory, headless (" + longLevels + " levels; growth over seven)";
     const std::string longTarget = "<= +1 MB over seven levels";
     const std::string longSource = "tumbledown --headless --autoplay " + longLevels;
@@ -271,7 +277,8 @@ void GameRows(Table& table, const json& game)
     if (const auto longKb = Median(game, "rss_headless_long_kb")) {
         std::string value = Number(*longKb / 1024.0, 1) + " MB";
         if (shortKb) {
-            value += " (" + std::string(*longKb >= *shortKb ? "+" : "-") + Number(std::abs(*longKb - *shortKb) / 1024.0, 2) + " MB)";
+            value += " (" + std::string(*longKb >= *shortKb ? "+" : "-")
+                + Number(std::abs(*longKb - *shortKb) / 1024.0, 2) + " MB)";
         }
         table.Add({longFigure, value, longTarget, longSource});
     } else {
@@ -281,20 +288,20 @@ void GameRows(Table& table, const json& game)
         "tumbledown under Xvfb");
     if (const Figures* f = table.Find("render", "BM_WindowFrame/300")) {
         table.Add({"window frame, 300 shapes and the HUD (update + draw + present)",
-                   Number(Table::Get(*f, "median_ms"), 2) + " ms median, " + Number(Table::Get(*f, "p99_ms"), 2) + " ms p99",
-                   "<= 16.7 ms", "render BM_WindowFrame/300"});
+            Number(Table::Get(*f, "median_ms"), 2) + " ms median, " + Number(Table::Get(*f, "p99_ms"), 2) + " ms p99",
+            "<= 16.7 ms", "render BM_WindowFrame/300"});
     }
 }
 
 void PanelRows(Table& table)
 {
     const char* const panels[] = {"PaneHome", "PanelGamePlay", "PaneWin", "PaneLeaderBoard", "PanelShopMap",
-                                  "PanelUnlockMap", "PanelShopPlayer", "PanelShopCoin", "PanelSetting", "PanelRate",
-                                  "PanelNoInternet"};
+        "PanelUnlockMap", "PanelShopPlayer", "PanelShopCoin", "PanelSetting", "PanelRate", "PanelNoInternet"};
     for (const char* panel : panels) {
         const std::string name = std::string("BM_Open") + panel;
         if (const Figures* f = table.Find("screens", name)) {
-            table.Add({std::string("open ") + panel, Number(Table::Get(*f, "real_ms") * 1e3) + " us", "", "screens " + name});
+            table.Add(
+                {std::string("open ") + panel, Number(Table::Get(*f, "real_ms") * 1e3) + " us", "", "screens " + name});
         } else {
             table.Missing(std::string("open ") + panel, "", "screens " + name);
         }
@@ -359,8 +366,8 @@ int PrintChecks(const fs::path& folder, const json& game)
     checks.insert(checks.end(), whole.begin(), whole.end());
     int misses = 0;
     for (const Check& check : checks) {
-        std::cout << "target " << check.name << " measured=" << Number(check.measured, 3) << " goal=" << check.goal << ' '
-                  << (check.ok ? "ok" : "miss") << '\n';
+        std::cout << "target " << check.name << " measured=" << Number(check.measured, 3) << " goal=" << check.goal
+                  << ' ' << (check.ok ? "ok" : "miss") << '\n';
         misses += check.ok ? 0 : 1;
     }
     if (checks.empty()) {
@@ -385,7 +392,8 @@ int main(int argc, char** argv)
     if (std::ifstream in(folder / "game.json"); in) {
         game = json::parse(in, nullptr, false);
         if (!game.is_object()) {
-            std::cerr << "bench_table: " << (folder / "game.json").string() << " is not valid JSON; its rows are empty\n";
+            std::cerr << "bench_table: " << (folder / "game.json").string()
+                      << " is not valid JSON; its rows are empty\n";
             game = json::object();
         }
     }

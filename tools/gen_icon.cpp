@@ -33,10 +33,10 @@ void BuildLogo()
     camera->gameObject().SetTag("MainCamera");
     camera->backgroundColor = engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas("Canvas");
-    engine::Image* tile = engine::UiFactory::CreateImage(canvas, "Badge", "rounded",
-                                                         engine::UiLayout::Center({kTile, kTile}), LoopLook::kOrange);
-    engine::UiFactory::CreateImage(tile, "Glow", "circle", engine::UiLayout::Center({760, 760}, {0, 40}),
-                                   engine::Color{1.0f, 1.0f, 1.0f, 0.18f});
+    engine::Image* tile = engine::UiFactory::CreateImage(
+        canvas, "Badge", "rounded", engine::UiLayout::Center({kTile, kTile}), LoopLook::kOrange);
+    engine::UiFactory::CreateImage(
+        tile, "Glow", "circle", engine::UiLayout::Center({760, 760}, {0, 40}), engine::Color{1.0f, 1.0f, 1.0f, 0.18f});
     ProgressionLook::SkinPortrait(tile, "Figure", 4, engine::UiLayout::Center({560, 860}, {0, -10}));
 }
 
@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     for (const int size : kSizes) {
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Rect to{0, 0, size, size};
-        const std::filesystem::path folder = std::filesystem::path(argv[1]) / (std::to_string(size) + "x" + std::to_string(size));
+        const std::filesystem::path folder
+            = std::filesystem::path(argv[1]) / (std::to_string(size) + "x" + std::to_string(size));
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::string file = (folder / "tumbledown.png").string();

@@ -31,7 +31,10 @@ constexpr std::size_t kDefaultCount = 1500;
 // SplitMix64, for output that does not depend on the standard library's distributions.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
 
     std::uint64_t Next()
     {
@@ -44,66 +47,61 @@ public:
     std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
     bool Chance(int percent) { return Below(100) < static_cast<std::size_t>(percent); }
 
-    template <typename T, std::size_t N>
-    const T& Pick(const T (&items)[N])
-    {
-        return items[Below(N)];
-    }
+    template <typename T, std::size_t N> const T& Pick(const T (&items)[N]) { return items[Below(N)]; }
 
 private:
     std::uint64_t m_state;
 };
 
-constexpr std::string_view kOnsets[] = {"b", "br", "bl", "d", "dr", "f", "fl", "fr", "g", "gr", "gl", "h", "j",
-    "k", "kr", "kl", "l", "m", "n", "p", "pr", "pl", "r", "s", "sk", "sn", "st", "t", "tr", "v", "vr", "z", "zh",
-    "ch", "qu", "w", "y"};
+constexpr std::string_view kOnsets[]
+    = {"b", "br", "bl", "d", "dr", "f", "fl", "fr", "g", "gr", "gl", "h", "j", "k", "kr", "kl", "l", "m", "n", "p",
+        "pr", "pl", "r", "s", "sk", "sn", "st", "t", "tr", "v", "vr", "z", "zh", "ch", "qu", "w", "y"};
 // Inside a name only single consonants start a syllable, which keeps names easy to say.
 constexpr std::string_view kInnerOnsets[] = {"b", "d", "f", "g", "k", "l", "m", "n", "p", "r", "s", "t", "v", "z"};
-constexpr std::string_view kVowels[] = {"a", "e", "i", "o", "u", "a", "e", "i", "o", "u", "ai", "ou", "ei", "ee",
-    "oo"};
+constexpr std::string_view kVowels[] = {"a", "e", "i", "o", "u", "a", "e", "i", "o", "u", "ai", "ou", "ei", "ee", "oo"};
 constexpr std::string_view kCodas[] = {"n", "r", "l", "m", "k", "x", "s", "mb", "nd", "rk"};
-constexpr std::string_view kEndings[] = {"o", "i", "a", "y", "ex", "on", "ix", "ar", "el", "us", "ly", "ko", "vi",
-    "ra", "zo", "lo", "ta", "mo", "ni", "ka", "ble", "bo", "do", "ri", "ek", "ul", "ino", "elo", "ovi", "ana",
-    "oz", "ump", "iff", "ette", "ito", "ble", "bly", "ster", "ix", "ova", "ik"};
+constexpr std::string_view kEndings[] = {"o", "i", "a", "y", "ex", "on", "ix", "ar", "el", "us", "ly", "ko", "vi", "ra",
+    "zo", "lo", "ta", "mo", "ni", "ka", "ble", "bo", "do", "ri", "ek", "ul", "ino", "elo", "ovi", "ana", "oz", "ump",
+    "iff", "ette", "ito", "ble", "bly", "ster", "ix", "ova", "ik"};
 // Consonant runs of three that still read well ("Tumbly", "Kandro"); any other run of three is out.
-constexpr std::string_view kAllowedTriples[] = {"mbl", "mbr", "ndr", "ntr", "nst", "rbl", "rkl", "rst", "mst",
-    "lst", "nkl", "ndl", "xtr"};
-constexpr std::string_view kWordSuffixes[] = {"Pro", "GG", "X", "Jr", "Max", "Zero", "Bot", "Ace", "Fox", "Top",
-    "Kid", "Ninja", "Star", "Roll", "Flip"};
+constexpr std::string_view kAllowedTriples[]
+    = {"mbl", "mbr", "ndr", "ntr", "nst", "rbl", "rkl", "rst", "mst", "lst", "nkl", "ndl", "xtr"};
+constexpr std::string_view kWordSuffixes[]
+    = {"Pro", "GG", "X", "Jr", "Max", "Zero", "Bot", "Ace", "Fox", "Top", "Kid", "Ninja", "Star", "Roll", "Flip"};
 constexpr std::string_view kPrefixes[] = {"Mr", "Sir", "Lil", "Big", "Dr", "Captain", "Just", "Not", "Its"};
 
 // Fragments no name may contain, whatever the case. Matching is deliberately broad: losing an
 // innocent name costs nothing when there are thousands to draw from.
-constexpr std::string_view kRudeFragments[] = {"ass", "fag", "fuk", "fuc", "phuk", "cum", "cok", "cock", "dik",
-    "dick", "nig", "nazi", "hitl", "sex", "tit", "piss", "poop", "shit", "slut", "whor", "rape", "kkk", "gay",
-    "jew", "isis", "porn", "anal", "anus", "vag", "peni", "bich", "bitch", "cunt", "kunt", "twat", "wank", "homo",
-    "tard", "spic", "kike", "chink", "gook", "coon", "dyke", "suck", "kill", "pedo", "satan", "meth", "coke",
-    "butt", "crap", "damn", "fart", "puke", "drug", "weed", "hell", "nude", "boob", "hoe", "pimp", "scum", "turd",
-    "dum", "stupid", "idiot", "moron", "ugly", "fat", "wtf", "lol", "666", "69", "420", "88", "sht", "xxx",
-    "cuck", "simp", "jiz", "jizz", "spunk", "poo", "pee", "nob", "knob", "slag", "tosser", "bum", "god", "allah",
-    "jesus", "christ", "lord", "devil", "demon", "kys", "die", "dead", "gun", "bomb", "terror", "war"};
+constexpr std::string_view kRudeFragments[] = {"ass", "fag", "fuk", "fuc", "phuk", "cum", "cok", "cock", "dik", "dick",
+    "nig", "nazi", "hitl", "sex", "tit", "piss", "poop", "shit", "slut", "whor", "rape", "kkk", "gay", "jew", "isis",
+    "porn", "anal", "anus", "vag", "peni", "bich", "bitch", "cunt", "kunt", "twat", "wank", "homo", "tard", "spic",
+    "kike", "chink", "gook", "coon", "dyke", "suck", "kill", "pedo", "satan", "meth", "coke", "butt", "crap", "damn",
+    "fart", "puke", "drug", "weed", "hell", "nude", "boob", "hoe", "pimp", "scum", "turd", "dum", "stupid", "idiot",
+    "moron", "ugly", "fat", "wtf", "lol", "666", "69", "420", "88", "sht", "xxx", "cuck", "simp", "jiz", "jizz",
+    "spunk", "poo", "pee", "nob", "knob", "slag", "tosser", "bum", "god", "allah", "jesus", "christ", "lord", "devil",
+    "demon", "kys", "die", "dead", "gun", "bomb", "terror", "war"};
 
 // Famous people and characters, and very common first names: an invented ranking should not
 // show anyone real. A name whose core equals one of these, or contains one of five letters or
 // more, is dropped.
-constexpr std::string_view kKnownNames[] = {"mario", "luigi", "zelda", "sonic", "kirby", "pikachu", "elon",
-    "obama", "trump", "putin", "biden", "messi", "ronaldo", "pele", "neymar", "kobe", "lebron", "jordan", "madonna",
-    "rihanna", "beyonce", "shakira", "adele", "drake", "elvis", "oprah", "einstein", "newton", "tesla", "edison",
-    "gandhi", "stalin", "lenin", "mao", "zeus", "thor", "loki", "odin", "naruto", "goku", "vegeta", "link", "yoda",
-    "vader", "batman", "superman", "shrek", "mickey", "minnie", "donald", "simba", "nemo", "elsa", "anna", "bart",
-    "homer", "marge", "lisa", "leo", "nero", "cesar", "caesar", "plato", "bono", "sting", "cher", "prince",
-    "moses", "buddha", "lara", "kratos", "samus", "ryu", "ken", "bowser", "peach", "yoshi", "wario", "toad",
-    "doom", "kaka", "xavi", "zidane", "kane", "rooney", "salah", "bolt", "federer", "nadal", "serena", "maria",
-    "tina", "nina", "lola", "mia", "max", "sam", "tom", "ben", "dan", "ian", "eva", "ivan", "igor", "boris",
-    "karl", "kim", "liam", "noah", "emma", "olga", "vera", "rosa", "dora", "kara", "sara", "tara", "mona", "nora",
-    "cora", "luna", "milo", "otto", "hugo", "enzo", "dino", "gina", "lena", "rita", "zara", "nico", "remy", "alex",
-    "tony", "toni", "rafa", "paco", "pablo", "luca", "marco", "mateo", "romeo", "julia", "jon", "john", "bob",
-    "bill", "joe", "jim", "ted", "ned", "rick", "rocky", "rambo", "tarzan", "zorro", "dracula", "frodo", "gollum",
-    "harry", "potter", "sherlock", "gaga", "kanye", "bieber", "selena", "taylor", "kylie", "kendall", "ariana",
-    "dua", "bruno", "mars", "ninja", "tyler", "felix", "mrbeast", "sheeran", "jagger", "lennon", "ringo", "yeti",
-    "bigfoot", "pluto", "venus", "jupiter", "apollo", "atlas", "hermes", "kali", "shiva", "rama", "krishna", "ali",
-    "tyson", "rocco", "bruce", "chuck", "arnold", "sly", "keanu", "neo", "morpheus", "trinity", "groot", "thanos",
-    "hulk", "stark", "rogers", "wayne", "kent", "joker", "bane", "gotham"};
+constexpr std::string_view kKnownNames[] = {"mario", "luigi", "zelda", "sonic", "kirby", "pikachu", "elon", "obama",
+    "trump", "putin", "biden", "messi", "ronaldo", "pele", "neymar", "kobe", "lebron", "jordan", "madonna", "rihanna",
+    "beyonce", "shakira", "adele", "drake", "elvis", "oprah", "einstein", "newton", "tesla", "edison", "gandhi",
+    "stalin", "lenin", "mao", "zeus", "thor", "loki", "odin", "naruto", "goku", "vegeta", "link", "yoda", "vader",
+    "batman", "superman", "shrek", "mickey", "minnie", "donald", "simba", "nemo", "elsa", "anna", "bart", "homer",
+    "marge", "lisa", "leo", "nero", "cesar", "caesar", "plato", "bono", "sting", "cher", "prince", "moses", "buddha",
+    "lara", "kratos", "samus", "ryu", "ken", "bowser", "peach", "yoshi", "wario", "toad", "doom", "kaka", "xavi",
+    "zidane", "kane", "rooney", "salah", "bolt", "federer", "nadal", "serena", "maria", "tina", "nina", "lola", "mia",
+    "max", "sam", "tom", "ben", "dan", "ian", "eva", "ivan", "igor", "boris", "karl", "kim", "liam", "noah", "emma",
+    "olga", "vera", "rosa", "dora", "kara", "sara", "tara", "mona", "nora", "cora", "luna", "milo", "otto", "hugo",
+    "enzo", "dino", "gina", "lena", "rita", "zara", "nico", "remy", "alex", "tony", "toni", "rafa", "paco", "pablo",
+    "luca", "marco", "mateo", "romeo", "julia", "jon", "john", "bob", "bill", "joe", "jim", "ted", "ned", "rick",
+    "rocky", "rambo", "tarzan", "zorro", "dracula", "frodo", "gollum", "harry", "potter", "sherlock", "gaga", "kanye",
+    "bieber", "selena", "taylor", "kylie", "kendall", "ariana", "dua", "bruno", "mars", "ninja", "tyler", "felix",
+    "mrbeast", "sheeran", "jagger", "lennon", "ringo", "yeti", "bigfoot", "pluto", "venus", "jupiter", "apollo",
+    "atlas", "hermes", "kali", "shiva", "rama", "krishna", "ali", "tyson", "rocco", "bruce", "chuck", "arnold", "sly",
+    "keanu", "neo", "morpheus", "trinity", "groot", "thanos", "hulk", "stark", "rogers", "wayne", "kent", "joker",
+    "bane", "gotham"};
 
 bool Contains(std::string_view text, std::string_view fragment)
 {
@@ -177,7 +175,8 @@ bool Pronounceable(std::string_view core)
         }
         if (consonants == 3) {
             const std::string_view triple = core.substr(i - 2, 3);
-            if (std::find(std::begin(kAllowedTriples), std::end(kAllowedTriples), triple) == std::end(kAllowedTriples)) {
+            if (std::find(std::begin(kAllowedTriples), std::end(kAllowedTriples), triple)
+                == std::end(kAllowedTriples)) {
                 return false;
             }
         }

@@ -56,7 +56,10 @@ double MidiToHz(int note)
 // standard library, which keeps the generated files reproducible.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
 
     std::uint64_t Next()
     {
@@ -67,7 +70,7 @@ public:
     }
 
     double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; } ///< [0, 1)
-    double Signed() { return 2.0 * Uniform() - 1.0; }                         ///< [-1, 1)
+    double Signed() { return 2.0 * Uniform() - 1.0; } ///< [-1, 1)
 
 private:
     std::uint64_t m_state;
@@ -78,7 +81,11 @@ class Biquad {
 public:
     enum class Kind { Lowpass, Highpass, Bandpass };
 
-    Biquad(Kind kind, double hz, double q) : m_kind(kind) { Set(hz, q); }
+    Biquad(Kind kind, double hz, double q)
+        : m_kind(kind)
+    {
+        Set(hz, q);
+    }
 
     void Set(double hz, double q)
     {
@@ -151,7 +158,8 @@ void Fade(Buffer& buffer, double fadeIn, double fadeOut)
     const std::size_t out = std::min(Samples(fadeOut), buffer.size());
     for (std::size_t i = 0; i < out; ++i) {
         // i counts back from the last sample, which ends exactly at zero.
-        buffer[buffer.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(out));
+        buffer[buffer.size() - 1 - i]
+            *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(out));
     }
 }
 
@@ -235,9 +243,9 @@ void Echo(Buffer& buffer, double delaySeconds, double feedback, double extraSeco
 // --- Tonal instruments ---------------------------------------------------------------------
 
 struct Partial {
-    double ratio;  ///< of the fundamental
-    double level;  ///< linear
-    double decay;  ///< seconds, exponential time constant
+    double ratio; ///< of the fundamental
+    double level; ///< linear
+    double decay; ///< seconds, exponential time constant
 };
 
 // A struck tone made of decaying partials; partials above 10 kHz are left out (no aliasing).
@@ -365,21 +373,21 @@ struct Vowel {
     double f1, f2, f3; ///< formant centres, Hz
 };
 
-constexpr Vowel kAh{800.0, 1200.0, 2700.0};  // "aah"
-constexpr Vowel kUh{640.0, 1190.0, 2390.0};  // "hup", "ugh"
-constexpr Vowel kOh{520.0, 860.0, 2500.0};   // "oh"
-constexpr Vowel kOo{330.0, 820.0, 2300.0};   // "oof", the end of "ow"
-constexpr Vowel kW{280.0, 650.0, 2200.0};    // lips rounded for "wh"
-constexpr Vowel kEe{290.0, 2250.0, 2950.0};  // the "y" glide of "hyah"
+constexpr Vowel kAh{800.0, 1200.0, 2700.0}; // "aah"
+constexpr Vowel kUh{640.0, 1190.0, 2390.0}; // "hup", "ugh"
+constexpr Vowel kOh{520.0, 860.0, 2500.0}; // "oh"
+constexpr Vowel kOo{330.0, 820.0, 2300.0}; // "oof", the end of "ow"
+constexpr Vowel kW{280.0, 650.0, 2200.0}; // lips rounded for "wh"
+constexpr Vowel kEe{290.0, 2250.0, 2950.0}; // the "y" glide of "hyah"
 
 // One keyframe of a cry; the synthesiser interpolates linearly between keyframes.
 struct VoicePoint {
-    double time;   ///< seconds from the start
-    double pitch;  ///< fundamental, Hz
+    double time; ///< seconds from the start
+    double pitch; ///< fundamental, Hz
     Vowel vowel;
     double voiced; ///< level of the vocal folds
     double breath; ///< aspiration through the vocal tract ("h")
-    double hiss;   ///< frication at the lips ("f")
+    double hiss; ///< frication at the lips ("f")
 };
 
 // A whole cry: its keyframes and the colour of the voice that speaks them.
@@ -387,7 +395,7 @@ struct VoiceParameters {
     std::vector<VoicePoint> points;
     double vibratoHz = 5.5;
     double vibratoDepth = 0.01; ///< fraction of the pitch
-    double growl = 0.0;         ///< strength of the half-pitch roughness
+    double growl = 0.0; ///< strength of the half-pitch roughness
     double formantShift = 1.12; ///< >1 shortens the vocal tract: the cartoon voice
     std::uint64_t seed = 1;
 };
@@ -433,7 +441,8 @@ Buffer Voice(const VoiceParameters& voice)
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = TimeOf(i);
         const VoicePoint p = VoiceAt(voice.points, t);
-        const Vowel v{p.vowel.f1 * voice.formantShift, p.vowel.f2 * voice.formantShift, p.vowel.f3 * voice.formantShift};
+        const Vowel v{
+            p.vowel.f1 * voice.formantShift, p.vowel.f2 * voice.formantShift, p.vowel.f3 * voice.formantShift};
 
         // A slow random drift keeps the pitch from sounding like a test tone.
         drift = 0.998 * drift + 0.002 * random.Signed();
@@ -477,11 +486,11 @@ Buffer Cry(const VoiceParameters& voice)
 // "hup!": a breathy onset, a short rising vowel, a clipped lip closure and its small release.
 Buffer PushHup()
 {
-    return Cry({.points = {{0.000, 205.0, kUh, 0.0, 0.45, 0.0}, {0.035, 210.0, kUh, 0.15, 0.55, 0.0},
-                    {0.060, 235.0, kUh, 1.0, 0.12, 0.0}, {0.150, 300.0, kUh, 0.9, 0.04, 0.0},
-                    {0.168, 305.0, kUh, 0.0, 0.0, 0.0}, {0.190, 305.0, kUh, 0.0, 0.0, 0.0},
-                    {0.198, 305.0, kUh, 0.0, 0.30, 0.0}, {0.225, 305.0, kUh, 0.0, 0.0, 0.0},
-                    {0.240, 305.0, kUh, 0.0, 0.0, 0.0}},
+    return Cry({.points
+        = {{0.000, 205.0, kUh, 0.0, 0.45, 0.0}, {0.035, 210.0, kUh, 0.15, 0.55, 0.0},
+            {0.060, 235.0, kUh, 1.0, 0.12, 0.0}, {0.150, 300.0, kUh, 0.9, 0.04, 0.0},
+            {0.168, 305.0, kUh, 0.0, 0.0, 0.0}, {0.190, 305.0, kUh, 0.0, 0.0, 0.0}, {0.198, 305.0, kUh, 0.0, 0.30, 0.0},
+            {0.225, 305.0, kUh, 0.0, 0.0, 0.0}, {0.240, 305.0, kUh, 0.0, 0.0, 0.0}},
         .vibratoDepth = 0.0,
         .seed = 101});
 }
@@ -586,10 +595,10 @@ Buffer ButtonClick()
 
 // One thud of a body on the ground: the pitches of its layers and how fast it dies away.
 struct ThudParameters {
-    double boomHz;   ///< low body of the thud
-    double noiseHz;  ///< cut-off of the soft noise layer
-    double knockHz;  ///< resonance of the wood
-    double decay;    ///< seconds, of the boom
+    double boomHz; ///< low body of the thud
+    double noiseHz; ///< cut-off of the soft noise layer
+    double knockHz; ///< resonance of the wood
+    double decay; ///< seconds, of the boom
     std::uint64_t seed;
 };
 
@@ -605,8 +614,7 @@ Buffer Thud(const ThudParameters& thud)
         phase += thud.boomHz * (1.0 + 0.6 * std::exp(-t / 0.02)) / kSampleRate;
         const double white = random.Signed();
         out[i] = 0.9 * Strike(t, 0.003, thud.decay) * std::sin(kTwoPi * phase)
-            + 1.4 * Strike(t, 0.002, 0.03) * noise.Process(white)
-            + 2.5 * Strike(t, 0.002, 0.05) * knock.Process(white);
+            + 1.4 * Strike(t, 0.002, 0.03) * noise.Process(white) + 2.5 * Strike(t, 0.002, 0.05) * knock.Process(white);
     }
     Fade(out, 0.002, 0.08);
     Saturate(out, 1.5);
@@ -633,10 +641,10 @@ Buffer WinJingle()
         Mix(out, Marimba(MidiToHz(note), random), Samples(chordTime), 0.5);
         Mix(out, Bell(MidiToHz(note), 0.35), Samples(chordTime), 0.18);
     }
-    Mix(out, Bell(MidiToHz(96), 0.25), Samples(chordTime), 0.25);        // C7 sparkle
-    Mix(out, Bell(MidiToHz(91), 0.25), Samples(chordTime + 0.12), 0.2);  // G6
+    Mix(out, Bell(MidiToHz(96), 0.25), Samples(chordTime), 0.25); // C7 sparkle
+    Mix(out, Bell(MidiToHz(91), 0.25), Samples(chordTime + 0.12), 0.2); // G6
     Mix(out, Bell(MidiToHz(100), 0.2), Samples(chordTime + 0.24), 0.15); // E7
-    Mix(out, Bass(MidiToHz(48), 0.9), Samples(chordTime), 0.35);         // C3 under the chord
+    Mix(out, Bass(MidiToHz(48), 0.9), Samples(chordTime), 0.35); // C3 under the chord
     Echo(out, 0.17, 0.25, 0.0);
     out.resize(Samples(2.0));
     Fade(out, 0.002, 0.5);
@@ -662,8 +670,7 @@ Buffer Blast()
             spark = random.Signed();
         }
         out[i] = 1.2 * Strike(t, 0.003, 0.3) * burst.Process(random.Signed())
-            + 0.9 * Strike(t, 0.004, 0.4) * std::sin(kTwoPi * phase)
-            + 0.6 * crackle.Process(spark * random.Uniform());
+            + 0.9 * Strike(t, 0.004, 0.4) * std::sin(kTwoPi * phase) + 0.6 * crackle.Process(spark * random.Uniform());
     }
     Fade(out, 0.002, 0.3);
     Saturate(out, 2.0);
@@ -710,11 +717,11 @@ Buffer Bump()
     double phase = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = TimeOf(i);
-        const double hz = 180.0 + 140.0 * (1.0 - std::exp(-t / 0.06))
-            + 40.0 * std::exp(-t / 0.25) * std::sin(kTwoPi * 16.0 * t);
+        const double hz
+            = 180.0 + 140.0 * (1.0 - std::exp(-t / 0.06)) + 40.0 * std::exp(-t / 0.25) * std::sin(kTwoPi * 16.0 * t);
         phase += hz / kSampleRate;
-        const double tone = std::sin(kTwoPi * phase) + 0.3 * std::sin(2.0 * kTwoPi * phase)
-            + 0.12 * std::sin(3.0 * kTwoPi * phase);
+        const double tone
+            = std::sin(kTwoPi * phase) + 0.3 * std::sin(2.0 * kTwoPi * phase) + 0.12 * std::sin(3.0 * kTwoPi * phase);
         out[i] = Strike(t, 0.003, 0.16) * tone + 0.5 * Strike(t, 0.002, 0.02) * std::sin(kTwoPi * 90.0 * t);
     }
     Fade(out, 0.002, 0.08);
@@ -813,13 +820,13 @@ Buffer UnlockSparkle()
 // --- Background loop -----------------------------------------------------------------------
 
 struct Note {
-    int step;   ///< 16th-note position in the bar
+    int step; ///< 16th-note position in the bar
     int length; ///< in 16th notes
     int midi;
 };
 
 struct Bar {
-    int root;     ///< MIDI note of the bass
+    int root; ///< MIDI note of the bass
     int chord[3]; ///< MIDI notes of the off-beat stabs
     std::vector<Note> melody;
 };
@@ -832,7 +839,7 @@ std::vector<Bar> Song()
     const int f[3] = {57, 60, 65};
     const int g[3] = {55, 59, 62};
     const int em[3] = {55, 59, 64};
-    auto bar = [](int root, const int (&chord)[3], std::vector<Note> melody) {
+    auto bar = [](int root, const int(&chord)[3], std::vector<Note> melody) {
         return Bar{root, {chord[0], chord[1], chord[2]}, std::move(melody)};
     };
     return {
@@ -985,8 +992,14 @@ int main(int argc, char** argv)
         {"manCol4.wav", ColOh},
         // The clip names below are the ones the scene refers to, spelling included.
         {"malCol5.wav", ColAah},
-        {"gound1.wav", [] { return Thud({75.0, 600.0, 220.0, 0.09, 1001}); }},
-        {"ground2.wav", [] { return Thud({60.0, 450.0, 170.0, 0.12, 1002}); }},
+        {"gound1.wav",
+            [] {
+                return Thud({75.0, 600.0, 220.0, 0.09, 1001});
+            }},
+        {"ground2.wav",
+            [] {
+                return Thud({60.0, 450.0, 170.0, 0.12, 1002});
+            }},
         {"win.wav", WinJingle},
         {"bg.wav", BackgroundLoop},
         {"blast.wav", Blast},

@@ -3,12 +3,11 @@
 //   map_report [--map N | --level FILE] [--runs N] [--seed S] [--force F] [--runs-table] [--trace FILE]
 //
 // --level plays a level file that is not in the level table (a new map) instead of the table's
-// maps; it is reported as "map 0". Defaults: every map (1 to 7), 20 runs each from seed 1, the default push (5000, no meter
-// bonus). For each map it prints the median hard impacts, coins and game seconds from the release
-// to rest, and how many runs touched each hazard kind (a limb in contact with a blast, the saw,
-// a push box, a rocket or a bolt). With --runs-table every run gets a line too. --trace writes
-// every part's position each 0.1 s of each run, as "map seed t x y" lines, for placing hazards
-// where the body really goes.
+// maps; it is reported as "map 0". Defaults: every map (1 to 7), 20 runs each from seed 1, the default push (5000, no
+// meter bonus). For each map it prints the median hard impacts, coins and game seconds from the release to rest, and
+// how many runs touched each hazard kind (a limb in contact with a blast, the saw, a push box, a rocket or a bolt).
+// With --runs-table every run gets a line too. --trace writes every part's position each 0.1 s of each run, as "map
+// seed t x y" lines, for placing hazards where the body really goes.
 //
 // A run is sound when it comes to rest within 60 s of game time without a part leaving the
 // level or passing through the ground. Exit code 0 when every run of every map is sound and
@@ -50,23 +49,20 @@ struct RunRecord {
     unsigned touched = 0; ///< a bit per hazard kind (`seeded_runs::HazardProbe`)
     int rocketsFired = 0;
     int boltsFired = 0;
-    bool Sound() const
-    {
-        return result.secondsToRest >= 0.0f && !result.leftLevel && !result.tunnelled;
-    }
+    bool Sound() const { return result.secondsToRest >= 0.0f && !result.leftLevel && !result.tunnelled; }
     bool TouchedAny() const { return touched != 0; }
 };
 
-template <class T>
-double Median(std::vector<T> values)
+template <class T> double Median(std::vector<T> values)
 {
     if (values.empty()) {
         return 0.0;
     }
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? static_cast<double>(values[middle])
-                                  : (static_cast<double>(values[middle - 1]) + static_cast<double>(values[middle])) / 2.0;
+    return values.size() % 2 == 1
+        ? static_cast<double>(values[middle])
+        : (static_cast<double>(values[middle - 1]) + static_cast<double>(values[middle])) / 2.0;
 }
 
 RunRecord RunOnce(LevelRun& run, int map, unsigned seed, const Settings& settings, std::ofstream* trace)
@@ -126,8 +122,8 @@ bool ReportMap(LevelRun& run, int map, const Settings& settings, std::ofstream* 
                 }
             }
             std::printf("  %4u  %7d  %5d  %7.2f  %5s  %7d  %5d  %s\n", seed, r.result.hardImpacts, r.result.coins,
-                        static_cast<double>(r.result.secondsToRest), r.Sound() ? "yes" : "NO", r.rocketsFired,
-                        r.boltsFired, touched.empty() ? "-" : touched.c_str());
+                static_cast<double>(r.result.secondsToRest), r.Sound() ? "yes" : "NO", r.rocketsFired, r.boltsFired,
+                touched.empty() ? "-" : touched.c_str());
         }
     }
 
@@ -148,8 +144,8 @@ bool ReportMap(LevelRun& run, int map, const Settings& settings, std::ofstream* 
         }
     }
     std::printf("map %d  runs %d  impacts %5.1f  coins %6.1f  seconds %5.2f  at rest %d/%d  touched a hazard %d/%d |",
-                map, settings.runs, Median(impacts), Median(coins), Median(seconds), sound, settings.runs, touchedAny,
-                settings.runs);
+        map, settings.runs, Median(impacts), Median(coins), Median(seconds), sound, settings.runs, touchedAny,
+        settings.runs);
     for (std::size_t k = 0; k < kHazardKindNames.size(); ++k) {
         std::printf(" %s %d", kHazardKindNames[k], touchedRuns[k]);
     }
@@ -177,7 +173,9 @@ int main(int argc, char** argv)
         } else if (arg == "--trace" && hasValue) {
             settings.trace = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: map_report [--map N | --level FILE] [--runs N] [--seed S] [--force F] [--runs-table] [--trace FILE]\n");
+            std::fprintf(stderr,
+                "usage: map_report [--map N | --level FILE] [--runs N] [--seed S] [--force F] [--runs-table] [--trace "
+                "FILE]\n");
             return 2;
         }
     }

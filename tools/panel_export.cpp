@@ -71,10 +71,10 @@ bool IsUi(engine::GameObject& object)
 /// Every detail of a tree, for comparing: nothing omitted, colours as literals.
 json Canonical(engine::GameObject& object, const engine::GameObject& root)
 {
-    json node{{"name", object.Name()}, {"active", object.ActiveSelf()}, {"tag", object.Tag()}, {"layer", object.Layer()},
-              {"rotation", object.transform().LocalRotation()},
-              {"scale", {object.transform().LocalScale().x, object.transform().LocalScale().y}},
-              {"z", object.transform().LocalZ()}};
+    json node{{"name", object.Name()}, {"active", object.ActiveSelf()}, {"tag", object.Tag()},
+        {"layer", object.Layer()}, {"rotation", object.transform().LocalRotation()},
+        {"scale", {object.transform().LocalScale().x, object.transform().LocalScale().y}},
+        {"z", object.transform().LocalZ()}};
     if (!IsUi(object)) {
         // A UI object's place is its RectTransform's; another's (a camera) is its own.
         node["position"] = {object.transform().LocalPosition().x, object.transform().LocalPosition().y};
@@ -160,14 +160,14 @@ json Authored(engine::GameObject& object, const engine::GameObject& root)
     const engine::Transform& transform = object.transform();
     if (!IsUi(object) && (transform.LocalPosition().x != 0.0f || transform.LocalPosition().y != 0.0f)) {
         node["position"] = {engine::JsonFieldWriter::Number(transform.LocalPosition().x),
-                            engine::JsonFieldWriter::Number(transform.LocalPosition().y)};
+            engine::JsonFieldWriter::Number(transform.LocalPosition().y)};
     }
     if (transform.LocalRotation() != 0.0f) {
         node["rotation"] = engine::JsonFieldWriter::Number(transform.LocalRotation());
     }
     if (transform.LocalScale().x != 1.0f || transform.LocalScale().y != 1.0f) {
         node["scale"] = {engine::JsonFieldWriter::Number(transform.LocalScale().x),
-                         engine::JsonFieldWriter::Number(transform.LocalScale().y)};
+            engine::JsonFieldWriter::Number(transform.LocalScale().y)};
     }
     if (transform.LocalZ() != 0.0f) {
         node["z"] = engine::JsonFieldWriter::Number(transform.LocalZ());
@@ -236,7 +236,8 @@ void Write(std::ostream& out, const json& value, int indent)
     }
     out << "{\n";
     std::vector<std::string> keys;
-    for (const char* key : {"name", "active", "tag", "layer", "position", "rotation", "scale", "z", "type", "style", "components"}) {
+    for (const char* key :
+        {"name", "active", "tag", "layer", "position", "rotation", "scale", "z", "type", "style", "components"}) {
         if (value.contains(key)) {
             keys.emplace_back(key);
         }
@@ -263,8 +264,7 @@ struct Scene {
 };
 
 /// Runs `use` on the hub and game manager of a main scene in the making, before anything wakes.
-template <class F>
-void WithSceneParts(F use)
+template <class F> void WithSceneParts(F use)
 {
     engine::Engine::Current().BuildDeferred([&] {
         engine::GameObject* camera = engine::GameObject::Create("MainCamera");

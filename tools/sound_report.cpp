@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     }
     std::sort(files.begin(), files.end());
 
-    std::printf("%-14s %5s %3s %9s %10s %10s %8s\n", "file", "rate", "ch", "seconds", "peak dBFS", "RMS dBFS", "clipped");
+    std::printf(
+        "%-14s %5s %3s %9s %10s %10s %8s\n", "file", "rate", "ch", "seconds", "peak dBFS", "RMS dBFS", "clipped");
     int problems = 0;
     for (const auto& file : files) {
         std::string error;

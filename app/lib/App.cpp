@@ -39,7 +39,11 @@ struct RunScope {
 /// The terminal's share of the log for one run; the level before it comes back after.
 class ConsoleLevelScope {
 public:
-    explicit ConsoleLevelScope(engine::LogLevel least) : m_before(Debug::ConsoleLevel()) { Debug::SetConsoleLevel(least); }
+    explicit ConsoleLevelScope(engine::LogLevel least)
+        : m_before(Debug::ConsoleLevel())
+    {
+        Debug::SetConsoleLevel(least);
+    }
     ~ConsoleLevelScope() { Debug::SetConsoleLevel(m_before); }
     ConsoleLevelScope(const ConsoleLevelScope&) = delete;
     ConsoleLevelScope& operator=(const ConsoleLevelScope&) = delete;
@@ -65,8 +69,8 @@ bool FindAssets(std::string& error)
         return true;
     }
     const std::filesystem::path source = TD_SOURCE_ASSETS;
-    if (!std::filesystem::exists(assets.Root() / "settings.json", ignored) &&
-        std::filesystem::exists(source / "settings.json", ignored)) {
+    if (!std::filesystem::exists(assets.Root() / "settings.json", ignored)
+        && std::filesystem::exists(source / "settings.json", ignored)) {
         assets.SetRoot(source);
     }
     return true;
@@ -114,8 +118,8 @@ int CheckAssetsAndExit(const AppOptions& options, std::ostream& out)
 {
     RegisterModules();
     const engine::Engine engine; // templates build their objects in an engine
-    const std::filesystem::path dir =
-        options.checkAssets->empty() ? engine::AssetDatabase::Instance().Root() : std::filesystem::path(*options.checkAssets);
+    const std::filesystem::path dir = options.checkAssets->empty() ? engine::AssetDatabase::Instance().Root()
+                                                                   : std::filesystem::path(*options.checkAssets);
     return CheckGameAssets(dir, out);
 }
 
@@ -167,7 +171,8 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     RunScope scope;
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir
+        = options.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(options.dataDir);
     if (std::string error; !PrepareDataFolder(dataDir, error)) {
         err << "tumbledown: the data folder " << dataDir.string() << " cannot be written: " << error
             << "\nChoose another with --data-dir DIR.\n";

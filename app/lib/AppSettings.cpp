@@ -29,9 +29,9 @@ AppSettings AppSettings::Load(const std::filesystem::path& file)
     // The installed assets may be read-only: a bad file is reported and left where it is.
     const platform::JsonFileRead read = platform::ReadJsonFile(file);
     if (read.state != platform::JsonFileRead::State::Ok) {
-        engine::Debug::LogWarning(file.string() + " " +
-                                  (read.state == platform::JsonFileRead::State::Missing ? "cannot be read" : read.problem) +
-                                  "; using the default settings");
+        engine::Debug::LogWarning(file.string() + " "
+            + (read.state == platform::JsonFileRead::State::Missing ? "cannot be read" : read.problem)
+            + "; using the default settings");
         return settings;
     }
     const nlohmann::json& root = read.document;

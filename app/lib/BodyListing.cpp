@@ -33,9 +33,9 @@ engine::ScenarioResult ListBodies(const engine::ScenarioArgs& args)
         }
         for (const engine::Rigidbody2D* body : object->GetComponents<engine::Rigidbody2D>()) {
             const engine::Vector2 position = body->Position();
-            lines.push_back("body " + engine::ScenarioParser::Quote(PathOf(*object)) + " " +
-                            engine::FormatScenarioNumber(position.x) + " " + engine::FormatScenarioNumber(position.y) +
-                            " " + engine::FormatScenarioNumber(body->Rotation()));
+            lines.push_back("body " + engine::ScenarioParser::Quote(PathOf(*object)) + " "
+                + engine::FormatScenarioNumber(position.x) + " " + engine::FormatScenarioNumber(position.y) + " "
+                + engine::FormatScenarioNumber(body->Rotation()));
         }
     }
     return engine::ScenarioResult::Listing(std::move(lines));
@@ -43,6 +43,9 @@ engine::ScenarioResult ListBodies(const engine::ScenarioArgs& args)
 
 } // namespace
 
-void InstallBodyListing() { engine::ScenarioHooks::InstallListing("bodies", ListBodies); }
+void InstallBodyListing()
+{
+    engine::ScenarioHooks::InstallListing("bodies", ListBodies);
+}
 
 } // namespace app

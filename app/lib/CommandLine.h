@@ -12,7 +12,7 @@ namespace app {
 /// Reads the command line (`args` without the program name). Returns nothing when the app should
 /// run with `options`; otherwise the exit code to leave with at once: 0 after `--help`, 2 after a
 /// usage error (an unknown flag, a missing or malformed value), whose message went to `err`.
-std::optional<int> ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
-                                    std::ostream& err);
+std::optional<int> ParseCommandLine(
+    const std::vector<std::string>& args, AppOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace app

@@ -16,9 +16,9 @@ bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error);
 class DataFolderLock {
 public:
     enum class Outcome {
-        Taken,       ///< this process holds the folder now
+        Taken, ///< this process holds the folder now
         HeldByOther, ///< another process holds it; `detail` names it when it can ("process 1234")
-        Failed,      ///< the lock file cannot be opened or locked; `detail` says why
+        Failed, ///< the lock file cannot be opened or locked; `detail` says why
     };
     static constexpr const char* kFileName = "tumbledown.lock";
 

@@ -34,11 +34,15 @@ engine::ScenarioResult ScreenPosition(const engine::ScenarioArgs& args)
         }
     }
     const engine::Vector2 fraction = camera->WorldToViewFraction(object->transform().Position());
-    return engine::ScenarioResult::Of(engine::FormatScenarioNumber(fraction.x) + " " + engine::FormatScenarioNumber(fraction.y));
+    return engine::ScenarioResult::Of(
+        engine::FormatScenarioNumber(fraction.x) + " " + engine::FormatScenarioNumber(fraction.y));
 }
 
 } // namespace
 
-void InstallScreenProbe() { engine::ScenarioHooks::InstallValue("screen", ScreenPosition); }
+void InstallScreenProbe()
+{
+    engine::ScenarioHooks::InstallValue("screen", ScreenPosition);
+}
 
 } // namespace app

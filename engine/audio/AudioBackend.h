@@ -29,7 +29,7 @@ public:
     /// Holds (or resumes) every voice, as when the application goes to the background.
     virtual void SetPaused(bool paused) = 0;
     /// Once per frame: housekeeping (releasing device copies of clips that are gone).
-    virtual void Update() {}
+    virtual void Update() { }
 };
 
 } // namespace engine

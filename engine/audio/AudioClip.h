@@ -12,7 +12,10 @@ namespace engine {
 /// or made in code from samples. Immutable once made; the back ends build their own device copy.
 class AudioClip : public Asset {
 public:
-    explicit AudioClip(PcmClip pcm) : m_pcm(std::move(pcm)) {}
+    explicit AudioClip(PcmClip pcm)
+        : m_pcm(std::move(pcm))
+    {
+    }
 
     /// A clip made in code (tests, generated sounds); `name` is its asset name.
     static std::unique_ptr<AudioClip> Create(std::string name, PcmClip pcm);

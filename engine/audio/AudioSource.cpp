@@ -17,7 +17,10 @@ void AudioSource::Fields(FieldVisitor& visitor)
     visitor.Field("playOnAwake", playOnAwake);
 }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume() const
+{
+    return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play()
 {
@@ -60,6 +63,9 @@ void AudioSource::OnEnable()
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable()
+{
+    Stop();
+}
 
 } // namespace engine

@@ -13,10 +13,10 @@ class AudioSource : public Component {
     TD_COMPONENT(AudioSource)
 public:
     AudioClip* clip = nullptr; ///< what `Play` plays
-    bool loop = false;         ///< the main clip starts again at its end until stopped
-    float volume = 1.0f;       ///< 0..1; changes apply to what is playing now, one-shots included
-    bool mute = false;         ///< silences without stopping: playback time runs on
-    bool playOnAwake = true;   ///< plays `clip` each time the source becomes enabled
+    bool loop = false; ///< the main clip starts again at its end until stopped
+    float volume = 1.0f; ///< 0..1; changes apply to what is playing now, one-shots included
+    bool mute = false; ///< silences without stopping: playback time runs on
+    bool playOnAwake = true; ///< plays `clip` each time the source becomes enabled
 
     /// Plays `clip` from its start, replacing the main clip if it was playing; one-shots go on.
     void Play();

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : m_backend(std::move(backend))
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
+    : m_backend(std::move(backend))
 {
     if (!m_backend) {
         m_backend = std::make_unique<SilentAudioBackend>();
@@ -77,13 +78,16 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float 
     m_voices.push_back(Voice{source.GetId(), handle, clip.Length(), false, true, scale, m_clock, volume});
 }
 
-void AudioSystem::Stop(AudioSource& source) { StopVoices(source.GetId(), true); }
+void AudioSystem::Stop(AudioSource& source)
+{
+    StopVoices(source.GetId(), true);
+}
 
 bool AudioSystem::IsPlaying(const AudioSource& source) const
 {
     const ObjectId id = source.GetId();
     return std::any_of(m_voices.begin(), m_voices.end(),
-                       [&](const Voice& voice) { return voice.source == id && IsVoicePlaying(voice); });
+        [&](const Voice& voice) { return voice.source == id && IsVoicePlaying(voice); });
 }
 
 float AudioSystem::PlaybackTime(const AudioSource& source) const
@@ -93,7 +97,7 @@ float AudioSystem::PlaybackTime(const AudioSource& source) const
         if (voice.source == id && !voice.oneShot && IsVoicePlaying(voice)) {
             const double elapsed = m_clock - voice.started;
             return static_cast<float>(voice.loop && voice.length > 0.0f ? std::fmod(elapsed, voice.length)
-                                                                         : std::min(elapsed, double(voice.length)));
+                                                                        : std::min(elapsed, double(voice.length)));
         }
     }
     return 0.0f;

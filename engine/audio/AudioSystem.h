@@ -52,12 +52,12 @@ private:
     struct Voice {
         ObjectId source;
         VoiceHandle handle = 0;
-        float length = 0.0f;      ///< seconds
+        float length = 0.0f; ///< seconds
         bool loop = false;
         bool oneShot = false;
         float volumeScale = 1.0f;
-        double started = 0.0;     ///< playback clock at start
-        float applied = -1.0f;    ///< volume last sent to the back end
+        double started = 0.0; ///< playback clock at start
+        float applied = -1.0f; ///< volume last sent to the back end
     };
 
     bool IsVoicePlaying(const Voice& voice) const;

@@ -144,8 +144,8 @@ int MixerAudioBackend::ChannelOf(VoiceHandle voice) const
 {
     const int channel = static_cast<int>(voice & 0xFFFF);
     const auto serial = static_cast<std::uint32_t>(voice >> 16);
-    if (voice == 0 || channel >= static_cast<int>(m_channelSerial.size()) ||
-        m_channelSerial[static_cast<std::size_t>(channel)] != serial) {
+    if (voice == 0 || channel >= static_cast<int>(m_channelSerial.size())
+        || m_channelSerial[static_cast<std::size_t>(channel)] != serial) {
         return -1;
     }
     return channel;

@@ -19,7 +19,7 @@ struct MixerOptions {
     /// sound card, so a box without one never hears from ALSA's own error printer.
     std::vector<std::string> drivers;
     int frequency = 44100; ///< device frames per second
-    int channels = 32;     ///< mixer channels: how many sounds can overlap
+    int channels = 32; ///< mixer channels: how many sounds can overlap
     int bufferFrames = 1024;
 };
 

@@ -20,8 +20,8 @@ constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::size_t kBasicFmtSize = 16;
 constexpr std::size_t kExtensibleFmtSize = 40;
 // Bytes 2..15 of every KSDATAFORMAT_SUBTYPE GUID; the first two bytes carry the format tag.
-constexpr std::array<std::uint8_t, 14> kSubtypeGuidTail = {
-    0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr std::array<std::uint8_t, 14> kSubtypeGuidTail
+    = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at)
 {
@@ -97,8 +97,7 @@ std::optional<std::string> ParseFormat(std::span<const std::uint8_t> body, WavFo
 
     if (encoding == kFormatExtensible) {
         if (body.size() < kExtensibleFmtSize) {
-            return "extensible fmt chunk is truncated (" + std::to_string(body.size())
-                + " bytes, 40 needed)";
+            return "extensible fmt chunk is truncated (" + std::to_string(body.size()) + " bytes, 40 needed)";
         }
         const std::uint16_t subtype = ReadU16(body, 24);
         if (!std::equal(kSubtypeGuidTail.begin(), kSubtypeGuidTail.end(), body.begin() + 26)) {
@@ -183,8 +182,9 @@ std::optional<PcmClip> DecodeWav(std::span<const std::uint8_t> bytes, std::strin
 
         if (HasId(bytes, offset, "fmt ")) {
             if (declared > available) {
-                return Fail(error, sourceName, "fmt chunk is truncated (declares " + std::to_string(declared)
-                        + " bytes, " + std::to_string(available) + " present)");
+                return Fail(error, sourceName,
+                    "fmt chunk is truncated (declares " + std::to_string(declared) + " bytes, "
+                        + std::to_string(available) + " present)");
             }
             WavFormat parsed;
             if (auto problem = ParseFormat(bytes.subspan(body, declared), parsed)) {
@@ -196,8 +196,9 @@ std::optional<PcmClip> DecodeWav(std::span<const std::uint8_t> bytes, std::strin
                 return Fail(error, sourceName, "data chunk comes before any fmt chunk");
             }
             if (declared > available) {
-                return Fail(error, sourceName, "data chunk is truncated (declares " + std::to_string(declared)
-                        + " bytes, " + std::to_string(available) + " present)");
+                return Fail(error, sourceName,
+                    "data chunk is truncated (declares " + std::to_string(declared) + " bytes, "
+                        + std::to_string(available) + " present)");
             }
             const std::span<const std::uint8_t> data = bytes.subspan(body, declared);
             const std::size_t frames = declared / format->blockAlign;

@@ -13,8 +13,8 @@ namespace engine {
 
 /// Decoded sound: interleaved samples as floats, independent of the file's sample format.
 struct PcmClip {
-    int sampleRate = 0;         ///< frames per second
-    int channels = 0;           ///< 1 (mono) or 2 (stereo, left sample first in each frame)
+    int sampleRate = 0; ///< frames per second
+    int channels = 0; ///< 1 (mono) or 2 (stereo, left sample first in each frame)
     std::vector<float> samples; ///< interleaved, each in [-1, 1]
 
     /// Number of frames (one sample per channel each); 0 when `channels` is not positive.
@@ -29,8 +29,7 @@ struct PcmClip {
 /// the `PcmClip` range. A trailing partial frame is dropped.
 /// Returns nothing on failure and, when `error` is not null, stores a message that starts with
 /// `sourceName` and says what is wrong (not RIFF/WAVE, unsupported format, truncated chunk...).
-std::optional<PcmClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName,
-    std::string* error);
+std::optional<PcmClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName, std::string* error);
 
 /// Reads and decodes a WAV file (see `DecodeWav`). A missing or unreadable file is an error
 /// whose message names the file.

@@ -48,10 +48,22 @@ NetworkReachability AskOs()
 
 } // namespace
 
-const std::string& Application::Identifier() { return State().identifier; }
-void Application::SetIdentifier(std::string identifier) { State().identifier = std::move(identifier); }
-const std::string& Application::Version() { return State().version; }
-void Application::SetVersion(std::string version) { State().version = std::move(version); }
+const std::string& Application::Identifier()
+{
+    return State().identifier;
+}
+void Application::SetIdentifier(std::string identifier)
+{
+    State().identifier = std::move(identifier);
+}
+const std::string& Application::Version()
+{
+    return State().version;
+}
+void Application::SetVersion(std::string version)
+{
+    State().version = std::move(version);
+}
 
 const std::filesystem::path& Application::DataPath()
 {
@@ -60,7 +72,10 @@ const std::filesystem::path& Application::DataPath()
     }
     return State().dataPath;
 }
-void Application::SetDataPath(std::filesystem::path path) { State().dataPath = std::move(path); }
+void Application::SetDataPath(std::filesystem::path path)
+{
+    State().dataPath = std::move(path);
+}
 
 std::filesystem::path Application::DefaultDataPath()
 {
@@ -81,7 +96,10 @@ NetworkReachability Application::InternetReachability()
     return AskOs();
 }
 
-void Application::OverrideReachability(std::optional<NetworkReachability> value) { State().reachabilityOverride = value; }
+void Application::OverrideReachability(std::optional<NetworkReachability> value)
+{
+    State().reachabilityOverride = value;
+}
 
 void Application::OpenURL(std::string_view url)
 {
@@ -92,19 +110,52 @@ void Application::OpenURL(std::string_view url)
     }
 }
 
-void Application::SetUrlOpener(std::function<void(std::string_view)> opener) { State().urlOpener = std::move(opener); }
-const std::string& Application::LastOpenedUrl() { return State().lastUrl; }
+void Application::SetUrlOpener(std::function<void(std::string_view)> opener)
+{
+    State().urlOpener = std::move(opener);
+}
+const std::string& Application::LastOpenedUrl()
+{
+    return State().lastUrl;
+}
 
-int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
+int Application::TargetFrameRate()
+{
+    return State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond)
+{
+    State().targetFrameRate = framesPerSecond;
+}
 
-bool Application::IsFocused() { return State().focused; }
-void Application::SetFocused(bool focused) { State().focused = focused; }
-bool Application::IsHeadless() { return State().headless; }
-void Application::SetHeadless(bool headless) { State().headless = headless; }
+bool Application::IsFocused()
+{
+    return State().focused;
+}
+void Application::SetFocused(bool focused)
+{
+    State().focused = focused;
+}
+bool Application::IsHeadless()
+{
+    return State().headless;
+}
+void Application::SetHeadless(bool headless)
+{
+    State().headless = headless;
+}
 
-void Application::Quit() { State().quit = true; }
-bool Application::QuitRequested() { return State().quit; }
-void Application::ResetQuit() { State().quit = false; }
+void Application::Quit()
+{
+    State().quit = true;
+}
+bool Application::QuitRequested()
+{
+    return State().quit;
+}
+void Application::ResetQuit()
+{
+    State().quit = false;
+}
 
 } // namespace engine

@@ -10,8 +10,8 @@ namespace {
 
 void DefaultHandler(std::string_view condition, std::string_view message, const char* file, int line)
 {
-    Debug::LogError(std::string("assertion failed: ") + std::string(condition) + " (" + std::string(message) + ") at " +
-                    file + ":" + std::to_string(line));
+    Debug::LogError(std::string("assertion failed: ") + std::string(condition) + " (" + std::string(message) + ") at "
+        + file + ":" + std::to_string(line));
     // Debug builds stop at the broken invariant, and so does any build with TD_ASSERT_ABORT set;
     // otherwise the caller takes its safe way out.
 #ifdef TD_DEBUG_BUILD
@@ -28,8 +28,14 @@ AssertHandler g_handler = &DefaultHandler;
 
 } // namespace
 
-void SetAssertHandler(AssertHandler handler) { g_handler = handler != nullptr ? handler : &DefaultHandler; }
-AssertHandler GetAssertHandler() { return g_handler; }
+void SetAssertHandler(AssertHandler handler)
+{
+    g_handler = handler != nullptr ? handler : &DefaultHandler;
+}
+AssertHandler GetAssertHandler()
+{
+    return g_handler;
+}
 void ReportAssert(std::string_view condition, std::string_view message, const char* file, int line)
 {
     g_handler(condition, message, file, line);

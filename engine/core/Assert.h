@@ -21,5 +21,5 @@ void ReportAssert(std::string_view condition, std::string_view message, const ch
 
 /// Checks `condition`; on failure reports it through the assert handler. Every use must also fail
 /// safely when the handler returns (release builds): write `if (!TD_CHECK(c, "why")) return;`.
-#define TD_CHECK(condition, message)                                                              \
+#define TD_CHECK(condition, message)                                                                                   \
     ((condition) ? true : (::engine::ReportAssert(#condition, (message), __FILE__, __LINE__), false))

@@ -29,11 +29,14 @@ public:
 };
 
 /// Declares a data asset's registered type name.
-#define TD_DATA_ASSET(Type)                                                                     \
-public:                                                                                         \
-    static constexpr const char* kTypeName = #Type;                                             \
-    const char* TypeName() const override { return kTypeName; }                                 \
-                                                                                                \
+#define TD_DATA_ASSET(Type)                                                                                            \
+public:                                                                                                                \
+    static constexpr const char* kTypeName = #Type;                                                                    \
+    const char* TypeName() const override                                                                              \
+    {                                                                                                                  \
+        return kTypeName;                                                                                              \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
 
 } // namespace engine

@@ -13,7 +13,10 @@ AssetDatabase& AssetDatabase::Instance()
     return database;
 }
 
-void AssetDatabase::SetRoot(std::filesystem::path root) { m_root = std::move(root); }
+void AssetDatabase::SetRoot(std::filesystem::path root)
+{
+    m_root = std::move(root);
+}
 
 std::optional<std::filesystem::path> AssetDatabase::EnvironmentRoot()
 {
@@ -112,6 +115,9 @@ Asset* AssetDatabase::LoadAny(const std::type_info& type, std::string_view name,
     return cached->second.asset.get();
 }
 
-void AssetDatabase::Clear() { m_cache.clear(); }
+void AssetDatabase::Clear()
+{
+    m_cache.clear();
+}
 
 } // namespace engine

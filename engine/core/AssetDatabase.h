@@ -21,7 +21,8 @@ class AssetDatabase {
 public:
     /// Reads `file`; returns the asset, or nullptr after appending what is wrong to `errors`
     /// (each line names the file and, where it can, the object path and field).
-    using Loader = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::vector<std::string>& errors)>;
+    using Loader
+        = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::vector<std::string>& errors)>;
 
     static AssetDatabase& Instance();
 
@@ -35,18 +36,13 @@ public:
     static std::optional<std::filesystem::path> EnvironmentRoot();
 
     /// Registers how assets of type T are read, from files with `extension` (".wav").
-    template <class T>
-    void RegisterLoader(std::string extension, Loader loader)
+    template <class T> void RegisterLoader(std::string extension, Loader loader)
     {
         m_loaders[std::type_index(typeid(T))] = LoaderEntry{std::move(extension), std::move(loader), &typeid(T)};
     }
 
     /// The asset `name` of type T (or derived), or nullptr; errors are logged once.
-    template <class T>
-    T* Load(std::string_view name)
-    {
-        return dynamic_cast<T*>(LoadAny(typeid(T), name, nullptr));
-    }
+    template <class T> T* Load(std::string_view name) { return dynamic_cast<T*>(LoadAny(typeid(T), name, nullptr)); }
     /// As `Load`, by type; errors go to `errors` when given (not logged), else to the log.
     Asset* LoadAny(const std::type_info& type, std::string_view name, std::vector<std::string>* errors);
 

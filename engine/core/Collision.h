@@ -19,12 +19,12 @@ struct ContactPoint2D {
 /// A contact as a component sees it, delivered after the physics step that made it, so
 /// velocities read here are the post-step ones.
 struct Collision2D {
-    GameObject* gameObject = nullptr;      ///< the other object
-    Collider2D* collider = nullptr;        ///< the other collider
-    Rigidbody2D* rigidbody = nullptr;      ///< the other body, or nullptr for static geometry
-    Collider2D* otherCollider = nullptr;   ///< this side's collider
-    Vector2 relativeVelocity;              ///< this body's velocity minus the other's, world units/s
-    std::vector<ContactPoint2D> contacts;  ///< empty for an end-of-contact event
+    GameObject* gameObject = nullptr; ///< the other object
+    Collider2D* collider = nullptr; ///< the other collider
+    Rigidbody2D* rigidbody = nullptr; ///< the other body, or nullptr for static geometry
+    Collider2D* otherCollider = nullptr; ///< this side's collider
+    Vector2 relativeVelocity; ///< this body's velocity minus the other's, world units/s
+    std::vector<ContactPoint2D> contacts; ///< empty for an end-of-contact event
 };
 
 } // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-void Component::Fields(FieldVisitor& /*visitor*/) {}
+void Component::Fields(FieldVisitor& /*visitor*/)
+{
+}
 
 void Component::SetEnabled(bool enabled)
 {
@@ -21,24 +23,39 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return m_enabled && m_gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const
+{
+    return m_enabled && m_gameObject->ActiveInHierarchy();
+}
 
-void Component::CancelInvoke() { Scheduler::Current().CancelAll(GetId()); }
+void Component::CancelInvoke()
+{
+    Scheduler::Current().CancelAll(GetId());
+}
 
-bool Component::IsInvoking() const { return Scheduler::Current().IsPending(GetId()); }
+bool Component::IsInvoking() const
+{
+    return Scheduler::Current().IsPending(GetId());
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine)
 {
     if (!m_gameObject->ActiveInHierarchy()) {
-        Debug::LogError(std::string("routine of ") + TypeName() + " on '" + m_gameObject->Name() +
-                        "' not started: the object is inactive");
+        Debug::LogError(std::string("routine of ") + TypeName() + " on '" + m_gameObject->Name()
+            + "' not started: the object is inactive");
         return {};
     }
     return Scheduler::Current().Start(GetId(), std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { Scheduler::Current().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle)
+{
+    Scheduler::Current().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { Scheduler::Current().StopAll(GetId()); }
+void Component::StopAllCoroutines()
+{
+    Scheduler::Current().StopAll(GetId());
+}
 
 } // namespace engine

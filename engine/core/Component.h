@@ -23,8 +23,8 @@ class Component;
 /// calls, clicks) costs nothing per frame.
 enum class FramePhase : unsigned char {
     FixedUpdate, ///< each physics step
-    Update,      ///< each frame
-    LateUpdate,  ///< each frame, after the delayed calls and routines
+    Update, ///< each frame
+    LateUpdate, ///< each frame, after the delayed calls and routines
 };
 inline constexpr std::size_t kFramePhaseCount = 3;
 /// A set of `FramePhase`s, one bit each.
@@ -35,29 +35,33 @@ namespace component_detail {
 /// `&T::Update` and `&T::LateUpdate`: a callback a type does not override is still the one
 /// `Component` declares, so its member pointer's class is `Component`. (Comparing the pointers'
 /// values would not tell: a virtual member pointer holds a table slot, the same in every override.)
-template <class FixedUpdate, class Update, class LateUpdate>
-constexpr unsigned FramePhasesOf()
+template <class FixedUpdate, class Update, class LateUpdate> constexpr unsigned FramePhasesOf()
 {
     using Base = void (Component::*)();
-    constexpr unsigned kFixedUpdate = std::is_same_v<FixedUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::FixedUpdate);
+    constexpr unsigned kFixedUpdate
+        = std::is_same_v<FixedUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::FixedUpdate);
     constexpr unsigned kUpdate = std::is_same_v<Update, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::Update);
-    constexpr unsigned kLateUpdate = std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate);
+    constexpr unsigned kLateUpdate
+        = std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate);
     return kFixedUpdate | kUpdate | kLateUpdate;
 }
 } // namespace component_detail
 
 /// Declares the type name a component is registered and authored under, and the frame phases its
 /// type takes part in (found from which of FixedUpdate, Update and LateUpdate it overrides).
-#define TD_COMPONENT(Type)                                                                      \
-public:                                                                                         \
-    static constexpr const char* kTypeName = #Type;                                             \
-    const char* TypeName() const override { return kTypeName; }                                 \
-    unsigned FramePhases() const override                                                       \
-    {                                                                                           \
-        return ::engine::component_detail::FramePhasesOf<decltype(&Type::FixedUpdate),          \
-            decltype(&Type::Update), decltype(&Type::LateUpdate)>();                            \
-    }                                                                                           \
-                                                                                                \
+#define TD_COMPONENT(Type)                                                                                             \
+public:                                                                                                                \
+    static constexpr const char* kTypeName = #Type;                                                                    \
+    const char* TypeName() const override                                                                              \
+    {                                                                                                                  \
+        return kTypeName;                                                                                              \
+    }                                                                                                                  \
+    unsigned FramePhases() const override                                                                              \
+    {                                                                                                                  \
+        return ::engine::component_detail::FramePhasesOf<decltype(&Type::FixedUpdate), decltype(&Type::Update),        \
+            decltype(&Type::LateUpdate)>();                                                                            \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
 
 /// A behaviour attached to a game object. The engine calls the lifecycle steps:
@@ -89,51 +93,43 @@ public:
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const
-    {
-        return m_gameObject->GetComponent<T>();
-    }
+    template <class T> T* GetComponent() const { return m_gameObject->GetComponent<T>(); }
 
     // Lifecycle; all optional.
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
-    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
-    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
-    virtual void OnApplicationPause(bool /*paused*/) {}
-    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void Awake() { }
+    virtual void OnEnable() { }
+    virtual void Start() { }
+    virtual void FixedUpdate() { }
+    virtual void Update() { }
+    virtual void LateUpdate() { }
+    virtual void OnDisable() { }
+    virtual void OnDestroy() { }
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) { }
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) { }
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) { }
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) { }
+    virtual void OnApplicationPause(bool /*paused*/) { }
+    virtual void OnApplicationFocus(bool /*focused*/) { }
 
     // Delayed calls to this component's own member functions, on game time.
     /// Calls `method` once after `delaySeconds`.
-    template <class T>
-    void Invoke(void (T::*method)(), float delaySeconds)
+    template <class T> void Invoke(void (T::*method)(), float delaySeconds)
     {
         ScheduleInvoke(method, delaySeconds, -1.0f);
     }
     /// Calls `method` after `delaySeconds`, then every `repeatSeconds`; at most once per frame.
-    template <class T>
-    void InvokeRepeating(void (T::*method)(), float delaySeconds, float repeatSeconds)
+    template <class T> void InvokeRepeating(void (T::*method)(), float delaySeconds, float repeatSeconds)
     {
         ScheduleInvoke(method, delaySeconds, repeatSeconds);
     }
     /// Cancels every pending delayed call of this component.
     void CancelInvoke();
-    template <class T>
-    void CancelInvoke(void (T::*method)())
+    template <class T> void CancelInvoke(void (T::*method)())
     {
         Scheduler::Current().Cancel(GetId(), InvokeKey::Of(method));
     }
     bool IsInvoking() const;
-    template <class T>
-    bool IsInvoking(void (T::*method)()) const
+    template <class T> bool IsInvoking(void (T::*method)()) const
     {
         return Scheduler::Current().IsPending(GetId(), InvokeKey::Of(method));
     }
@@ -149,13 +145,12 @@ private:
     friend class GameObject;
     friend class Engine;
 
-    template <class T>
-    void ScheduleInvoke(void (T::*method)(), float delaySeconds, float repeatSeconds)
+    template <class T> void ScheduleInvoke(void (T::*method)(), float delaySeconds, float repeatSeconds)
     {
         static_assert(std::is_base_of_v<Component, T>);
         T* self = static_cast<T*>(this);
-        Scheduler::Current().Schedule(GetId(), InvokeKey::Of(method), [self, method] { (self->*method)(); },
-                                      delaySeconds, repeatSeconds);
+        Scheduler::Current().Schedule(
+            GetId(), InvokeKey::Of(method), [self, method] { (self->*method)(); }, delaySeconds, repeatSeconds);
     }
 
     GameObject* m_gameObject = nullptr;
@@ -163,8 +158,8 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_onEnableCalled = false; ///< OnEnable ran and OnDisable has not yet
-    int m_behaviourSlot = -1;      ///< index in the engine's list of running behaviours
-    unsigned m_framePhases = 0;    ///< `FramePhases()`, read when it started running
+    int m_behaviourSlot = -1; ///< index in the engine's list of running behaviours
+    unsigned m_framePhases = 0; ///< `FramePhases()`, read when it started running
     std::array<int, kFramePhaseCount> m_phaseSlot{-1, -1, -1}; ///< index in each phase's walk list
 };
 

@@ -36,7 +36,13 @@ std::unique_ptr<DataAsset> ComponentRegistry::CreateData(std::string_view name)
     return found == Data().end() ? nullptr : found->second();
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return Components().contains(name); }
-bool ComponentRegistry::HasData(std::string_view name) { return Data().contains(name); }
+bool ComponentRegistry::Has(std::string_view name)
+{
+    return Components().contains(name);
+}
+bool ComponentRegistry::HasData(std::string_view name)
+{
+    return Data().contains(name);
+}
 
 } // namespace engine

@@ -18,13 +18,11 @@ public:
     using ComponentFactory = std::function<std::unique_ptr<Component>()>;
     using DataFactory = std::function<std::unique_ptr<DataAsset>()>;
 
-    template <class T>
-    static void Register()
+    template <class T> static void Register()
     {
         RegisterFactory(T::kTypeName, [] { return std::make_unique<T>(); });
     }
-    template <class T>
-    static void RegisterData()
+    template <class T> static void RegisterData()
     {
         RegisterDataFactory(T::kTypeName, [] { return std::make_unique<T>(); });
     }

@@ -12,8 +12,8 @@ namespace engine {
 Engine* Engine::s_current = nullptr;
 
 Engine::Engine()
-    : m_persistentScene(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", -1, {}})),
-      m_activeScene(std::make_unique<Scene>(Scene{"Untitled", -1, {}}))
+    : m_persistentScene(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", -1, {}}))
+    , m_activeScene(std::make_unique<Scene>(Scene{"Untitled", -1, {}}))
 {
     m_previous = s_current;
     s_current = this;
@@ -45,7 +45,10 @@ Engine& Engine::Current()
     return *s_current;
 }
 
-bool Engine::HasCurrent() { return s_current != nullptr; }
+bool Engine::HasCurrent()
+{
+    return s_current != nullptr;
+}
 
 void Destroy(Object* object, float delaySeconds)
 {
@@ -57,8 +60,7 @@ void Destroy(Object* object, float delaySeconds)
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-template <class F>
-void Engine::ForEachBehaviour(F&& call)
+template <class F> void Engine::ForEachBehaviour(F&& call)
 {
     ++m_iterationDepth;
     // Components enabled during the walk are appended and skipped until they have started.
@@ -74,8 +76,7 @@ void Engine::ForEachBehaviour(F&& call)
     }
 }
 
-template <class F>
-void Engine::ForEachInPhase(FramePhase phase, F&& call)
+template <class F> void Engine::ForEachInPhase(FramePhase phase, F&& call)
 {
     // The same walk as ForEachBehaviour, over the components that take part in `phase`: the
     // others' callbacks are the empty ones of Component, so the calls made are the same, in the
@@ -288,8 +289,10 @@ void Engine::UnregisterBehaviour(Component& component)
             // The newest moved to `slot` in the full list; here it goes before the first one that
             // comes after that slot there.
             members.pop_back();
-            const auto place = std::lower_bound(members.begin(), members.end(), slot,
-                [](const Component* member, std::size_t key) { return static_cast<std::size_t>(member->m_behaviourSlot) < key; });
+            const auto place
+                = std::lower_bound(members.begin(), members.end(), slot, [](const Component* member, std::size_t key) {
+                      return static_cast<std::size_t>(member->m_behaviourSlot) < key;
+                  });
             const auto from = static_cast<std::size_t>(place - members.begin());
             members.insert(place, last);
             for (std::size_t i = from; i < members.size(); ++i) {
@@ -301,8 +304,8 @@ void Engine::UnregisterBehaviour(Component& component)
 
 std::size_t Engine::RunningBehaviourCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_behaviours.begin(), m_behaviours.end(),
-                                                  [](const Component* c) { return c != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_behaviours.begin(), m_behaviours.end(), [](const Component* c) { return c != nullptr; }));
 }
 
 void Engine::ComponentWake(Component& component)
@@ -361,7 +364,8 @@ void Engine::RefreshHierarchy(GameObject& object, bool parentActive)
         children.push_back(child->GetId());
     }
     for (const ObjectId id : children) {
-        if (auto* child = static_cast<GameObject*>(Object::Resolve(id)); child != nullptr && child->m_parent == &object) {
+        if (auto* child = static_cast<GameObject*>(Object::Resolve(id));
+            child != nullptr && child->m_parent == &object) {
             RefreshHierarchy(*child, object.m_activeInHierarchy);
         }
     }
@@ -373,7 +377,10 @@ void Engine::OnActiveSelfChanged(GameObject& object)
     RefreshHierarchy(object, parentActive);
 }
 
-void Engine::OnParentChanged(GameObject& object) { OnActiveSelfChanged(object); }
+void Engine::OnParentChanged(GameObject& object)
+{
+    OnActiveSelfChanged(object);
+}
 
 void Engine::OnComponentAttached(Component& component)
 {
@@ -559,7 +566,8 @@ void Engine::Destroy(Object* object, float delaySeconds)
         return;
     }
     const bool isGameObject = dynamic_cast<GameObject*>(object) != nullptr;
-    m_pendingDestroy.push_back(PendingDestroy{object->GetId(), m_time.gameTime + std::max(0.0f, delaySeconds), isGameObject});
+    m_pendingDestroy.push_back(
+        PendingDestroy{object->GetId(), m_time.gameTime + std::max(0.0f, delaySeconds), isGameObject});
 }
 
 void Engine::FlushDestroys(bool all)

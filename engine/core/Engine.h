@@ -82,16 +82,14 @@ public:
     /// Adds a subsystem. Systems take part in every step of the frame in their declared
     /// `Order()`, whatever order they were added in; systems of the same order, in the order they
     /// were added. Not from inside a frame (the frame walks the systems).
-    template <class T>
-    T* AddSystem(std::unique_ptr<T> system)
+    template <class T> T* AddSystem(std::unique_ptr<T> system)
     {
         T* raw = system.get();
         m_systemIndex[std::type_index(typeid(T))] = raw;
         InsertSystem(std::move(system));
         return raw;
     }
-    template <class T>
-    T* GetSystem() const
+    template <class T> T* GetSystem() const
     {
         const auto found = m_systemIndex.find(std::type_index(typeid(T)));
         return found == m_systemIndex.end() ? nullptr : static_cast<T*>(found->second);
@@ -175,10 +173,8 @@ private:
     void UnregisterBehaviour(Component& component);
     void CompactBehaviours();
     void RunPendingStarts();
-    template <class F>
-    void ForEachBehaviour(F&& call);
-    template <class F>
-    void ForEachInPhase(FramePhase phase, F&& call);
+    template <class F> void ForEachBehaviour(F&& call);
+    template <class F> void ForEachInPhase(FramePhase phase, F&& call);
     void FlushDestroys(bool all);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -224,7 +220,8 @@ private:
 class ScopedCurrentEngine {
 public:
     /// `engine` nullptr: leaves the current engine as it is (for a scope that makes one).
-    explicit ScopedCurrentEngine(Engine* engine) : m_previous(Engine::s_current)
+    explicit ScopedCurrentEngine(Engine* engine)
+        : m_previous(Engine::s_current)
     {
         if (engine != nullptr) {
             Engine::s_current = engine;
@@ -240,15 +237,13 @@ private:
 
 /// `Engine::Current().Destroy(object, delaySeconds)`.
 void Destroy(Object* object, float delaySeconds = 0.0f);
-template <class T>
-void Destroy(const Ref<T>& object, float delaySeconds = 0.0f)
+template <class T> void Destroy(const Ref<T>& object, float delaySeconds = 0.0f)
 {
     Destroy(object.Get(), delaySeconds);
 }
 
 /// The first active component of type T in the loaded scenes (or any, with `includeInactive`).
-template <class T>
-T* FindObjectOfType(bool includeInactive = false)
+template <class T> T* FindObjectOfType(bool includeInactive = false)
 {
     for (GameObject* root : Engine::Current().Roots()) {
         if (T* found = root->GetComponentInChildren<T>(includeInactive)) {
@@ -257,8 +252,7 @@ T* FindObjectOfType(bool includeInactive = false)
     }
     return nullptr;
 }
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
     std::vector<T*> all;
     for (GameObject* root : Engine::Current().Roots()) {
@@ -278,6 +272,9 @@ public:
     static int ActiveSceneBuildIndex() { return Engine::Current().ActiveScene().buildIndex; }
 };
 
-inline void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject* object)
+{
+    Engine::Current().DontDestroyOnLoad(object);
+}
 
 } // namespace engine

@@ -21,36 +21,37 @@ class Component;
 
 /// Names of an enumeration's members, in value order from 0, for authoring:
 /// `template <> struct engine::EnumNames<BodyPlayer> { static constexpr std::array kNames{"Head", ...}; };`
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 
 /// A reference field as a visitor sees it: the wanted type and a way to assign a found object.
 struct ReferenceSlot {
-    const char* typeName;                        ///< "GameObject" or the component's type name
-    std::function<bool(GameObject*)> assign;     ///< false when the object lacks the wanted component
-    std::function<GameObject*()> current;        ///< the object currently referred to, or nullptr
+    const char* typeName; ///< "GameObject" or the component's type name
+    std::function<bool(GameObject*)> assign; ///< false when the object lacks the wanted component
+    std::function<GameObject*()> current; ///< the object currently referred to, or nullptr
 };
 
 /// An asset field: the wanted asset type and a way to assign a loaded asset.
 struct AssetSlot {
     const std::type_info* type;
-    std::function<bool(Asset*)> assign;          ///< false when the asset has another type
+    std::function<bool(Asset*)> assign; ///< false when the asset has another type
     std::function<Asset*()> current;
 };
 
 namespace detail {
+template <class T> struct IsVector : std::false_type {
+};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {
+};
+template <class T> struct IsRef : std::false_type {
+};
+template <class T> struct IsRef<Ref<T>> : std::true_type {
+};
 template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-template <class T>
-concept HasFields = requires(T& value, class FieldVisitor& visitor) { value.Fields(visitor); };
-template <class T>
-const char* ReferenceTypeName()
+concept HasFields = requires(T& value, class FieldVisitor& visitor)
+{
+    value.Fields(visitor);
+};
+template <class T> const char* ReferenceTypeName()
 {
     if constexpr (std::is_same_v<T, GameObject>) {
         return "GameObject";
@@ -100,11 +101,11 @@ public:
         Field(name, names);
     }
 
-    template <class T>
-    void Field(std::string_view name, T& value)
+    template <class T> void Field(std::string_view name, T& value)
     {
-        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
-                      std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> || std::is_same_v<T, Color>) {
+        if constexpr (
+            std::is_same_v<T,
+                int> || std::is_same_v<T, float> || std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> || std::is_same_v<T, Color>) {
             Value(name, value);
         } else if constexpr (std::is_enum_v<T>) {
             int raw = static_cast<int>(value);
@@ -115,16 +116,17 @@ public:
             FieldRef(name, value);
         } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_pointer_t<T>>) {
             using A = std::remove_pointer_t<T>;
-            AssetReference(name, AssetSlot{&typeid(A),
-                                           [&value](Asset* asset) {
-                                               auto* typed = dynamic_cast<A*>(asset);
-                                               if (asset != nullptr && typed == nullptr) {
-                                                   return false;
-                                               }
-                                               value = typed;
-                                               return true;
-                                           },
-                                           [&value]() -> Asset* { return value; }});
+            AssetReference(name,
+                AssetSlot{&typeid(A),
+                    [&value](Asset* asset) {
+                        auto* typed = dynamic_cast<A*>(asset);
+                        if (asset != nullptr && typed == nullptr) {
+                            return false;
+                        }
+                        value = typed;
+                        return true;
+                    },
+                    [&value]() -> Asset* { return value; }});
         } else if constexpr (detail::IsVector<T>::value) {
             std::size_t size = value.size();
             if (BeginList(name, size)) {
@@ -146,8 +148,7 @@ public:
     }
 
 private:
-    template <class T>
-    void FieldRef(std::string_view name, Ref<T>& ref);
+    template <class T> void FieldRef(std::string_view name, Ref<T>& ref);
 };
 
 } // namespace engine
@@ -156,35 +157,35 @@ private:
 
 namespace engine {
 
-template <class T>
-void FieldVisitor::FieldRef(std::string_view name, Ref<T>& ref)
+template <class T> void FieldVisitor::FieldRef(std::string_view name, Ref<T>& ref)
 {
-    Reference(name, ReferenceSlot{detail::ReferenceTypeName<T>(),
-                                  [&ref](GameObject* object) {
-                                      if (object == nullptr) {
-                                          ref = nullptr;
-                                          return true;
-                                      }
-                                      if constexpr (std::is_same_v<T, GameObject>) {
-                                          ref = object;
-                                          return true;
-                                      } else {
-                                          T* component = object->GetComponent<T>();
-                                          ref = component;
-                                          return component != nullptr;
-                                      }
-                                  },
-                                  [&ref]() -> GameObject* {
-                                      T* target = ref.Get();
-                                      if (target == nullptr) {
-                                          return nullptr;
-                                      }
-                                      if constexpr (std::is_same_v<T, GameObject>) {
-                                          return target;
-                                      } else {
-                                          return &target->gameObject();
-                                      }
-                                  }});
+    Reference(name,
+        ReferenceSlot{detail::ReferenceTypeName<T>(),
+            [&ref](GameObject* object) {
+                if (object == nullptr) {
+                    ref = nullptr;
+                    return true;
+                }
+                if constexpr (std::is_same_v<T, GameObject>) {
+                    ref = object;
+                    return true;
+                } else {
+                    T* component = object->GetComponent<T>();
+                    ref = component;
+                    return component != nullptr;
+                }
+            },
+            [&ref]() -> GameObject* {
+                T* target = ref.Get();
+                if (target == nullptr) {
+                    return nullptr;
+                }
+                if constexpr (std::is_same_v<T, GameObject>) {
+                    return target;
+                } else {
+                    return &target->gameObject();
+                }
+            }});
 }
 
 } // namespace engine

@@ -6,7 +6,11 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string_view name) : m_name(name), m_transform(*this) {}
+GameObject::GameObject(std::string_view name)
+    : m_name(name)
+    , m_transform(*this)
+{
+}
 
 GameObject::~GameObject()
 {
@@ -31,8 +35,8 @@ void GameObject::SetName(std::string_view name)
 void GameObject::SetLayer(int layer)
 {
     if (layer < 0 || layer > 31) {
-        Debug::LogError("layer " + std::to_string(layer) + " of '" + m_name + "' is outside 0..31; kept " +
-                        std::to_string(m_layer));
+        Debug::LogError("layer " + std::to_string(layer) + " of '" + m_name + "' is outside 0..31; kept "
+            + std::to_string(m_layer));
         return;
     }
     m_layer = layer;
@@ -68,8 +72,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component)
 
 namespace {
 
-template <class Predicate>
-GameObject* FindFirst(GameObject& node, const Predicate& predicate)
+template <class Predicate> GameObject* FindFirst(GameObject& node, const Predicate& predicate)
 {
     if (!node.ActiveInHierarchy()) {
         return nullptr;
@@ -85,8 +88,7 @@ GameObject* FindFirst(GameObject& node, const Predicate& predicate)
     return nullptr;
 }
 
-template <class Predicate>
-void FindAll(GameObject& node, const Predicate& predicate, std::vector<GameObject*>& out)
+template <class Predicate> void FindAll(GameObject& node, const Predicate& predicate, std::vector<GameObject*>& out)
 {
     if (!node.ActiveInHierarchy()) {
         return;
@@ -125,7 +127,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 {
     std::vector<GameObject*> found;
     for (GameObject* root : Engine::Current().Roots()) {
-        FindAll(*root, [tag](const GameObject& o) { return o.CompareTag(tag); }, found);
+        FindAll(
+            *root, [tag](const GameObject& o) { return o.CompareTag(tag); }, found);
     }
     return found;
 }

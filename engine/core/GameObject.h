@@ -46,8 +46,7 @@ public:
 
     /// Adds a component of type T. On an object active in the hierarchy it wakes at once
     /// (Awake, OnEnable); otherwise when the object first becomes active.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args)
+    template <class T, class... Args> T* AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -60,8 +59,7 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component);
 
     /// The first component of type T (or derived, or implementing the interface T), or nullptr.
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (const auto& component : m_components) {
             if (auto* match = dynamic_cast<T*>(component.get())) {
@@ -70,14 +68,12 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    bool TryGetComponent(T*& out) const
+    template <class T> bool TryGetComponent(T*& out) const
     {
         out = GetComponent<T>();
         return out != nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
         for (const auto& component : m_components) {
@@ -88,8 +84,7 @@ public:
         return found;
     }
     /// Depth first from this object; inactive objects are skipped unless `includeInactive`.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !m_activeInHierarchy) {
             return nullptr;
@@ -104,16 +99,14 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> found;
         CollectInChildren<T>(found, includeInactive);
         return found;
     }
     /// This object or the nearest ancestor with a T.
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (const GameObject* node = this; node != nullptr; node = node->m_parent) {
             if (T* found = node->GetComponent<T>()) {
@@ -144,8 +137,7 @@ private:
     explicit GameObject(std::string_view name);
 
     void AttachComponent(std::unique_ptr<Component> component);
-    template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
     {
         if (!includeInactive && !m_activeInHierarchy) {
             return;

@@ -25,13 +25,11 @@ namespace engine {
 /// a template is being built.
 class HandlerRegistry {
 public:
-    template <class T>
-    using Method = void (T::*)();
+    template <class T> using Method = void (T::*)();
 
     /// Registers the handlers of component type T; names are "T.<name>". A name registered
     /// again replaces the older entry.
-    template <class T>
-    static void Register(std::initializer_list<std::pair<const char*, Method<T>>> handlers)
+    template <class T> static void Register(std::initializer_list<std::pair<const char*, Method<T>>> handlers)
     {
         for (const auto& handler : handlers) {
             // Plain copies: a lambda may not capture a structured binding before C++20 compilers
@@ -56,7 +54,8 @@ public:
                 return true;
             };
             entry.type = std::type_index(typeid(Method<T>));
-            entry.matches = [member](const void* candidate) { return *static_cast<const Method<T>*>(candidate) == member; };
+            entry.matches
+                = [member](const void* candidate) { return *static_cast<const Method<T>*>(candidate) == member; };
             Entries()[std::string(T::kTypeName) + "." + method] = std::move(entry);
         }
     }
@@ -70,8 +69,7 @@ public:
     static bool Has(std::string_view name) { return Entries().contains(std::string(name)); }
 
     /// The registered name of `member` ("PanelRate.BtnRate"), or "" when it is not registered.
-    template <class T>
-    static std::string NameOf(Method<T> member)
+    template <class T> static std::string NameOf(Method<T> member)
     {
         const std::type_index type(typeid(Method<T>));
         for (const auto& [name, entry] : Entries()) {

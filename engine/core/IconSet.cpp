@@ -36,7 +36,9 @@ const std::set<std::string> kCommonKeys = {"shape", "shade", "tint", "repeat", "
 class ShapeReader {
 public:
     ShapeReader(const nlohmann::json& entry, std::string context, std::vector<std::string>& errors)
-        : m_entry(entry), m_context(std::move(context)), m_errors(errors)
+        : m_entry(entry)
+        , m_context(std::move(context))
+        , m_errors(errors)
     {
     }
 
@@ -100,7 +102,10 @@ public:
         }
         it->is_boolean() ? void(out = it->get<bool>()) : Error(key, "expected true or false");
     }
-    void Error(const std::string& key, const std::string& problem) { m_errors.push_back(m_context + "." + key + ": " + problem); }
+    void Error(const std::string& key, const std::string& problem)
+    {
+        m_errors.push_back(m_context + "." + key + ": " + problem);
+    }
 
 private:
     static bool ParsePoint(const nlohmann::json& value, Vector2& out)
@@ -117,7 +122,8 @@ private:
     std::vector<std::string>& m_errors;
 };
 
-std::optional<IconShape> ReadShape(const nlohmann::json& entry, const std::string& context, std::vector<std::string>& errors)
+std::optional<IconShape> ReadShape(
+    const nlohmann::json& entry, const std::string& context, std::vector<std::string>& errors)
 {
     if (!entry.is_object()) {
         errors.push_back(context + ": expected an object");
@@ -133,8 +139,8 @@ std::optional<IconShape> ReadShape(const nlohmann::json& entry, const std::strin
         }
     }
     if (spec == nullptr) {
-        errors.push_back(context + ".shape: expected circle, ring, box, polygon, line, arc or star, found " +
-                         (shapeName == entry.end() ? std::string("nothing") : shapeName->dump()));
+        errors.push_back(context + ".shape: expected circle, ring, box, polygon, line, arc or star, found "
+            + (shapeName == entry.end() ? std::string("nothing") : shapeName->dump()));
         return std::nullopt;
     }
     const std::size_t before = errors.size();
@@ -224,7 +230,8 @@ const std::vector<IconShape>* IconSet::Find(std::string_view name) const
     return found == m_icons.end() ? nullptr : &found->second;
 }
 
-std::unique_ptr<IconSet> IconSet::FromJson(const nlohmann::json& root, const std::string& file, std::vector<std::string>& errors)
+std::unique_ptr<IconSet> IconSet::FromJson(
+    const nlohmann::json& root, const std::string& file, std::vector<std::string>& errors)
 {
     const std::size_t before = errors.size();
     if (!root.is_object()) {
@@ -245,7 +252,8 @@ std::unique_ptr<IconSet> IconSet::FromJson(const nlohmann::json& root, const std
     for (std::size_t i = 0; i < icons->size(); ++i) {
         const nlohmann::json& icon = (*icons)[i];
         std::string context = file + ": icons[" + std::to_string(i) + "]";
-        if (!icon.is_object() || !icon.contains("name") || !icon["name"].is_string() || icon["name"].get<std::string>().empty()) {
+        if (!icon.is_object() || !icon.contains("name") || !icon["name"].is_string()
+            || icon["name"].get<std::string>().empty()) {
             errors.push_back(context + ".name: expected the icon's sprite name");
             continue;
         }
@@ -262,7 +270,8 @@ std::unique_ptr<IconSet> IconSet::FromJson(const nlohmann::json& root, const std
         }
         std::vector<IconShape> read;
         for (std::size_t s = 0; s < shapes->size(); ++s) {
-            if (std::optional<IconShape> shape = ReadShape((*shapes)[s], context + ".shapes[" + std::to_string(s) + "]", errors)) {
+            if (std::optional<IconShape> shape
+                = ReadShape((*shapes)[s], context + ".shapes[" + std::to_string(s) + "]", errors)) {
                 read.push_back(std::move(*shape));
             }
         }
@@ -277,8 +286,8 @@ std::unique_ptr<IconSet> IconSet::FromJson(const nlohmann::json& root, const std
 
 void IconSet::RegisterLoader()
 {
-    AssetDatabase::Instance().RegisterLoader<IconSet>(
-        ".icons.json", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
+    AssetDatabase::Instance().RegisterLoader<IconSet>(".icons.json",
+        [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             std::ifstream in(file);
             if (!in) {
                 errors.push_back(file.string() + ": cannot be read");

@@ -21,25 +21,25 @@ struct IconShape {
     enum class Tone { Base, Shade, Tint };
 
     Kind kind = Kind::Box;
-    Vector2 at;                  ///< centre (circle, ring, box, arc, star), unit square
-    Vector2 size;                ///< box: width x height
-    float diameter = 0.0f;       ///< circle, ring
-    float thickness = 0.0f;      ///< ring: outline width
-    float rotation = 0.0f;       ///< box: degrees anticlockwise; star: angle of the first tip
-    float corner = 0.0f;         ///< box: corner radius; 0: square corners
+    Vector2 at; ///< centre (circle, ring, box, arc, star), unit square
+    Vector2 size; ///< box: width x height
+    float diameter = 0.0f; ///< circle, ring
+    float thickness = 0.0f; ///< ring: outline width
+    float rotation = 0.0f; ///< box: degrees anticlockwise; star: angle of the first tip
+    float corner = 0.0f; ///< box: corner radius; 0: square corners
     std::vector<Vector2> points; ///< polygon outline or line vertices, unit square
-    float width = 0.0f;          ///< line and arc: stroke width
-    bool closed = false;         ///< line: also joins the last point to the first
-    float radius = 0.0f;         ///< arc
-    float from = 0.0f;           ///< arc: start, degrees anticlockwise from +x
-    float to = 0.0f;             ///< arc: end, degrees
-    int tips = 0;                ///< star
-    float outer = 0.0f;          ///< star: tip radius
-    float inner = 0.0f;          ///< star: radius between the tips
+    float width = 0.0f; ///< line and arc: stroke width
+    bool closed = false; ///< line: also joins the last point to the first
+    float radius = 0.0f; ///< arc
+    float from = 0.0f; ///< arc: start, degrees anticlockwise from +x
+    float to = 0.0f; ///< arc: end, degrees
+    int tips = 0; ///< star
+    float outer = 0.0f; ///< star: tip radius
+    float inner = 0.0f; ///< star: radius between the tips
     Tone tone = Tone::Base;
     float toneAmount = 0.0f;
-    int repeat = 1;              ///< copies drawn, each turned `turn` further about the icon's middle
-    float turn = 0.0f;           ///< degrees between copies
+    int repeat = 1; ///< copies drawn, each turned `turn` further about the icon's middle
+    float turn = 0.0f; ///< degrees between copies
 };
 
 /// The icons a game draws through `Image::sprite` ("icon_coin"), as data: the asset `kName`
@@ -71,8 +71,8 @@ public:
     /// Registers the loader of icon sets (".icons.json" files) with the asset database.
     static void RegisterLoader();
     /// Reads a set from JSON; problems name `file`, the icon and the key. Nullptr when any is bad.
-    static std::unique_ptr<IconSet> FromJson(const nlohmann::json& root, const std::string& file,
-                                             std::vector<std::string>& errors);
+    static std::unique_ptr<IconSet> FromJson(
+        const nlohmann::json& root, const std::string& file, std::vector<std::string>& errors);
 
 private:
     std::vector<std::string> m_names;

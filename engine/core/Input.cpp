@@ -13,12 +13,12 @@ std::bitset<Input::kKeys> Input::s_previous;
 
 namespace {
 
-constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> kNames = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Return", "Escape",
-    "Backspace", "Tab", "Left", "Right", "Up", "Down", "LeftShift", "LeftAlt", "LeftControl", "F1", "F2", "F3",
-    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack",
-    "PadLeftShoulder", "PadRightShoulder", "PadLeft", "PadRight", "PadUp", "PadDown"};
+constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> kNames
+    = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+        "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Return", "Escape",
+        "Backspace", "Tab", "Left", "Right", "Up", "Down", "LeftShift", "LeftAlt", "LeftControl", "F1", "F2", "F3",
+        "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack",
+        "PadLeftShoulder", "PadRightShoulder", "PadLeft", "PadRight", "PadUp", "PadDown"};
 
 std::string Lower(std::string_view text)
 {
@@ -48,9 +48,15 @@ KeyCode ParseKeyCode(std::string_view name)
     return KeyCode::None;
 }
 
-const char* KeyName(KeyCode key) { return kNames[static_cast<std::size_t>(key)]; }
+const char* KeyName(KeyCode key)
+{
+    return kNames[static_cast<std::size_t>(key)];
+}
 
-bool Input::GetKey(KeyCode key) { return s_current.test(static_cast<std::size_t>(key)); }
+bool Input::GetKey(KeyCode key)
+{
+    return s_current.test(static_cast<std::size_t>(key));
+}
 bool Input::GetKeyDown(KeyCode key)
 {
     const auto index = static_cast<std::size_t>(key);
@@ -62,8 +68,14 @@ bool Input::GetKeyUp(KeyCode key)
     return !s_current.test(index) && s_previous.test(index);
 }
 
-void Input::SetKey(KeyCode key, bool down) { s_physical.set(static_cast<std::size_t>(key), down); }
-void Input::TapKey(KeyCode key) { s_tapped.set(static_cast<std::size_t>(key)); }
+void Input::SetKey(KeyCode key, bool down)
+{
+    s_physical.set(static_cast<std::size_t>(key), down);
+}
+void Input::TapKey(KeyCode key)
+{
+    s_tapped.set(static_cast<std::size_t>(key));
+}
 void Input::ReleaseAll()
 {
     s_physical.reset();

@@ -8,12 +8,79 @@ namespace engine {
 /// Keys the game and the window know about.
 enum class KeyCode {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
-    LeftShift, LeftAlt, LeftControl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    LeftShift,
+    LeftAlt,
+    LeftControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     // The buttons of a game pad, as SDL's game-controller layer names them (any pad, any number).
-    PadA, PadB, PadX, PadY, PadStart, PadBack, PadLeftShoulder, PadRightShoulder, PadLeft, PadRight, PadUp, PadDown,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadStart,
+    PadBack,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,
     Count
 };
 
@@ -25,9 +92,9 @@ const char* KeyName(KeyCode key);
 /// state between frames; `Engine::Frame` latches it at the start of the frame.
 class Input {
 public:
-    static bool GetKey(KeyCode key);     ///< held during this frame
+    static bool GetKey(KeyCode key); ///< held during this frame
     static bool GetKeyDown(KeyCode key); ///< went down at the start of this frame
-    static bool GetKeyUp(KeyCode key);   ///< went up at the start of this frame
+    static bool GetKeyUp(KeyCode key); ///< went up at the start of this frame
 
     /// Physical key state, applied at the next frame.
     static void SetKey(KeyCode key, bool down);

@@ -11,19 +11,39 @@ namespace engine {
 
 namespace {
 
-bool IsNumber(const nlohmann::json& node) { return node.is_number(); }
-bool IsBoolean(const nlohmann::json& node) { return node.is_boolean(); }
-bool IsString(const nlohmann::json& node) { return node.is_string(); }
+bool IsNumber(const nlohmann::json& node)
+{
+    return node.is_number();
+}
+bool IsBoolean(const nlohmann::json& node)
+{
+    return node.is_boolean();
+}
+bool IsString(const nlohmann::json& node)
+{
+    return node.is_string();
+}
 // A reference may be null: the field is then cleared.
-bool IsStringOrNull(const nlohmann::json& node) { return node.is_string() || node.is_null(); }
-bool IsList(const nlohmann::json& node) { return node.is_array(); }
-bool IsObject(const nlohmann::json& node) { return node.is_object(); }
+bool IsStringOrNull(const nlohmann::json& node)
+{
+    return node.is_string() || node.is_null();
+}
+bool IsList(const nlohmann::json& node)
+{
+    return node.is_array();
+}
+bool IsObject(const nlohmann::json& node)
+{
+    return node.is_object();
+}
 
 } // namespace
 
-JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string context, GameObject* referenceRoot,
-                                 std::vector<std::string>& errors)
-    : m_context(std::move(context)), m_referenceRoot(referenceRoot), m_errors(errors)
+JsonFieldReader::JsonFieldReader(
+    const nlohmann::json& object, std::string context, GameObject* referenceRoot, std::vector<std::string>& errors)
+    : m_context(std::move(context))
+    , m_referenceRoot(referenceRoot)
+    , m_errors(errors)
 {
     m_frames.push_back(Frame{&object});
 }
@@ -69,8 +89,8 @@ void JsonFieldReader::Fail(std::string_view name, std::string_view problem)
     m_errors.push_back(m_context + "." + std::string(name) + ": " + std::string(problem));
 }
 
-const nlohmann::json* JsonFieldReader::LookupAs(std::string_view name, bool (*accepts)(const nlohmann::json&),
-                                                std::string_view expected)
+const nlohmann::json* JsonFieldReader::LookupAs(
+    std::string_view name, bool (*accepts)(const nlohmann::json&), std::string_view expected)
 {
     const nlohmann::json* node = Lookup(name);
     if (node == nullptr) {
@@ -136,8 +156,8 @@ bool JsonFieldReader::ParseVector(const nlohmann::json& value, Vector2& out)
         out = {value[0].get<float>(), value[1].get<float>()};
         return true;
     }
-    if (value.is_object() && value.contains("x") && value.contains("y") && value["x"].is_number() &&
-        value["y"].is_number()) {
+    if (value.is_object() && value.contains("x") && value.contains("y") && value["x"].is_number()
+        && value["y"].is_number()) {
         out = {value["x"].get<float>(), value["y"].get<float>()};
         return true;
     }
@@ -193,9 +213,11 @@ void JsonFieldReader::Value(std::string_view name, Color& value)
 {
     const nlohmann::json* node = Lookup(name);
     if (node != nullptr && !ParseColor(*node, value)) {
-        Fail(name, node->is_string() && !node->get<std::string>().starts_with('#') ? "unknown colour \"" + node->get<std::string>() + "\" (not in " + StyleSheet::kFile + ")"
-                                     : "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\", [r, g, b, a] or a colour name), found " +
-                                           node->dump());
+        Fail(name,
+            node->is_string() && !node->get<std::string>().starts_with('#')
+                ? "unknown colour \"" + node->get<std::string>() + "\" (not in " + StyleSheet::kFile + ")"
+                : "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\", [r, g, b, a] or a colour name), found "
+                    + node->dump());
     }
 }
 
@@ -277,8 +299,9 @@ void JsonFieldReader::AssetReference(std::string_view name, const AssetSlot& slo
     std::vector<std::string> assetErrors;
     Asset* asset = AssetDatabase::Instance().LoadAny(*slot.type, assetName, &assetErrors);
     if (asset == nullptr) {
-        Fail(name, "asset \"" + assetName + "\" does not load" +
-                       (assetErrors.empty() ? std::string() : " (" + assetErrors.front() + ")"));
+        Fail(name,
+            "asset \"" + assetName + "\" does not load"
+                + (assetErrors.empty() ? std::string() : " (" + assetErrors.front() + ")"));
         return;
     }
     if (!slot.assign(asset)) {
@@ -297,7 +320,10 @@ bool JsonFieldReader::BeginList(std::string_view name, std::size_t& size)
     return true;
 }
 
-void JsonFieldReader::EndList() { m_frames.pop_back(); }
+void JsonFieldReader::EndList()
+{
+    m_frames.pop_back();
+}
 
 bool JsonFieldReader::BeginRecord(std::string_view name)
 {
@@ -309,7 +335,10 @@ bool JsonFieldReader::BeginRecord(std::string_view name)
     return true;
 }
 
-void JsonFieldReader::EndRecord() { m_frames.pop_back(); }
+void JsonFieldReader::EndRecord()
+{
+    m_frames.pop_back();
+}
 
 void JsonFieldReader::Handlers(std::string_view name, Action& action, std::vector<std::string>& names)
 {

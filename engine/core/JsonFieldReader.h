@@ -17,8 +17,8 @@ class JsonFieldReader final : public FieldVisitor {
 public:
     /// `context` prefixes every error ("assets/levels/map1.json: Map1/Saw: ObsSaw").
     /// References resolve from `referenceRoot` (nullptr: references are errors).
-    JsonFieldReader(const nlohmann::json& object, std::string context, GameObject* referenceRoot,
-                    std::vector<std::string>& errors);
+    JsonFieldReader(
+        const nlohmann::json& object, std::string context, GameObject* referenceRoot, std::vector<std::string>& errors);
 
     /// Keys of the object that no field read (after the walk); `ignored` keys are not reported.
     std::vector<std::string> UnknownKeys(const std::set<std::string>& ignored) const;
@@ -57,7 +57,8 @@ private:
     const nlohmann::json* Lookup(std::string_view name);
     /// The node at `name` when `accepts` it; nullptr when absent, or when of another kind (then
     /// reported as "expected <expected>, found ...").
-    const nlohmann::json* LookupAs(std::string_view name, bool (*accepts)(const nlohmann::json&), std::string_view expected);
+    const nlohmann::json* LookupAs(
+        std::string_view name, bool (*accepts)(const nlohmann::json&), std::string_view expected);
     void Fail(std::string_view name, std::string_view problem);
 
     std::vector<Frame> m_frames;

@@ -10,7 +10,8 @@
 namespace engine {
 
 JsonFieldWriter::JsonFieldWriter(const GameObject* referenceRoot, bool namedColours)
-    : m_referenceRoot(referenceRoot), m_namedColours(namedColours)
+    : m_referenceRoot(referenceRoot)
+    , m_namedColours(namedColours)
 {
     m_frames.push_back(nlohmann::json::object());
 }
@@ -46,8 +47,8 @@ nlohmann::json JsonFieldWriter::ColourLiteral(Color value)
     for (int i = 0; i < 4; ++i) {
         const float scaled = channels[i] * 255.0f;
         bytes[i] = static_cast<unsigned>(std::lround(scaled));
-        whole = whole && channels[i] >= 0.0f && channels[i] <= 1.0f &&
-                static_cast<float>(bytes[i]) / 255.0f == channels[i];
+        whole = whole && channels[i] >= 0.0f && channels[i] <= 1.0f
+            && static_cast<float>(bytes[i]) / 255.0f == channels[i];
     }
     if (!whole) {
         return nlohmann::json::array({Number(value.r), Number(value.g), Number(value.b), Number(value.a)});
@@ -76,10 +77,22 @@ std::string JsonFieldWriter::PathFrom(const GameObject& root, const GameObject& 
     return {};
 }
 
-void JsonFieldWriter::Value(std::string_view name, int& value) { Put(name, value); }
-void JsonFieldWriter::Value(std::string_view name, float& value) { Put(name, Number(value)); }
-void JsonFieldWriter::Value(std::string_view name, bool& value) { Put(name, value); }
-void JsonFieldWriter::Value(std::string_view name, std::string& value) { Put(name, value); }
+void JsonFieldWriter::Value(std::string_view name, int& value)
+{
+    Put(name, value);
+}
+void JsonFieldWriter::Value(std::string_view name, float& value)
+{
+    Put(name, Number(value));
+}
+void JsonFieldWriter::Value(std::string_view name, bool& value)
+{
+    Put(name, value);
+}
+void JsonFieldWriter::Value(std::string_view name, std::string& value)
+{
+    Put(name, value);
+}
 void JsonFieldWriter::Value(std::string_view name, Vector2& value)
 {
     Put(name, nlohmann::json::array({Number(value.x), Number(value.y)}));

@@ -4,7 +4,8 @@ namespace engine {
 
 std::array<std::string, LayerMask::kLayerCount>& LayerMask::Names()
 {
-    static std::array<std::string, kLayerCount> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static std::array<std::string, kLayerCount> names
+        = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
     return names;
 }
 

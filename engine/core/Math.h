@@ -12,7 +12,11 @@ struct Vector2 {
     float y = 0.0f;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float xValue, float yValue) : x(xValue), y(yValue) {}
+    constexpr Vector2(float xValue, float yValue)
+        : x(xValue)
+        , y(yValue)
+    {
+    }
 
     static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
     static constexpr Vector2 One() { return {1.0f, 1.0f}; }
@@ -35,9 +39,24 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(Vector2 other) { x += other.x; y += other.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 other) { x -= other.x; y -= other.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 other)
+    {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 other)
+    {
+        x -= other.x;
+        y -= other.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
 
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
@@ -68,10 +87,16 @@ struct Vector2 {
     }
     /// `v` turned by `turn` (from `TurnOf`): the same bits as `Rotate` by its angle, when that
     /// angle is not zero.
-    static Vector2 Rotate(Vector2 v, Turn turn) { return {v.x * turn.cos - v.y * turn.sin, v.x * turn.sin + v.y * turn.cos}; }
+    static Vector2 Rotate(Vector2 v, Turn turn)
+    {
+        return {v.x * turn.cos - v.y * turn.sin, v.x * turn.sin + v.y * turn.cos};
+    }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v)
+{
+    return v * s;
+}
 
 /// An RGBA colour, each channel 0..1.
 struct Color {
@@ -90,7 +115,7 @@ struct Color {
     static constexpr Color Hex(unsigned rgb, float alpha = 1.0f)
     {
         return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
     }
     static constexpr Color Lerp(Color a, Color b, float t)
     {

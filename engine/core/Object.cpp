@@ -62,7 +62,10 @@ Object::~Object()
     --registry.live;
 }
 
-bool Object::IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
+bool Object::IsAlive(ObjectId id)
+{
+    return Resolve(id) != nullptr;
+}
 
 Object* Object::Resolve(ObjectId id)
 {
@@ -74,6 +77,9 @@ Object* Object::Resolve(ObjectId id)
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Slots().live; }
+std::size_t Object::LiveCount()
+{
+    return Slots().live;
+}
 
 } // namespace engine

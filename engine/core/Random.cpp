@@ -60,7 +60,8 @@ int Random::Range(int minInclusive, int maxExclusive)
         return minInclusive;
     }
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(NextBits()) * span) >> 32));
+    return static_cast<int>(
+        minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(NextBits()) * span) >> 32));
 }
 
 float Random::Range(float minInclusive, float maxInclusive)
@@ -68,6 +69,9 @@ float Random::Range(float minInclusive, float maxInclusive)
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-float Random::Value() { return static_cast<float>(NextBits()) / 4294967295.0f; }
+float Random::Value()
+{
+    return static_cast<float>(NextBits()) / 4294967295.0f;
+}
 
 } // namespace engine

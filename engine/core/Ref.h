@@ -8,14 +8,18 @@ namespace engine {
 
 /// A handle to an engine object that reads as empty once its target is destroyed; never a
 /// dangling pointer. Every "if X no longer exists" in the game is `if (!x)`.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}
-    Ref(T* target) : m_target(target), m_id(target != nullptr ? static_cast<const Object*>(target)->GetId() : ObjectId{}) {}
+    Ref(std::nullptr_t) { }
+    Ref(T* target)
+        : m_target(target)
+        , m_id(target != nullptr ? static_cast<const Object*>(target)->GetId() : ObjectId{})
+    {
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(other.Get())
+    Ref(const Ref<U>& other)
+        : Ref(other.Get())
     {
     }
 

@@ -11,9 +11,9 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Until };
     Kind kind = Kind::None;
-    double until = 0.0;                ///< game or real time at which to resume
-    std::uint64_t afterFrame = 0;      ///< frame count after which to resume
-    std::function<bool()> predicate;   ///< for Kind::Until
+    double until = 0.0; ///< game or real time at which to resume
+    std::uint64_t afterFrame = 0; ///< frame count after which to resume
+    std::function<bool()> predicate; ///< for Kind::Until
 };
 
 /// A timed routine: a C++20 coroutine owned by a component (`Component::StartCoroutine`).
@@ -26,14 +26,20 @@ public:
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
+        void return_void() { }
         void unhandled_exception();
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle handle) : m_handle(handle) {}
-    Routine(Routine&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    explicit Routine(Handle handle)
+        : m_handle(handle)
+    {
+    }
+    Routine(Routine&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, {}))
+    {
+    }
     Routine& operator=(Routine&& other) noexcept
     {
         if (this != &other) {
@@ -72,7 +78,7 @@ struct RoutineAwaiter {
     RoutineWait wait;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) noexcept { handle.promise().wait = std::move(wait); }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 } // namespace detail
 

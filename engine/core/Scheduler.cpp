@@ -60,7 +60,10 @@ detail::RoutineAwaiter WaitUntil(std::function<bool()> predicate)
     return detail::RoutineAwaiter{std::move(wait)};
 }
 
-Scheduler& Scheduler::Current() { return Engine::Current().GetScheduler(); }
+Scheduler& Scheduler::Current()
+{
+    return Engine::Current().GetScheduler();
+}
 
 Scheduler::~Scheduler()
 {
@@ -71,8 +74,8 @@ Scheduler::~Scheduler()
     }
 }
 
-void Scheduler::Schedule(ObjectId owner, InvokeKey key, std::function<void()> call, float delaySeconds,
-                         float repeatSeconds)
+void Scheduler::Schedule(
+    ObjectId owner, InvokeKey key, std::function<void()> call, float delaySeconds, float repeatSeconds)
 {
     const std::uint64_t id = ++m_lastCallId;
     const double due = m_gameTime + std::max(0.0f, delaySeconds);
@@ -92,9 +95,8 @@ void Scheduler::CancelAll(ObjectId owner)
 
 bool Scheduler::IsPending(ObjectId owner, InvokeKey key) const
 {
-    return std::any_of(m_calls.begin(), m_calls.end(), [&](const auto& entry) {
-        return entry.second.owner == owner && entry.second.key == key;
-    });
+    return std::any_of(m_calls.begin(), m_calls.end(),
+        [&](const auto& entry) { return entry.second.owner == owner && entry.second.key == key; });
 }
 
 bool Scheduler::IsPending(ObjectId owner) const
@@ -152,10 +154,14 @@ bool Scheduler::WaitOver(const RoutineWait& wait) const
     }
     switch (wait.kind) {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::GameSeconds: return m_gameTime >= wait.until;
-    case RoutineWait::Kind::RealSeconds: return m_realTime >= wait.until;
-    case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
+    case RoutineWait::Kind::NextFrame:
+        return true;
+    case RoutineWait::Kind::GameSeconds:
+        return m_gameTime >= wait.until;
+    case RoutineWait::Kind::RealSeconds:
+        return m_realTime >= wait.until;
+    case RoutineWait::Kind::Until:
+        return !wait.predicate || wait.predicate();
     }
     return true;
 }

@@ -19,8 +19,7 @@ struct InvokeKey {
     const std::type_info* type = nullptr;
     std::array<unsigned char, 16> bytes{};
 
-    template <class T>
-    static InvokeKey Of(void (T::*method)())
+    template <class T> static InvokeKey Of(void (T::*method)())
     {
         static_assert(sizeof(method) <= 16, "member function pointer larger than expected");
         InvokeKey key;

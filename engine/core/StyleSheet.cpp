@@ -66,8 +66,8 @@ std::string StyleSheet::NameOf(Color color)
     return {};
 }
 
-std::unique_ptr<StyleSheet> StyleSheet::FromJson(const nlohmann::json& root, const std::string& file,
-                                                 std::vector<std::string>& errors)
+std::unique_ptr<StyleSheet> StyleSheet::FromJson(
+    const nlohmann::json& root, const std::string& file, std::vector<std::string>& errors)
 {
     const std::size_t before = errors.size();
     auto sheet = std::make_unique<StyleSheet>();
@@ -87,10 +87,10 @@ std::unique_ptr<StyleSheet> StyleSheet::FromJson(const nlohmann::json& root, con
             for (const auto& [name, value] : colours->items()) {
                 Color colour;
                 // Only literal colours here: a name defined by another name would hide a cycle.
-                if ((value.is_string() && !value.get<std::string>().starts_with('#')) ||
-                    !JsonFieldReader::ParseColor(value, colour)) {
-                    errors.push_back(file + ": colours." + name +
-                                     ": expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], found " + value.dump());
+                if ((value.is_string() && !value.get<std::string>().starts_with('#'))
+                    || !JsonFieldReader::ParseColor(value, colour)) {
+                    errors.push_back(file + ": colours." + name
+                        + ": expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], found " + value.dump());
                 } else {
                     sheet->m_colours[name] = colour;
                 }
@@ -138,8 +138,8 @@ std::unique_ptr<StyleSheet> StyleSheet::FromJson(const nlohmann::json& root, con
 
 void StyleSheet::RegisterLoader()
 {
-    AssetDatabase::Instance().RegisterLoader<StyleSheet>(
-        ".sheet.json", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
+    AssetDatabase::Instance().RegisterLoader<StyleSheet>(".sheet.json",
+        [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             std::ifstream in(file);
             if (!in) {
                 errors.push_back(file.string() + ": cannot be read");

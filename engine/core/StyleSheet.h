@@ -43,8 +43,8 @@ public:
     static void RegisterLoader();
 
     /// Reads a sheet from JSON; problems name `file` and the entry. Nullptr when any entry is bad.
-    static std::unique_ptr<StyleSheet> FromJson(const nlohmann::json& root, const std::string& file,
-                                                std::vector<std::string>& errors);
+    static std::unique_ptr<StyleSheet> FromJson(
+        const nlohmann::json& root, const std::string& file, std::vector<std::string>& errors);
 
     const std::map<std::string, Color>& Colours() const { return m_colours; }
 

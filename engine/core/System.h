@@ -8,12 +8,12 @@ class GameObject;
 /// ascending order; systems of the same order run in the order they were added. The values leave
 /// room between them for systems to come.
 enum class SystemOrder : int {
-    Input = 100,     ///< pointer events reach the UI first, so clicks act on the frame's state
-    Services = 200,  ///< results and events of the outside services, after the frame's input
-    Physics = 300,   ///< the physics step and its contacts
+    Input = 100, ///< pointer events reach the UI first, so clicks act on the frame's state
+    Services = 200, ///< results and events of the outside services, after the frame's input
+    Physics = 300, ///< the physics step and its contacts
     Animation = 400, ///< clips and tweens, after Update
-    Audio = 500,     ///< after animation, whose events may start or stop sounds
-    Render = 600,    ///< drawing, once everything has moved
+    Audio = 500, ///< after animation, whose events may start or stop sounds
+    Render = 600, ///< drawing, once everything has moved
     Observers = 700, ///< what watches the finished frame (recorders, probes): after every other system
 };
 
@@ -25,15 +25,15 @@ public:
     /// This system's place among the others in every phase; read once, when it is added.
     virtual SystemOrder Order() const = 0;
     /// Input: before the fixed steps (pointer events, key state).
-    virtual void BeginFrame() {}
+    virtual void BeginFrame() { }
     /// Inside each fixed step, after every FixedUpdate: the physics step and its contact events.
-    virtual void FixedStep(float /*deltaSeconds*/) {}
+    virtual void FixedStep(float /*deltaSeconds*/) { }
     /// After every Update: animations and tweens advance by the frame's game time.
-    virtual void AfterUpdate(float /*deltaSeconds*/, float /*unscaledDeltaSeconds*/) {}
+    virtual void AfterUpdate(float /*deltaSeconds*/, float /*unscaledDeltaSeconds*/) { }
     /// After LateUpdate: drawing.
-    virtual void Render() {}
+    virtual void Render() { }
     /// After end-of-frame destruction.
-    virtual void EndFrame() {}
+    virtual void EndFrame() { }
 };
 
 } // namespace engine

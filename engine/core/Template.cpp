@@ -15,8 +15,8 @@
 namespace engine {
 namespace {
 
-const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                         "z", "components", "children", "template", "fields", "comment"};
+const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale", "z",
+    "components", "children", "template", "fields", "comment"};
 
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::vector<std::string>& errors)
 {
@@ -44,7 +44,11 @@ struct PendingFields {
 
 class TreeBuilder {
 public:
-    TreeBuilder(std::vector<std::string>& errors, bool strict) : m_errors(errors), m_strict(strict) {}
+    TreeBuilder(std::vector<std::string>& errors, bool strict)
+        : m_errors(errors)
+        , m_strict(strict)
+    {
+    }
 
     std::unique_ptr<GameObject> Build(const Template& source, const std::string& path, int depth)
     {
@@ -82,7 +86,8 @@ private:
         m_errors.push_back(source.File() + ": " + path + ": " + problem);
     }
 
-    void ApplyNodeHeader(const nlohmann::json& node, GameObject& object, const Template& source, const std::string& path)
+    void ApplyNodeHeader(
+        const nlohmann::json& node, GameObject& object, const Template& source, const std::string& path)
     {
         if (const auto it = node.find("tag"); it != node.end()) {
             it->is_string() ? object.SetTag(it->get<std::string>()) : Error(source, path, "tag: expected a string");
@@ -96,7 +101,8 @@ private:
             }
         }
         if (const auto it = node.find("active"); it != node.end()) {
-            it->is_boolean() ? object.SetActive(it->get<bool>()) : Error(source, path, "active: expected true or false");
+            it->is_boolean() ? object.SetActive(it->get<bool>())
+                             : Error(source, path, "active: expected true or false");
         }
         Transform& transform = object.transform();
         if (const auto it = node.find("position"); it != node.end()) {
@@ -105,7 +111,8 @@ private:
                                                         : Error(source, path, "position: expected [x, y]");
         }
         if (const auto it = node.find("rotation"); it != node.end()) {
-            it->is_number() ? transform.SetLocalRotation(it->get<float>()) : Error(source, path, "rotation: expected degrees");
+            it->is_number() ? transform.SetLocalRotation(it->get<float>())
+                            : Error(source, path, "rotation: expected degrees");
         }
         if (const auto it = node.find("scale"); it != node.end()) {
             Vector2 scale;
@@ -124,8 +131,8 @@ private:
         }
     }
 
-    std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const Template& source, const std::string& parentPath,
-                                          GameObject* referenceRoot, int depth)
+    std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const Template& source,
+        const std::string& parentPath, GameObject* referenceRoot, int depth)
     {
         if (!node.is_object()) {
             Error(source, parentPath, "expected an object");
@@ -155,8 +162,9 @@ private:
             auto* inner = dynamic_cast<Template*>(
                 AssetDatabase::Instance().LoadAny(typeid(Template), nested->get<std::string>(), &loadErrors));
             if (inner == nullptr) {
-                Error(source, path, "template \"" + nested->get<std::string>() + "\" does not load" +
-                                        (loadErrors.empty() ? std::string() : ": " + loadErrors.front()));
+                Error(source, path,
+                    "template \"" + nested->get<std::string>() + "\" does not load"
+                        + (loadErrors.empty() ? std::string() : ": " + loadErrors.front()));
                 return nullptr;
             }
             object = Build(*inner, parentPath, depth + 1);
@@ -200,7 +208,7 @@ private:
     }
 
     void AddComponent(const nlohmann::json& entry, GameObject& object, GameObject* root, const Template& source,
-                      const std::string& path)
+        const std::string& path)
     {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             Error(source, path, "a component needs a \"type\"");
@@ -215,12 +223,14 @@ private:
         Component* raw = object.AddComponent(std::move(component));
         const nlohmann::json* values = &entry;
         if (const auto style = entry.find("style"); style != entry.end()) {
-            const nlohmann::json* styled = style->is_string() ? StyleSheet::StyleFor(type, style->get<std::string>()) : nullptr;
+            const nlohmann::json* styled
+                = style->is_string() ? StyleSheet::StyleFor(type, style->get<std::string>()) : nullptr;
             if (styled == nullptr) {
-                Error(source, path, type + ".style: " +
-                                        (style->is_string() ? "no style \"" + style->get<std::string>() + "\" for " + type +
-                                                                  " in " + StyleSheet::kFile
-                                                            : std::string("expected a style name")));
+                Error(source, path,
+                    type + ".style: "
+                        + (style->is_string() ? "no style \"" + style->get<std::string>() + "\" for " + type + " in "
+                                    + StyleSheet::kFile
+                                              : std::string("expected a style name")));
             } else {
                 // The style's values first, the entry's own over them.
                 nlohmann::json merged = *styled;
@@ -233,7 +243,8 @@ private:
         m_pending.push_back(PendingFields{raw, values, root, source.File() + ": " + path + ": " + type});
     }
 
-    void ApplyOverrides(const nlohmann::json& overrides, GameObject& object, const Template& source, const std::string& path)
+    void ApplyOverrides(
+        const nlohmann::json& overrides, GameObject& object, const Template& source, const std::string& path)
     {
         if (!overrides.is_object()) {
             Error(source, path, "fields: expected an object of component types");
@@ -264,7 +275,8 @@ private:
                 }
             }
             if (component == nullptr) {
-                Error(source, path, "fields: the nested template has no " + type + (childPath.empty() ? "" : " at " + childPath));
+                Error(source, path,
+                    "fields: the nested template has no " + type + (childPath.empty() ? "" : " at " + childPath));
                 continue;
             }
             m_pending.push_back(PendingFields{component, &values, &object, source.File() + ": " + path + ": " + type});

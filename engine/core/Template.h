@@ -32,7 +32,11 @@ class Transform;
 /// `RegisterLoader` registers the style sheet's loader too.
 class Template : public Asset {
 public:
-    Template(nlohmann::json root, std::string file) : m_root(std::move(root)), m_file(std::move(file)) {}
+    Template(nlohmann::json root, std::string file)
+        : m_root(std::move(root))
+        , m_file(std::move(file))
+    {
+    }
     const nlohmann::json& Root() const { return m_root; }
     const std::string& File() const { return m_file; }
 

@@ -11,7 +11,10 @@ namespace engine {
 /// assets/names.txt). Its bytes are kept exactly as on disk; callers split lines themselves.
 class TextAsset : public Asset {
 public:
-    explicit TextAsset(std::string text) : m_text(std::move(text)) {}
+    explicit TextAsset(std::string text)
+        : m_text(std::move(text))
+    {
+    }
 
     /// A text made in code (tests); `name` is its asset name.
     static std::unique_ptr<TextAsset> Create(std::string name, std::string text);

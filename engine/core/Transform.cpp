@@ -3,16 +3,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 
 namespace engine {
 
 namespace {
 // A mirrored parent (negative scale on one axis) turns its children's rotations the other way.
-bool Mirrored(Vector2 scale) { return (scale.x < 0.0f) != (scale.y < 0.0f); }
+bool Mirrored(Vector2 scale)
+{
+    return (scale.x < 0.0f) != (scale.y < 0.0f);
+}
 } // namespace
 
 Transform* Transform::Parent() const
@@ -23,8 +26,14 @@ Transform* Transform::Parent() const
 
 namespace {
 /// Bit-for-bit equality, so that a write of -0 over +0 (or of a NaN) still counts as a change.
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool Same(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+bool Same(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool Same(Vector2 a, Vector2 b)
+{
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
 } // namespace
 
 void Transform::Invalidate()
@@ -170,9 +179,18 @@ Vector2 Transform::InverseTransformPoint(Vector2 world) const
     return {unrotated.x / sx, unrotated.y / sy};
 }
 
-Vector2 Transform::TransformDirection(Vector2 local) const { return Vector2::Rotate(local, Rotation()); }
-Vector2 Transform::Right() const { return Vector2::Rotate(Vector2::Right(), Rotation()); }
-Vector2 Transform::Up() const { return Vector2::Rotate(Vector2::Up(), Rotation()); }
+Vector2 Transform::TransformDirection(Vector2 local) const
+{
+    return Vector2::Rotate(local, Rotation());
+}
+Vector2 Transform::Right() const
+{
+    return Vector2::Rotate(Vector2::Right(), Rotation());
+}
+Vector2 Transform::Up() const
+{
+    return Vector2::Rotate(Vector2::Up(), Rotation());
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
@@ -206,7 +224,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (worldPositionStays) {
         const Vector2 parentScale = parent != nullptr ? parent->LossyScale() : Vector2::One();
         SetLocalScale({parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                       parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y});
+            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y});
         SetPosition(worldPosition);
         SetRotation(worldRotation);
     }
@@ -215,7 +233,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
 }
 
-int Transform::ChildCount() const { return static_cast<int>(m_owner->Children().size()); }
+int Transform::ChildCount() const
+{
+    return static_cast<int>(m_owner->Children().size());
+}
 
 Transform* Transform::GetChild(int index) const
 {

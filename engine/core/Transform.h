@@ -19,7 +19,10 @@ class GameObject;
 /// cached read returns the same bits as a fresh one.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    explicit Transform(GameObject& owner)
+        : m_owner(&owner)
+    {
+    }
 
     GameObject& gameObject() const { return *m_owner; }
 
@@ -53,7 +56,7 @@ public:
     Vector2 InverseTransformPoint(Vector2 world) const;
     Vector2 TransformDirection(Vector2 local) const;
     Vector2 Right() const; ///< world direction of the local x axis, unit length
-    Vector2 Up() const;    ///< world direction of the local y axis, unit length
+    Vector2 Up() const; ///< world direction of the local y axis, unit length
     void Translate(Vector2 delta) { SetPosition(Position() + delta); }
 
     Transform* Parent() const;
@@ -95,7 +98,7 @@ private:
     mutable Vector2 m_worldScale{1.0f, 1.0f};
     std::uint64_t m_poseChanges = 0;
     mutable bool m_turnsFresh = false; ///< the two turns below are those of m_localRotation
-    mutable Vector2::Turn m_turn;        ///< by m_localRotation
+    mutable Vector2::Turn m_turn; ///< by m_localRotation
     mutable Vector2::Turn m_inverseTurn; ///< by -m_localRotation
     bool m_plain = true; ///< `IsPlain()` of the current local pose
 };

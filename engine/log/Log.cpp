@@ -44,9 +44,12 @@ LogState& State()
 spdlog::level::level_enum ToSpd(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -90,16 +93,28 @@ void RotateFile(LogState& state)
 const char* ToString(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warning: return "WARN";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Info:
+        return "INFO";
+    case LogLevel::Warning:
+        return "WARN";
+    case LogLevel::Error:
+        return "ERROR";
     }
     return "INFO";
 }
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::Log(std::string_view text)
+{
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text)
+{
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text)
+{
+    Write(LogLevel::Error, text);
+}
 
 void Debug::Write(LogLevel level, std::string_view text)
 {

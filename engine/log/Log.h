@@ -61,7 +61,7 @@ public:
     /// is kept whatever its length.
     static constexpr std::size_t kBufferBytes = 64 * 1024;
     static constexpr std::uintmax_t kFileRotateBytes = 1024 * 1024; ///< bytes
-    static constexpr int kFileKeptCopies = 3;                       ///< "game.log", "game.log.1", "game.log.2"
+    static constexpr int kFileKeptCopies = 3; ///< "game.log", "game.log.1", "game.log.2"
 };
 
 const char* ToString(LogLevel level); ///< "INFO", "WARN", "ERROR"

@@ -100,7 +100,6 @@ private:
     Vector2 m_writtenPosition; ///< static body pose as last synced with the object
     float m_writtenRotation = 0.0f;
     std::uint64_t m_writtenPoseChanges = ~std::uint64_t{0}; ///< see Rigidbody2D's
-
 };
 
 } // namespace engine

@@ -16,7 +16,10 @@ std::map<const Engine*, std::vector<Camera2D*>>& Registries()
     static std::map<const Engine*, std::vector<Camera2D*>> cameras;
     return cameras;
 }
-std::vector<Camera2D*>& Registry() { return Registries()[Engine::CurrentOrNull()]; }
+std::vector<Camera2D*>& Registry()
+{
+    return Registries()[Engine::CurrentOrNull()];
+}
 void Unregister(Camera2D* camera)
 {
     // Taken out wherever it is, whichever engine is current as it goes.
@@ -48,11 +51,20 @@ void Camera2D::Fields(FieldVisitor& visitor)
     visitor.Field("borderColor", borderColor);
 }
 
-void Camera2D::OnEnable() { Registry().push_back(this); }
+void Camera2D::OnEnable()
+{
+    Registry().push_back(this);
+}
 
-void Camera2D::OnDisable() { Unregister(this); }
+void Camera2D::OnDisable()
+{
+    Unregister(this);
+}
 
-const std::vector<Camera2D*>& Camera2D::AllCameras() { return Registry(); }
+const std::vector<Camera2D*>& Camera2D::AllCameras()
+{
+    return Registry();
+}
 
 Camera2D* Camera2D::Main()
 {
@@ -113,7 +125,7 @@ Vector2 Camera2D::WorldToScreenPoint(Vector2 world) const
     const float height = static_cast<float>(PixelHeight());
     const float bottom = m_pixelHeight > 0.0f ? m_outputHeight - (m_pixelY + m_pixelHeight) : 0.0f;
     return {m_pixelX + (world.x - centre.x + half.x) / (2.0f * half.x) * width,
-            bottom + (world.y - centre.y + half.y) / (2.0f * half.y) * height};
+        bottom + (world.y - centre.y + half.y) / (2.0f * half.y) * height};
 }
 
 Vector2 Camera2D::ScreenToWorldPoint(Vector2 screen) const
@@ -124,7 +136,7 @@ Vector2 Camera2D::ScreenToWorldPoint(Vector2 screen) const
     const float height = static_cast<float>(std::max(1, PixelHeight()));
     const float bottom = m_pixelHeight > 0.0f ? m_outputHeight - (m_pixelY + m_pixelHeight) : 0.0f;
     return {centre.x - half.x + (screen.x - m_pixelX) / width * 2.0f * half.x,
-            centre.y - half.y + (screen.y - bottom) / height * 2.0f * half.y};
+        centre.y - half.y + (screen.y - bottom) / height * 2.0f * half.y};
 }
 
 Vector2 Camera2D::WorldToViewFraction(Vector2 world) const

@@ -22,8 +22,7 @@ struct ViewportRect {
 /// What a camera does to its viewport before drawing.
 enum class CameraClear { SolidColor, Nothing };
 
-template <>
-struct EnumNames<CameraClear> {
+template <> struct EnumNames<CameraClear> {
     static constexpr std::array kNames{"SolidColor", "Nothing"};
 };
 
@@ -35,18 +34,18 @@ struct EnumNames<CameraClear> {
 class Camera2D : public Component {
     TD_COMPONENT(Camera2D)
 public:
-    float orthographicSize = 5.0f;                 ///< half the view height, world units
-    Color backgroundColor = Color::Hex(0x87CEEB);  ///< filled first when `clearFlags` is SolidColor
+    float orthographicSize = 5.0f; ///< half the view height, world units
+    Color backgroundColor = Color::Hex(0x87CEEB); ///< filled first when `clearFlags` is SolidColor
     CameraClear clearFlags = CameraClear::SolidColor;
-    ViewportRect viewport;                         ///< part of the game area drawn into
-    int cullingMask = -1;                          ///< layer bits (-1: every layer)
-    float depth = 0.0f;                            ///< drawing order among cameras, lowest first
+    ViewportRect viewport; ///< part of the game area drawn into
+    int cullingMask = -1; ///< layer bits (-1: every layer)
+    float depth = 0.0f; ///< drawing order among cameras, lowest first
     /// Let the highest-priority active `VirtualCamera` place this camera (the main view).
     bool followVirtualCameras = false;
     /// In a window wider than the game area, the viewport spans the window's whole width (the
     /// world seen wider) instead of stopping at the letterbox's bars; the height is unchanged.
     bool extendToWindow = false;
-    float borderWidth = 0.0f;                      ///< frame drawn round the viewport, pixels
+    float borderWidth = 0.0f; ///< frame drawn round the viewport, pixels
     Color borderColor = Color::White();
 
     void Fields(FieldVisitor& visitor) override;

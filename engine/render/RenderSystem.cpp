@@ -7,7 +7,8 @@
 namespace engine {
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer, bool drawEveryFrame)
-    : m_renderer(std::move(renderer)), m_drawEveryFrame(drawEveryFrame)
+    : m_renderer(std::move(renderer))
+    , m_drawEveryFrame(drawEveryFrame)
 {
 }
 
@@ -36,7 +37,8 @@ void RenderSystem::Render()
 
 RenderSystem* AddOffscreenRendering(Engine& engine, int width, int height, RendererOptions options)
 {
-    return engine.AddSystem(std::make_unique<RenderSystem>(Renderer::Offscreen(width, height, std::move(options)), false));
+    return engine.AddSystem(
+        std::make_unique<RenderSystem>(Renderer::Offscreen(width, height, std::move(options)), false));
 }
 
 } // namespace engine

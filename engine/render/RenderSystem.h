@@ -41,7 +41,7 @@ inline constexpr int kDefaultFrameHeight = 960;
 
 /// Adds a render system with an off-screen renderer of `width` x `height` pixels that draws on
 /// demand (screenshots). Works without a video device.
-RenderSystem* AddOffscreenRendering(Engine& engine, int width = kDefaultFrameWidth, int height = kDefaultFrameHeight,
-                                    RendererOptions options = {});
+RenderSystem* AddOffscreenRendering(
+    Engine& engine, int width = kDefaultFrameWidth, int height = kDefaultFrameHeight, RendererOptions options = {});
 
 } // namespace engine

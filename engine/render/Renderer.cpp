@@ -73,17 +73,20 @@ struct Renderer::DrawItem {
     int sortingLayer = 0;
     int sortingOrder = 0;
     float z = 0.0f;
-    std::uint32_t order = 0;   ///< hierarchy order of the walk
+    std::uint32_t order = 0; ///< hierarchy order of the walk
     Component* component = nullptr;
-    Affine2D world;            ///< local to world
-    float radius = 0.0f;       ///< culling radius, world units
+    Affine2D world; ///< local to world
+    float radius = 0.0f; ///< culling radius, world units
     int layer = 0;
     enum class Kind { Shape, Text, Collider } kind = Kind::Shape;
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, RendererOptions options)
-    : m_renderer(renderer), m_surface(surface), m_options(std::move(options)),
-      m_batch(std::make_unique<GeometryBatch>()), m_tessellator(std::make_unique<ShapeTessellator>())
+    : m_renderer(renderer)
+    , m_surface(surface)
+    , m_options(std::move(options))
+    , m_batch(std::make_unique<GeometryBatch>())
+    , m_tessellator(std::make_unique<ShapeTessellator>())
 {
     m_text = std::make_unique<TextCache>(m_renderer, m_options.fonts, m_options.textCacheEntries);
     m_canvasPainter = std::make_unique<CanvasPainter>(*this);
@@ -105,7 +108,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Renderer* target, RendererOpti
 
 std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height, RendererOptions options)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface
+        = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         Debug::LogError(std::string("render: cannot make an off-screen surface: ") + SDL_GetError());
         return nullptr;
@@ -145,9 +149,15 @@ SDL_Point Renderer::OutputSize() const
     return size;
 }
 
-int Renderer::OutputWidth() const { return OutputSize().x; }
+int Renderer::OutputWidth() const
+{
+    return OutputSize().x;
+}
 
-int Renderer::OutputHeight() const { return OutputSize().y; }
+int Renderer::OutputHeight() const
+{
+    return OutputSize().y;
+}
 
 Letterbox Renderer::GameArea() const
 {
@@ -162,7 +172,8 @@ bool Renderer::ResizeOffscreen(int width, int height)
     if (m_surface->w == width && m_surface->h == height) {
         return true;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface
+        = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         return false;
     }
@@ -194,7 +205,8 @@ bool Renderer::ResizeOffscreen(int width, int height)
 
 SDL_Color Renderer::ToSdl(Color color, float alpha)
 {
-    const auto channel = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+    const auto channel
+        = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
     return SDL_Color{channel(color.r), channel(color.g), channel(color.b), channel(color.a * alpha)};
 }
 
@@ -224,7 +236,8 @@ void Renderer::DrawText(const TextImage& image, float x, float y, Color color, f
             if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE) {
                 SDL_RenderGetClipRect(m_renderer, &clip);
             }
-            SoftwareRasterizer::BlendMask(target, clip, *image.coverage, static_cast<int>(x), static_cast<int>(y), tint);
+            SoftwareRasterizer::BlendMask(
+                target, clip, *image.coverage, static_cast<int>(x), static_cast<int>(y), tint);
             ++m_stats.textDraws;
             return;
         }
@@ -299,8 +312,8 @@ void Renderer::DrawShape(const Shape& shape, const Affine2D& toPixels, float alp
 
 bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha)
 {
-    if ((shape.kind != ShapeKind::Box && shape.kind != ShapeKind::RoundedBox) || std::fmod(shape.rotation, 180.0f) != 0.0f ||
-        toPixels.b != 0.0f || toPixels.c != 0.0f) {
+    if ((shape.kind != ShapeKind::Box && shape.kind != ShapeKind::RoundedBox)
+        || std::fmod(shape.rotation, 180.0f) != 0.0f || toPixels.b != 0.0f || toPixels.c != 0.0f) {
         return false;
     }
     const SDL_Color fill = ToSdl(shape.color, alpha);
@@ -321,8 +334,8 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
         return false;
     }
     const float corner = shape.kind == ShapeKind::RoundedBox
-                             ? std::clamp(shape.cornerRadius * std::min(scaleX, scaleY), 0.0f, std::min(halfWidth, halfHeight))
-                             : 0.0f;
+        ? std::clamp(shape.cornerRadius * std::min(scaleX, scaleY), 0.0f, std::min(halfWidth, halfHeight))
+        : 0.0f;
     const auto box = [&](float inset, SDL_Color color) {
         const float left = std::round(centre.x - halfWidth + inset);
         const float right = std::round(centre.x + halfWidth - inset);
@@ -331,7 +344,8 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
         if (right <= left || bottom <= top || color.a == 0) {
             return;
         }
-        const float radius = std::min(std::round(std::max(0.0f, corner - inset)), std::floor(std::min(right - left, bottom - top) * 0.5f));
+        const float radius = std::min(
+            std::round(std::max(0.0f, corner - inset)), std::floor(std::min(right - left, bottom - top) * 0.5f));
         if (radius < 1.0f) {
             m_batch->Rect(left, top, right - left, bottom - top, color);
             return;
@@ -341,14 +355,15 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
         m_batch->Rect(left + radius, bottom - radius, right - left - 2.0f * radius, radius, color);
         const int segments = std::max(2, ShapeTessellator::CircleSegments(radius) / 4);
         const Vector2 corners[4] = {{right - radius, top + radius}, {left + radius, top + radius},
-                                    {left + radius, bottom - radius}, {right - radius, bottom - radius}};
+            {left + radius, bottom - radius}, {right - radius, bottom - radius}};
         for (int quarter = 0; quarter < 4; ++quarter) {
             m_outer.clear();
             m_outer.push_back(corners[quarter]);
             for (int i = 0; i <= segments; ++i) {
                 // Screen y runs down: quarter 0 is the top-right corner, from 0 to -90 degrees.
-                const float angle = -(90.0f * static_cast<float>(quarter) + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) *
-                                    Mathf::kDeg2Rad;
+                const float angle = -(90.0f * static_cast<float>(quarter)
+                                        + 90.0f * static_cast<float>(i) / static_cast<float>(segments))
+                    * Mathf::kDeg2Rad;
                 m_outer.push_back(corners[quarter] + Vector2{std::cos(angle), std::sin(angle)} * radius);
             }
             m_batch->FillFan(m_outer, color);
@@ -373,7 +388,8 @@ void Renderer::Collect(GameObject& object, const Affine2D& parent, float parentZ
         return;
     }
     const Transform& transform = object.transform();
-    const Affine2D world = parent * Affine2D::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    const Affine2D world
+        = parent * Affine2D::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
     const float z = parentZ + transform.LocalZ();
     const std::uint32_t order = m_walkOrder++;
     bool hasShape = false;
@@ -385,12 +401,12 @@ void Renderer::Collect(GameObject& object, const Affine2D& parent, float parentZ
         if (auto* shape = dynamic_cast<ShapeRenderer*>(component.get())) {
             hasShape = true;
             m_items.push_back(DrawItem{shape->sortingLayer, shape->sortingOrder, z, order, shape, world,
-                                       shape->LocalBoundingRadius() * world.MaxScale(), object.Layer(), DrawItem::Kind::Shape});
+                shape->LocalBoundingRadius() * world.MaxScale(), object.Layer(), DrawItem::Kind::Shape});
         } else if (auto* text = dynamic_cast<WorldText*>(component.get())) {
             // A generous radius: texts are short, and culling one too late costs nothing.
             const float radius = text->fontSize * (2.0f + 0.6f * static_cast<float>(text->text.size()));
             m_items.push_back(DrawItem{text->sortingLayer, text->sortingOrder, z, order, text, world,
-                                       radius * world.MaxScale(), object.Layer(), DrawItem::Kind::Text});
+                radius * world.MaxScale(), object.Layer(), DrawItem::Kind::Text});
         } else if (m_options.drawColliders && collider == nullptr) {
             collider = dynamic_cast<Collider2D*>(component.get());
         }
@@ -453,12 +469,12 @@ void Renderer::DrawFrame()
     m_batch->Rect(area.x, area.y + area.height, area.width, outputHeight - area.y - area.height, bars);
     const bool covered = std::any_of(m_cameras.begin(), m_cameras.end(), [](const Camera2D* camera) {
         const ViewportRect& v = camera->viewport;
-        return camera->clearFlags == CameraClear::SolidColor && v.x <= 0.0f && v.y <= 0.0f && v.x + v.width >= 1.0f &&
-               v.y + v.height >= 1.0f;
+        return camera->clearFlags == CameraClear::SolidColor && v.x <= 0.0f && v.y <= 0.0f && v.x + v.width >= 1.0f
+            && v.y + v.height >= 1.0f;
     });
     if (!covered) {
-        m_batch->Rect(area.x, area.y, area.width, area.height, ToSdl(Color{m_options.emptyColor.r, m_options.emptyColor.g,
-                                                                           m_options.emptyColor.b, 1.0f}));
+        m_batch->Rect(area.x, area.y, area.width, area.height,
+            ToSdl(Color{m_options.emptyColor.r, m_options.emptyColor.g, m_options.emptyColor.b, 1.0f}));
     }
     for (Camera2D* camera : m_cameras) {
         DrawCamera(*camera, m_area);
@@ -466,7 +482,7 @@ void Renderer::DrawFrame()
     SetClip(nullptr);
 
     const SDL_Rect areaClip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-                            static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+        static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
     SetClip(&areaClip);
     m_canvasPainter->Paint(m_canvasRoots, m_area);
     SetClip(nullptr);
@@ -515,8 +531,8 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
         return;
     }
     ++m_stats.cameras;
-    const SDL_Rect clip{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(width)),
-                        static_cast<int>(std::lround(height))};
+    const SDL_Rect clip{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+        static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
     SetClip(&clip);
     if (camera.clearFlags == CameraClear::SolidColor) {
         m_batch->Rect(x, y, width, height, ToSdl(camera.backgroundColor, 1.0f));
@@ -527,7 +543,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
     const float pixelsPerUnit = height / (2.0f * halfHeight);
     const float halfWidth = width / pixelsPerUnit * 0.5f;
     const Affine2D toPixels{pixelsPerUnit, 0.0f, 0.0f, -pixelsPerUnit, x + width * 0.5f - centre.x * pixelsPerUnit,
-                            y + height * 0.5f + centre.y * pixelsPerUnit};
+        y + height * 0.5f + centre.y * pixelsPerUnit};
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
 
     for (const DrawItem& item : m_items) {
@@ -535,8 +551,8 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
             continue;
         }
         const Vector2 origin = item.world.Origin();
-        if (origin.x + item.radius < centre.x - halfWidth || origin.x - item.radius > centre.x + halfWidth ||
-            origin.y + item.radius < centre.y - halfHeight || origin.y - item.radius > centre.y + halfHeight) {
+        if (origin.x + item.radius < centre.x - halfWidth || origin.x - item.radius > centre.x + halfWidth
+            || origin.y + item.radius < centre.y - halfHeight || origin.y - item.radius > centre.y + halfHeight) {
             ++m_stats.culled;
             continue;
         }
@@ -584,11 +600,13 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
     }
     // Size from the vertical stretch of the object's map, so scaled pop-ups grow their text.
     const float stretch = std::hypot(toPixels.c, toPixels.d);
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(text.fontSize * stretch / m_text->LineSkipRatio())), 1, 512);
+    const int pixelSize
+        = std::clamp(static_cast<int>(std::lround(text.fontSize * stretch / m_text->LineSkipRatio())), 1, 512);
     if (pixelSize < 3) {
         return;
     }
-    const int outline = text.outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretch))) : 0;
+    const int outline
+        = text.outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretch))) : 0;
     TextKey key;
     key.text = text.text;
     key.pixelSize = pixelSize;
@@ -618,7 +636,8 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
         if (const TextImage* grown = m_text->Get(key)) {
             Color edge = text.outlineColor;
             edge.a *= text.alpha;
-            DrawText(*grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, screenDegrees);
+            DrawText(
+                *grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, screenDegrees);
         }
         key.outline = 0;
         fill = m_text->Get(key);
@@ -728,7 +747,8 @@ void Renderer::DrawPixels(const std::shared_ptr<const PixelImage>& image, const 
         if (entry.texture != nullptr) {
             SDL_DestroyTexture(entry.texture);
         }
-        entry.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image->width, image->height);
+        entry.texture = SDL_CreateTexture(
+            m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image->width, image->height);
         if (entry.texture == nullptr) {
             static bool warned = false;
             if (!warned) {

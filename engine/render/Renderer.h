@@ -32,9 +32,9 @@ struct Shape;
 /// How a renderer draws.
 struct RendererOptions {
     Vector2 reference = Canvas::kDefaultSize; ///< aspect and units of the game area (the canvas)
-    Color barColor = Color::Black();          ///< outside the letterboxed game area
-    Color emptyColor = Color::Hex(0x20242C);  ///< the game area when no camera draws
-    bool drawColliders = false;               ///< debug: outlines of colliders on objects without a ShapeRenderer
+    Color barColor = Color::Black(); ///< outside the letterboxed game area
+    Color emptyColor = Color::Hex(0x20242C); ///< the game area when no camera draws
+    bool drawColliders = false; ///< debug: outlines of colliders on objects without a ShapeRenderer
     FontFiles fonts;
     std::size_t textCacheEntries = 512;
     /// Soft one-pixel edges on shapes; unset: on with a GPU renderer, off with the software one.
@@ -44,7 +44,7 @@ struct RendererOptions {
 /// Counts of the last frame drawn, for tests and the benchmark.
 struct RenderStats {
     int cameras = 0;
-    int worldItems = 0;   ///< shapes and texts drawn (after culling), over all cameras
+    int worldItems = 0; ///< shapes and texts drawn (after culling), over all cameras
     int culled = 0;
     int uiElements = 0;
     int textDraws = 0;

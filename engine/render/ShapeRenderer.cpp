@@ -40,7 +40,8 @@ std::vector<Vector2> Shape::RegularPolygon(int sides, float radius, float degree
     sides = std::max(3, sides);
     points.reserve(static_cast<std::size_t>(sides));
     for (int i = 0; i < sides; ++i) {
-        points.push_back(Vector2::Rotate({radius, 0.0f}, degrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides)));
+        points.push_back(
+            Vector2::Rotate({radius, 0.0f}, degrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides)));
     }
     return points;
 }

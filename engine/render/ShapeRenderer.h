@@ -12,8 +12,7 @@ namespace engine {
 /// What a `Shape` draws.
 enum class ShapeKind { Box, Circle, Capsule, Polygon, RoundedBox, Line };
 
-template <>
-struct EnumNames<ShapeKind> {
+template <> struct EnumNames<ShapeKind> {
     static constexpr std::array kNames{"Box", "Circle", "Capsule", "Polygon", "RoundedBox", "Line"};
 };
 
@@ -24,18 +23,18 @@ struct Shape {
     /// Box and rounded box: width x height. Circle: the two diameters (unequal: an ellipse).
     /// Capsule: width x height; the round ends are on the longer axis.
     Vector2 size{1.0f, 1.0f};
-    Vector2 offset;              ///< centre of the shape, local units
-    float rotation = 0.0f;       ///< degrees anticlockwise about `offset`
-    float cornerRadius = 0.2f;   ///< rounded box only; clamped to half the shorter side
+    Vector2 offset; ///< centre of the shape, local units
+    float rotation = 0.0f; ///< degrees anticlockwise about `offset`
+    float cornerRadius = 0.2f; ///< rounded box only; clamped to half the shorter side
     /// Polygon: the outline, any simple polygon (concave is fine: stars, hats, bow ties), relative
     /// to `offset`. Line: the vertices of the stroke.
     std::vector<Vector2> points;
-    float lineWidth = 0.1f;      ///< Line: thickness, local units
-    bool closed = false;         ///< Line: also joins the last point to the first
+    float lineWidth = 0.1f; ///< Line: thickness, local units
+    bool closed = false; ///< Line: also joins the last point to the first
     Color color = Color::White();
     Color outlineColor = Color::Black();
-    float outlineWidth = 0.0f;   ///< inside the edge, local units; 0: no outline
-    bool behind = false;         ///< a detail drawn before the renderer's own shape (a hat's back brim)
+    float outlineWidth = 0.0f; ///< inside the edge, local units; 0: no outline
+    bool behind = false; ///< a detail drawn before the renderer's own shape (a hat's back brim)
 
     void Fields(FieldVisitor& visitor);
 
@@ -52,10 +51,10 @@ struct Shape {
 class ShapeRenderer : public Component, public Shape {
     TD_COMPONENT(ShapeRenderer)
 public:
-    float alpha = 1.0f;          ///< multiplies the alpha of every colour here (a part fading out)
+    float alpha = 1.0f; ///< multiplies the alpha of every colour here (a part fading out)
     int sortingLayer = 0;
     int sortingOrder = 0;
-    bool drawMain = true;        ///< false: only the details are drawn
+    bool drawMain = true; ///< false: only the details are drawn
     std::vector<Shape> details;
 
     void Fields(FieldVisitor& visitor) override;

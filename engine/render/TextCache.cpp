@@ -24,12 +24,14 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
 } // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t capacity, std::size_t byteBudget)
-    : m_renderer(renderer), m_fonts(std::move(fonts)), m_capacity(std::max<std::size_t>(1, capacity)),
-      m_byteBudget(byteBudget)
+    : m_renderer(renderer)
+    , m_fonts(std::move(fonts))
+    , m_capacity(std::max<std::size_t>(1, capacity))
+    , m_byteBudget(byteBudget)
 {
     SDL_RendererInfo info{};
-    m_keepCoverage = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                     ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
+    m_keepCoverage = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0
+        && ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
     if (TTF_Init() == 0) {
         m_ttfStarted = true;
     } else {
@@ -81,8 +83,8 @@ std::uint64_t TextCache::Hash(const TextKey& key)
 
 bool TextCache::Matches(const Entry& entry, const TextKey& key)
 {
-    return entry.pixelSize == key.pixelSize && entry.bold == key.bold && entry.outline == key.outline &&
-           entry.wrapWidth == key.wrapWidth && entry.lineAlign == key.lineAlign && entry.text == key.text;
+    return entry.pixelSize == key.pixelSize && entry.bold == key.bold && entry.outline == key.outline
+        && entry.wrapWidth == key.wrapWidth && entry.lineAlign == key.lineAlign && entry.text == key.text;
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold)
@@ -109,8 +111,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold)
     if (font == nullptr) {
         if (!m_fontFailureLogged) {
             m_fontFailureLogged = true;
-            Debug::LogError("text: cannot open the font " + file + " (" + TTF_GetError() +
-                            "); install fonts-dejavu-core. Texts are not drawn");
+            Debug::LogError("text: cannot open the font " + file + " (" + TTF_GetError()
+                + "); install fonts-dejavu-core. Texts are not drawn");
         }
         return nullptr;
     }
@@ -170,10 +172,12 @@ const TextImage* TextCache::Get(const TextKey& key)
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (key.wrapWidth > 0 || text.find('\n') != std::string::npos) {
-        TTF_SetFontWrappedAlign(font, key.lineAlign == TextLineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                      : key.lineAlign == TextLineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                              : TTF_WRAPPED_ALIGN_LEFT);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
+        TTF_SetFontWrappedAlign(font,
+            key.lineAlign == TextLineAlign::Center      ? TTF_WRAPPED_ALIGN_CENTER
+                : key.lineAlign == TextLineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_LEFT);
+        surface = TTF_RenderUTF8_Blended_Wrapped(
+            font, text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
     } else {
         surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
@@ -187,8 +191,8 @@ const TextImage* TextCache::Get(const TextKey& key)
     SDL_Surface* coverage = nullptr;
     if (texture != nullptr && m_keepCoverage) {
         coverage = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)
-                       ? surface
-                       : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            ? surface
+            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     }
     if (coverage != surface) {
         SDL_FreeSurface(surface);

@@ -10,7 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
-typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier,readability-identifier-naming): SDL_ttf's own declaration
+typedef struct _TTF_Font
+    TTF_Font; // NOLINT(bugprone-reserved-identifier,readability-identifier-naming): SDL_ttf's own declaration
 
 namespace engine {
 
@@ -21,17 +22,17 @@ enum class TextLineAlign { Left, Center, Right };
 /// drawn, so fades and colour changes never rebuild a texture.
 struct TextKey {
     std::string_view text;
-    int pixelSize = 16;       ///< font size in output pixels
+    int pixelSize = 16; ///< font size in output pixels
     bool bold = false;
-    int outline = 0;          ///< glyphs grown by this many pixels (the outline pass of a text)
-    int wrapWidth = 0;        ///< lines break to fit this many pixels; 0: no wrapping
+    int outline = 0; ///< glyphs grown by this many pixels (the outline pass of a text)
+    int wrapWidth = 0; ///< lines break to fit this many pixels; 0: no wrapping
     TextLineAlign lineAlign = TextLineAlign::Left;
 };
 
 /// A built text texture.
 struct TextImage {
     SDL_Texture* texture = nullptr;
-    int width = 0;  ///< pixels
+    int width = 0; ///< pixels
     int height = 0; ///< pixels
     /// With SDL's software renderer only: the same white glyphs as an ARGB8888 surface (owned by
     /// the cache), which the renderer blends straight into the target instead of through SDL.
@@ -50,8 +51,8 @@ struct FontFiles {
 /// hash of the text and no allocation; nothing is rebuilt per frame.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, FontFiles fonts = {}, std::size_t capacity = 512,
-              std::size_t byteBudget = 64u << 20);
+    TextCache(
+        SDL_Renderer* renderer, FontFiles fonts = {}, std::size_t capacity = 512, std::size_t byteBudget = 64u << 20);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

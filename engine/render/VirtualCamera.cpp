@@ -19,7 +19,10 @@ std::map<const Engine*, std::vector<VirtualCamera*>>& Registries()
     static std::map<const Engine*, std::vector<VirtualCamera*>> cameras;
     return cameras;
 }
-std::vector<VirtualCamera*>& Registry() { return Registries()[Engine::CurrentOrNull()]; }
+std::vector<VirtualCamera*>& Registry()
+{
+    return Registries()[Engine::CurrentOrNull()];
+}
 void Unregister(VirtualCamera* camera)
 {
     // Taken out wherever it is, whichever engine is current as it goes.
@@ -95,7 +98,10 @@ void VirtualCamera::OnEnable()
     Registry().push_back(this);
 }
 
-void VirtualCamera::OnDisable() { Unregister(this); }
+void VirtualCamera::OnDisable()
+{
+    Unregister(this);
+}
 
 void VirtualCamera::SnapToTarget()
 {
@@ -145,11 +151,14 @@ Vector2 VirtualCamera::ShakeOffset() const
     // A few incommensurate sines: a tremor that looks random but replays the same every run.
     const float t = m_shakeClock;
     return Vector2{0.7f * std::sin(t * 53.0f) + 0.3f * std::sin(t * 31.7f + 1.3f),
-                   0.7f * std::sin(t * 47.3f + 0.7f) + 0.3f * std::sin(t * 23.1f + 2.1f)} *
-           amplitude;
+               0.7f * std::sin(t * 47.3f + 0.7f) + 0.3f * std::sin(t * 23.1f + 2.1f)}
+    * amplitude;
 }
 
-float VirtualCamera::CurrentOrthographicSize() const { return m_size > 0.0f ? m_size : orthographicSize; }
+float VirtualCamera::CurrentOrthographicSize() const
+{
+    return m_size > 0.0f ? m_size : orthographicSize;
+}
 
 Vector2 VirtualCamera::MeasureVelocity(const Transform& target, float dt)
 {
@@ -247,8 +256,8 @@ VirtualCamera* VirtualCamera::Live()
 {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* camera : Registry()) {
-        if (best == nullptr || camera->priority > best->priority ||
-            (camera->priority == best->priority && camera->m_enableSerial > best->m_enableSerial)) {
+        if (best == nullptr || camera->priority > best->priority
+            || (camera->priority == best->priority && camera->m_enableSerial > best->m_enableSerial)) {
             best = camera;
         }
     }

@@ -36,22 +36,22 @@ struct ViewBounds {
 class VirtualCamera : public Component {
     TD_COMPONENT(VirtualCamera)
 public:
-    Ref<GameObject> follow;        ///< none: the virtual camera stays where it is
-    Vector2 offset;                ///< camera position minus target position, world units
+    Ref<GameObject> follow; ///< none: the virtual camera stays where it is
+    Vector2 offset; ///< camera position minus target position, world units
     /// Time to close most (about 63%) of the remaining distance, seconds of game time, per axis;
     /// 0 snaps.
     Vector2 damping{0.3f, 0.3f};
     int priority = 10;
     float orthographicSize = 0.0f; ///< world units; 0 leaves the camera's own size
-    float lookAhead = 0.0f;        ///< seconds of the target's velocity the goal leads by; 0: none
+    float lookAhead = 0.0f; ///< seconds of the target's velocity the goal leads by; 0: none
     /// Cap on the lead, as a share of the view's half extents on each axis.
     float lookAheadLimit = 0.4f;
-    float velocityDamping = 0.3f;  ///< seconds: smoothing of the measured target velocity
+    float velocityDamping = 0.3f; ///< seconds: smoothing of the measured target velocity
     /// World units; above `orthographicSize` the view widens with speed up to this; 0: no zoom.
     float maxOrthographicSize = 0.0f;
-    float zoomFullSpeed = 60.0f;   ///< world units/s at which the view reaches `maxOrthographicSize`
-    float zoomOutDamping = 0.35f;  ///< seconds: easing of the size while widening
-    float zoomInDamping = 1.2f;    ///< seconds: easing of the size while narrowing
+    float zoomFullSpeed = 60.0f; ///< world units/s at which the view reaches `maxOrthographicSize`
+    float zoomOutDamping = 0.35f; ///< seconds: easing of the size while widening
+    float zoomInDamping = 1.2f; ///< seconds: easing of the size while narrowing
     /// Where in the view the target is kept; the whole view (the default) leaves it free, so a
     /// target may run out of view while the damping catches up.
     ViewBounds frameBounds;
@@ -101,12 +101,12 @@ private:
     Vector2 m_velocity;
     Vector2 m_lastTargetPosition;
     bool m_haveLastTarget = false;
-    float m_size = 0.0f;           ///< eased size; 0 until the first update
+    float m_size = 0.0f; ///< eased size; 0 until the first update
     float m_viewAspect = 9.0f / 16.0f; ///< width over height of the camera that shows this one
-    float m_cameraSize = 5.0f;     ///< that camera's own size, when this one sets none
+    float m_cameraSize = 5.0f; ///< that camera's own size, when this one sets none
     float m_focusSize = 0.0f;
     float m_focusSeconds = 1.0f;
-    float m_focusBlend = 0.0f;     ///< 0: plain framing, 1: fully on the target
+    float m_focusBlend = 0.0f; ///< 0: plain framing, 1: fully on the target
     float m_shakeAmplitude = 0.0f;
     float m_shakeSeconds = 0.0f;
     float m_shakeLeft = 0.0f;

@@ -184,14 +184,20 @@ Vector2 Window::OutputSize() const
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::IsFullscreen() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void Window::SetFullscreen(bool fullscreen)
 {
     SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Window::Present() { SDL_RenderPresent(m_renderer); }
+void Window::Present()
+{
+    SDL_RenderPresent(m_renderer);
+}
 
 WindowPlacement Window::Placement() const
 {

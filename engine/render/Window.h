@@ -22,16 +22,16 @@ struct WindowPlacement {
 /// How the game window opens.
 struct WindowOptions {
     std::string title = "Tumbledown";
-    int width = 540;          ///< window units (portrait by default); at least `Window::kMinimumWidth`
-    int height = 960;         ///< at least `Window::kMinimumHeight`
+    int width = 540; ///< window units (portrait by default); at least `Window::kMinimumWidth`
+    int height = 960; ///< at least `Window::kMinimumHeight`
     /// Top-left corner in desktop coordinates; without one the window opens centred. A corner that
     /// would put the window off every display is ignored (centred instead).
     bool positioned = false;
     int x = 0;
     int y = 0;
     bool vsync = true;
-    bool fullscreen = false;  ///< borderless fullscreen on the current display
-    bool hidden = false;      ///< never shown (benchmarks, tests)
+    bool fullscreen = false; ///< borderless fullscreen on the current display
+    bool hidden = false; ///< never shown (benchmarks, tests)
     RendererOptions renderer;
 };
 
@@ -59,8 +59,8 @@ public:
     /// Name of the SDL render driver in use ("software", "opengl", ...).
     std::string RendererName() const;
 
-    Vector2 WindowSize() const;  ///< window units, as mouse events report them
-    Vector2 OutputSize() const;  ///< drawable pixels (larger than the window size on high-DPI screens)
+    Vector2 WindowSize() const; ///< window units, as mouse events report them
+    Vector2 OutputSize() const; ///< drawable pixels (larger than the window size on high-DPI screens)
 
     bool IsFullscreen() const;
     void SetFullscreen(bool fullscreen);
@@ -79,7 +79,7 @@ public:
     /// units) on one of the displays.
     static bool OnSomeDisplay(const WindowPlacement& placement);
 
-    static constexpr int kMinimumWidth = 270;  ///< window units
+    static constexpr int kMinimumWidth = 270; ///< window units
     static constexpr int kMinimumHeight = 480; ///< window units
 
 private:

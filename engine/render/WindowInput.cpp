@@ -1,8 +1,8 @@
 #include "engine/render/WindowInput.h"
 
 #include "engine/core/Application.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/log/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Letterbox.h"
 
 #include <string>
@@ -41,43 +41,69 @@ KeyCode WindowInput::MapKey(SDL_Keycode key)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     }
     switch (key) {
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+        return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_AC_BACK:
+        return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::LeftShift;
     case SDLK_LALT:
-    case SDLK_RALT: return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::LeftAlt;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return KeyCode::LeftControl;
-    default: return KeyCode::None;
+    case SDLK_RCTRL:
+        return KeyCode::LeftControl;
+    default:
+        return KeyCode::None;
     }
 }
 
 KeyCode WindowInput::MapPadButton(Uint8 button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
-    case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadY;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::PadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::PadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
-    default: return KeyCode::None;
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return KeyCode::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return KeyCode::PadY;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::PadStart;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return KeyCode::PadBack;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return KeyCode::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return KeyCode::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::PadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return KeyCode::PadDown;
+    default:
+        return KeyCode::None;
     }
 }
 
@@ -167,8 +193,9 @@ void WindowInput::Handle(const SDL_Event& event, WindowRequests& requests)
     case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
         const SDL_Keycode key = event.key.keysym.sym;
-        if (down && event.key.repeat == 0 &&
-            (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+        if (down && event.key.repeat == 0
+            && (key == SDLK_F11
+                || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0))) {
             requests.toggleFullscreen = true;
         }
         if (down && event.key.repeat == 0 && key == SDLK_F3) {
@@ -200,10 +227,12 @@ void WindowInput::Handle(const SDL_Event& event, WindowRequests& requests)
         }
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             m_mouseDown = true;
-            ui->PointerDown(WindowToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}), kMousePointer);
+            ui->PointerDown(WindowToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}),
+                kMousePointer);
         } else if (m_mouseDown) {
             m_mouseDown = false;
-            ui->PointerUp(WindowToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}), kMousePointer);
+            ui->PointerUp(WindowToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}),
+                kMousePointer);
         }
         break;
     case SDL_MOUSEWHEEL:
@@ -216,7 +245,8 @@ void WindowInput::Handle(const SDL_Event& event, WindowRequests& requests)
     case SDL_MOUSEMOTION:
         // Only drags matter to the UI; hovering is not a thing on a touch game.
         if (m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID && ui != nullptr) {
-            ui->PointerMove(WindowToCanvas({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}), kMousePointer);
+            ui->PointerMove(WindowToCanvas({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}),
+                kMousePointer);
         }
         break;
     case SDL_FINGERDOWN:
@@ -244,15 +274,26 @@ void WindowInput::Handle(const SDL_Event& event, WindowRequests& requests)
     }
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: requests.focusLost = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: requests.focusGained = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            requests.focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            requests.focusGained = true;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: requests.minimized = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            requests.minimized = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: requests.restored = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            requests.restored = true;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: requests.redraw = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            requests.redraw = true;
+            break;
+        default:
+            break;
         }
         break;
     default:

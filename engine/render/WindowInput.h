@@ -13,12 +13,12 @@ namespace engine {
 /// What an event asked of the window loop.
 struct WindowRequests {
     bool toggleFullscreen = false; ///< F11 or Alt+Enter
-    bool toggleColliders = false;  ///< F3: the debug view of colliders (honoured only with the debug view allowed)
+    bool toggleColliders = false; ///< F3: the debug view of colliders (honoured only with the debug view allowed)
     bool focusLost = false;
     bool focusGained = false;
     bool minimized = false;
     bool restored = false;
-    bool redraw = false;           ///< exposed or resized: worth drawing again even while paused
+    bool redraw = false; ///< exposed or resized: worth drawing again even while paused
 };
 
 /// Turns SDL events into the engine's input: keys into `Input`'s key state, mouse and touch into

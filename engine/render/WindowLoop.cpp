@@ -22,7 +22,10 @@ using Clock = std::chrono::steady_clock;
 // Taken while the program starts (static initialisation), for the start-up figure in the log.
 const Clock::time_point kProcessStart = Clock::now();
 
-double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+double Seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
 
 // CPU time of the calling thread; the process's where the platform keeps no per-thread clock.
 double ThreadCpuSeconds()
@@ -44,7 +47,9 @@ double FrameSeconds()
 } // namespace
 
 WindowLoop::WindowLoop(Engine& engine, Window& window, WindowLoopOptions options)
-    : m_engine(engine), m_window(window), m_options(std::move(options))
+    : m_engine(engine)
+    , m_window(window)
+    , m_options(std::move(options))
 {
     auto renderer = Renderer::ForWindow(window.SdlRenderer());
     if (RenderSystem* system = engine.GetSystem<RenderSystem>()) {
@@ -113,8 +118,8 @@ void WindowLoop::PumpEvents()
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             m_input.SetGeometry(m_window.WindowSize(), m_window.OutputSize(), Canvas::kDefaultSize);
         }
-        if (event.type == SDL_WINDOWEVENT &&
-            (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)) {
+        if (event.type == SDL_WINDOWEVENT
+            && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)) {
             m_window.NoteWindowedPlacement();
         }
     }
@@ -122,7 +127,8 @@ void WindowLoop::PumpEvents()
         m_window.ToggleFullscreen();
     }
     if (requests.toggleColliders && m_options.debugView) {
-        if (RenderSystem* system = m_engine.GetSystem<RenderSystem>(); system != nullptr && system->GetRenderer() != nullptr) {
+        if (RenderSystem* system = m_engine.GetSystem<RenderSystem>();
+            system != nullptr && system->GetRenderer() != nullptr) {
             Renderer& renderer = *system->GetRenderer();
             renderer.SetDrawColliders(!renderer.DrawColliders());
         }
@@ -176,13 +182,15 @@ bool WindowLoop::Step()
     const Clock::time_point rendered = Clock::now();
     m_window.Present();
     const Clock::time_point presented = Clock::now();
-    m_last = FrameTiming{Seconds(rendered - start), Seconds(presented - rendered), delta, ThreadCpuSeconds() - cpuStart};
+    m_last
+        = FrameTiming{Seconds(rendered - start), Seconds(presented - rendered), delta, ThreadCpuSeconds() - cpuStart};
     if (m_frameTimes != nullptr) {
         std::fprintf(m_frameTimes, "%.1f\n", m_last.cpuSeconds * 1e6);
     }
     if (++m_frames == 1) {
-        Debug::Log("window: first frame presented " + std::to_string(std::lround(Seconds(presented - kProcessStart) * 1000.0)) +
-                   " ms after start (" + m_window.RendererName() + " renderer)");
+        Debug::Log("window: first frame presented "
+            + std::to_string(std::lround(Seconds(presented - kProcessStart) * 1000.0)) + " ms after start ("
+            + m_window.RendererName() + " renderer)");
     }
 
     // The cap: vsync may already have waited; sleep whatever is left of the frame.
@@ -195,8 +203,7 @@ bool WindowLoop::Step()
 
 int WindowLoop::Run()
 {
-    while (Step()) {
-    }
+    while (Step()) { }
     return 0;
 }
 

@@ -26,8 +26,8 @@ struct WindowLoopOptions {
 /// CPU time of one frame, for the benchmark.
 struct FrameTiming {
     double updateAndRenderSeconds = 0.0; ///< Engine::Frame, which draws
-    double presentSeconds = 0.0;         ///< handing the picture to the window (vsync waits here)
-    double deltaSeconds = 0.0;           ///< the unscaled delta the frame ran with
+    double presentSeconds = 0.0; ///< handing the picture to the window (vsync waits here)
+    double deltaSeconds = 0.0; ///< the unscaled delta the frame ran with
     /// CPU time this thread spent on the frame (events, update and render, present), without the
     /// wait to the frame cap: what the frame costs the machine, whatever else runs beside it.
     double cpuSeconds = 0.0;

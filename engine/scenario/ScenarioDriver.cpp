@@ -25,8 +25,7 @@ constexpr std::string_view kLaterValues[] = {"pref"};
 constexpr std::string_view kLaterListings[] = {"events", "attribution", "notifications"};
 constexpr std::string_view kLaterCommands[] = {"set ads-fill", "set remote", "ad", "screenshot"};
 
-template <std::size_t N>
-bool Contains(const std::string_view (&list)[N], std::string_view name)
+template <std::size_t N> bool Contains(const std::string_view (&list)[N], std::string_view name)
 {
     for (const std::string_view entry : list) {
         if (entry == name) {
@@ -101,8 +100,7 @@ std::uint64_t FramesFor(double seconds, double frameSeconds)
 }
 
 // The control itself first; a label or a bar inside it (a button's caption) otherwise.
-template <class Readable>
-const Readable* FindReadable(const GameObject& object)
+template <class Readable> const Readable* FindReadable(const GameObject& object)
 {
     if (const auto* own = object.GetComponent<Readable>()) {
         return own;
@@ -145,18 +143,25 @@ void TreeLines(const GameObject& root, int depth, std::vector<std::string>& line
 
 bool IsListing(std::string_view kind)
 {
-    return kind == "log" || kind == "tree" || ScenarioHooks::FindListing(kind) != nullptr || Contains(kLaterListings, kind);
+    return kind == "log" || kind == "tree" || ScenarioHooks::FindListing(kind) != nullptr
+        || Contains(kLaterListings, kind);
 }
 
 std::vector<std::string> Tail(const std::vector<std::string>& words, std::size_t from)
 {
-    return from >= words.size() ? std::vector<std::string>{} : std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(from), words.end());
+    return from >= words.size()
+        ? std::vector<std::string>{}
+        : std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(from), words.end());
 }
 
 } // namespace
 
 ScenarioDriver::ScenarioDriver(std::ostream& out, std::ostream& err, ScenarioOptions options, FrameStep step)
-    : m_out(out), m_err(err), m_options(options), m_step(std::move(step)), m_logMark(options.logAfter)
+    : m_out(out)
+    , m_err(err)
+    , m_options(options)
+    , m_step(std::move(step))
+    , m_logMark(options.logAfter)
 {
     if (!m_step) {
         const double frame = m_options.frameSeconds;
@@ -288,7 +293,8 @@ ScenarioResult ScenarioDriver::Advance(std::uint64_t count)
         ++m_framesRun;
         if (Application::QuitRequested()) {
             m_stopped = true;
-            return ScenarioResult::Failed("the app quit after " + std::to_string(i + 1) + " of " + std::to_string(count) + " frames");
+            return ScenarioResult::Failed(
+                "the app quit after " + std::to_string(i + 1) + " of " + std::to_string(count) + " frames");
         }
     }
     return ScenarioResult::Done();
@@ -315,8 +321,8 @@ ScenarioResult ScenarioDriver::Frames(const std::vector<std::string>& args)
     return Advance(count);
 }
 
-ScenarioResult ScenarioDriver::ParseCondition(std::vector<std::string> words, bool hasValue, const std::string& value,
-                                              Condition& out) const
+ScenarioResult ScenarioDriver::ParseCondition(
+    std::vector<std::string> words, bool hasValue, const std::string& value, Condition& out) const
 {
     if (hasValue) {
         if (words.empty()) {
@@ -338,9 +344,12 @@ ScenarioResult ScenarioDriver::ParseCondition(std::vector<std::string> words, bo
 std::string ScenarioDriver::Describe(const Condition& condition)
 {
     switch (condition.kind) {
-    case Condition::Kind::Visible: return "visible " + Label(condition.what);
-    case Condition::Kind::Hidden: return "hidden " + Label(condition.what);
-    case Condition::Kind::Equals: break;
+    case Condition::Kind::Visible:
+        return "visible " + Label(condition.what);
+    case Condition::Kind::Hidden:
+        return "hidden " + Label(condition.what);
+    case Condition::Kind::Equals:
+        break;
     }
     return Label(condition.what) + " = " + condition.expected;
 }
@@ -403,7 +412,9 @@ ScenarioResult ScenarioDriver::WaitUntil(const ScenarioCommand& command)
     if (!timeoutText.empty() && !ParseAnyNumber(timeoutText, timeout)) {
         return ScenarioResult::Failed("timeout must be a number of seconds, 0 or more");
     }
-    if (std::string error = CheckSeconds("timeout", timeoutText.empty() ? FormatScenarioNumber(timeout) : timeoutText, timeout); !error.empty()) {
+    if (std::string error
+        = CheckSeconds("timeout", timeoutText.empty() ? FormatScenarioNumber(timeout) : timeoutText, timeout);
+        !error.empty()) {
         return ScenarioResult::Failed(std::move(error));
     }
     Condition condition;
@@ -429,15 +440,17 @@ ScenarioResult ScenarioDriver::WaitUntil(const ScenarioCommand& command)
         return ScenarioResult::Done();
     }
     const std::string last = check.error.empty() ? "last " + check.actual : check.error;
-    return ScenarioResult::Failed("wait-until timed out after " + FormatScenarioNumber(timeout) + " s: " +
-                                  Describe(condition) + " (" + last + ")");
+    return ScenarioResult::Failed("wait-until timed out after " + FormatScenarioNumber(timeout)
+        + " s: " + Describe(condition) + " (" + last + ")");
 }
 
 ScenarioResult ScenarioDriver::Expect(const ScenarioCommand& command)
 {
     Condition condition;
-    if (ScenarioResult parsed = ParseCondition(Tail(command.words, 1), command.hasValue, command.value, condition); !parsed.Ok()) {
-        return ScenarioResult::Failed("usage: expect visible PATH | expect hidden PATH | expect WHAT = VALUE: " + parsed.error);
+    if (ScenarioResult parsed = ParseCondition(Tail(command.words, 1), command.hasValue, command.value, condition);
+        !parsed.Ok()) {
+        return ScenarioResult::Failed(
+            "usage: expect visible PATH | expect hidden PATH | expect WHAT = VALUE: " + parsed.error);
     }
     const Check check = Evaluate(condition);
     if (!check.error.empty()) {
@@ -451,7 +464,8 @@ ScenarioResult ScenarioDriver::Expect(const ScenarioCommand& command)
         return ScenarioResult::Failed("expected " + Label(condition.what) + " to be visible; it is " + check.actual);
     case Condition::Kind::Hidden:
         return ScenarioResult::Failed("expected " + Label(condition.what) + " to be hidden; it is visible");
-    case Condition::Kind::Equals: break;
+    case Condition::Kind::Equals:
+        break;
     }
     return ScenarioResult::Failed("expected " + Describe(condition) + ", got " + check.actual);
 }
@@ -519,8 +533,8 @@ ScenarioResult ScenarioDriver::Set(const std::vector<std::string>& args)
     if (args.size() != 2 || (args[1] != "online" && args[1] != "offline")) {
         return ScenarioResult::Failed("usage: set network online|offline");
     }
-    Application::OverrideReachability(args[1] == "online" ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                           : NetworkReachability::NotReachable);
+    Application::OverrideReachability(
+        args[1] == "online" ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
     return ScenarioResult::Done();
 }
 
@@ -607,7 +621,7 @@ ScenarioResult ScenarioDriver::Tree(const std::vector<std::string>& args)
     if (args.empty()) {
         std::vector<GameObject*> roots = Engine::Current().Roots();
         std::stable_sort(roots.begin(), roots.end(),
-                         [](const GameObject* a, const GameObject* b) { return a->CreationOrder() < b->CreationOrder(); });
+            [](const GameObject* a, const GameObject* b) { return a->CreationOrder() < b->CreationOrder(); });
         for (const GameObject* root : roots) {
             TreeLines(*root, 0, lines);
         }

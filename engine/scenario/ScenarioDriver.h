@@ -16,10 +16,10 @@ class GameObject;
 
 /// How a scenario runs.
 struct ScenarioOptions {
-    bool keepGoing = false;             ///< report every failure and go on; the exit code is 1 at the end
-    double frameSeconds = 1.0 / 60.0;   ///< unscaled length of each frame, seconds
+    bool keepGoing = false; ///< report every failure and go on; the exit code is 1 at the end
+    double frameSeconds = 1.0 / 60.0; ///< unscaled length of each frame, seconds
     double defaultTimeoutSeconds = 60.0; ///< `wait-until` without `timeout S`
-    std::uint64_t logAfter = 0;          ///< the first `print log` starts after this log line (`Debug::LastSequence`)
+    std::uint64_t logAfter = 0; ///< the first `print log` starts after this log line (`Debug::LastSequence`)
     /// Called by `pause` (true) and `resume` (false) after the components heard of it, so the app
     /// can hold what else a trip to the background holds (the sound).
     std::function<void(bool paused)> onBackground;
@@ -58,7 +58,7 @@ private:
     };
     struct Check {
         bool holds = false;
-        std::string error;  ///< the WHAT could not be read
+        std::string error; ///< the WHAT could not be read
         std::string actual; ///< what was read, for the failure message
     };
 
@@ -83,7 +83,8 @@ private:
     static ScenarioResult CheckValueShape(const std::vector<std::string>& what);
     ScenarioResult ReadListing(const std::vector<std::string>& what);
     ScenarioResult Tree(const std::vector<std::string>& args);
-    ScenarioResult ParseCondition(std::vector<std::string> words, bool hasValue, const std::string& value, Condition& out) const;
+    ScenarioResult ParseCondition(
+        std::vector<std::string> words, bool hasValue, const std::string& value, Condition& out) const;
     Check Evaluate(const Condition& condition);
     static std::string Describe(const Condition& condition);
     static std::string Label(const std::vector<std::string>& words);

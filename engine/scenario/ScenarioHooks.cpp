@@ -40,19 +40,49 @@ const ScenarioHooks::Hook* Find(const HookMap& map, std::string_view name)
 
 } // namespace
 
-void ScenarioHooks::InstallCommand(std::string_view name, Hook hook) { Install(Hooks().commands, name, std::move(hook)); }
-void ScenarioHooks::InstallValue(std::string_view what, Hook hook) { Install(Hooks().values, what, std::move(hook)); }
-void ScenarioHooks::InstallListing(std::string_view what, Hook hook) { Install(Hooks().listings, what, std::move(hook)); }
+void ScenarioHooks::InstallCommand(std::string_view name, Hook hook)
+{
+    Install(Hooks().commands, name, std::move(hook));
+}
+void ScenarioHooks::InstallValue(std::string_view what, Hook hook)
+{
+    Install(Hooks().values, what, std::move(hook));
+}
+void ScenarioHooks::InstallListing(std::string_view what, Hook hook)
+{
+    Install(Hooks().listings, what, std::move(hook));
+}
 
-void ScenarioHooks::UninstallCommand(std::string_view name) { Uninstall(Hooks().commands, name); }
-void ScenarioHooks::UninstallValue(std::string_view what) { Uninstall(Hooks().values, what); }
-void ScenarioHooks::UninstallListing(std::string_view what) { Uninstall(Hooks().listings, what); }
+void ScenarioHooks::UninstallCommand(std::string_view name)
+{
+    Uninstall(Hooks().commands, name);
+}
+void ScenarioHooks::UninstallValue(std::string_view what)
+{
+    Uninstall(Hooks().values, what);
+}
+void ScenarioHooks::UninstallListing(std::string_view what)
+{
+    Uninstall(Hooks().listings, what);
+}
 
-void ScenarioHooks::UninstallAll() { Hooks() = Registry{}; }
+void ScenarioHooks::UninstallAll()
+{
+    Hooks() = Registry{};
+}
 
-const ScenarioHooks::Hook* ScenarioHooks::FindCommand(std::string_view name) { return Find(Hooks().commands, name); }
-const ScenarioHooks::Hook* ScenarioHooks::FindValue(std::string_view what) { return Find(Hooks().values, what); }
-const ScenarioHooks::Hook* ScenarioHooks::FindListing(std::string_view what) { return Find(Hooks().listings, what); }
+const ScenarioHooks::Hook* ScenarioHooks::FindCommand(std::string_view name)
+{
+    return Find(Hooks().commands, name);
+}
+const ScenarioHooks::Hook* ScenarioHooks::FindValue(std::string_view what)
+{
+    return Find(Hooks().values, what);
+}
+const ScenarioHooks::Hook* ScenarioHooks::FindListing(std::string_view what)
+{
+    return Find(Hooks().listings, what);
+}
 
 std::string FormatScenarioNumber(double value)
 {

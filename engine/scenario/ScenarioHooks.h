@@ -14,8 +14,8 @@ using ScenarioArgs = std::vector<std::string>;
 /// What a scenario hook answers: success (with a value or lines to print) or the reason it
 /// failed, which the driver reports as `FAIL line N: <reason>`.
 struct ScenarioResult {
-    std::string error;              ///< empty on success
-    std::string value;              ///< value hooks: what `print` writes after " = " and `expect` compares
+    std::string error; ///< empty on success
+    std::string value; ///< value hooks: what `print` writes after " = " and `expect` compares
     std::vector<std::string> lines; ///< listing hooks: the lines `print` writes, in order
 
     bool Ok() const { return error.empty(); }

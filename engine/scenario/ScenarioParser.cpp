@@ -3,7 +3,10 @@
 namespace engine {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view text)
 {
@@ -76,8 +79,8 @@ bool ScenarioParser::ParseLine(std::string_view text, int lineNumber, ScenarioCo
 
 std::string ScenarioParser::Quote(std::string_view word)
 {
-    const bool plain = !word.empty() && word.front() != '=' && word.front() != '#' &&
-                       word.find_first_of(" \t\r\"\\") == std::string_view::npos;
+    const bool plain = !word.empty() && word.front() != '=' && word.front() != '#'
+        && word.find_first_of(" \t\r\"\\") == std::string_view::npos;
     if (plain) {
         return std::string(word);
     }

@@ -8,10 +8,10 @@ namespace engine {
 
 /// One line of a scenario script, split into words.
 struct ScenarioCommand {
-    int line = 0;                   ///< 1-based line number in the script
+    int line = 0; ///< 1-based line number in the script
     std::vector<std::string> words; ///< the words before '=', quotes removed; empty for a blank or comment line
-    bool hasValue = false;          ///< the line has an '=' outside quotes
-    std::string value;              ///< after '=': the rest of the line, unquoted, blanks trimmed at both ends
+    bool hasValue = false; ///< the line has an '=' outside quotes
+    std::string value; ///< after '=': the rest of the line, unquoted, blanks trimmed at both ends
 
     bool IsEmpty() const { return words.empty() && !hasValue; }
 };

@@ -10,7 +10,10 @@
 namespace engine {
 namespace {
 
-bool EarlierCreated(const GameObject* a, const GameObject* b) { return a->CreationOrder() < b->CreationOrder(); }
+bool EarlierCreated(const GameObject* a, const GameObject* b)
+{
+    return a->CreationOrder() < b->CreationOrder();
+}
 
 std::vector<GameObject*> ByCreation(std::vector<GameObject*> objects)
 {
@@ -64,15 +67,16 @@ public:
 
     /// The object at `names`: the first entry named names[0] in [first, last) under which the
     /// rest of the path is found, as the path rules say.
-    GameObject* Resolve(const std::vector<std::string_view>& names, std::size_t level, std::uint32_t first,
-        std::uint32_t last) const
+    GameObject* Resolve(
+        const std::vector<std::string_view>& names, std::size_t level, std::uint32_t first, std::uint32_t last) const
     {
         const auto found = m_byName.find(names[level]);
         if (found == m_byName.end()) {
             return nullptr;
         }
         const std::vector<std::uint32_t>& entries = found->second;
-        for (auto it = std::lower_bound(entries.begin(), entries.end(), first); it != entries.end() && *it < last; ++it) {
+        for (auto it = std::lower_bound(entries.begin(), entries.end(), first); it != entries.end() && *it < last;
+             ++it) {
             if (level + 1 == names.size()) {
                 return m_order[*it];
             }

@@ -13,7 +13,10 @@ namespace {
 /// Closes a descriptor when it goes out of scope, unless released.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~Descriptor()
     {
         if (m_fd >= 0) {
@@ -29,14 +32,20 @@ private:
     int m_fd;
 };
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason()
+{
+    return std::strerror(errno);
+}
 
 } // namespace
 
-std::optional<ScriptOutputFile> ScriptOutputFile::Open(const std::filesystem::path& file, const GuardedFolder& guarded,
-                                                       std::string& error)
+std::optional<ScriptOutputFile> ScriptOutputFile::Open(
+    const std::filesystem::path& file, const GuardedFolder& guarded, std::string& error)
 {
     const std::string shown = file.string();
     const std::string name = file.filename().string();
@@ -54,10 +63,10 @@ std::optional<ScriptOutputFile> ScriptOutputFile::Open(const std::filesystem::pa
         error = "cannot write " + shown + ": its folder cannot be opened (" + Reason() + ")";
         return std::nullopt;
     }
-    struct stat folderStat {};
-    struct stat guardedStat {};
-    const bool inGuarded = !guarded.folder.empty() && guarded.isGuarded && ::fstat(folderFd.Get(), &folderStat) == 0 &&
-                           ::stat(guarded.folder.c_str(), &guardedStat) == 0 && SameFile(folderStat, guardedStat);
+    struct stat folderStat { };
+    struct stat guardedStat { };
+    const bool inGuarded = !guarded.folder.empty() && guarded.isGuarded && ::fstat(folderFd.Get(), &folderStat) == 0
+        && ::stat(guarded.folder.c_str(), &guardedStat) == 0 && SameFile(folderStat, guardedStat);
     const auto refuseStoreFile = [&] {
         error = "refusing to write " + shown + ": it is one of the data folder's own files; write it elsewhere";
         return std::nullopt;
@@ -68,7 +77,8 @@ std::optional<ScriptOutputFile> ScriptOutputFile::Open(const std::filesystem::pa
 
     // O_NOFOLLOW: a link as the last component fails with ELOOP instead of being written through.
     // O_NONBLOCK: a FIFO without a reader fails at once instead of hanging the script.
-    Descriptor fd(::openat(folderFd.Get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    Descriptor fd(::openat(
+        folderFd.Get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
         if (errno == ELOOP) {
             error = "refusing to write " + shown + ": it is a symbolic link, and links are not followed";
@@ -79,7 +89,7 @@ std::optional<ScriptOutputFile> ScriptOutputFile::Open(const std::filesystem::pa
         }
         return std::nullopt;
     }
-    struct stat opened {};
+    struct stat opened { };
     if (::fstat(fd.Get(), &opened) != 0) {
         error = "cannot write " + shown + ": " + Reason();
         return std::nullopt;
@@ -91,9 +101,10 @@ std::optional<ScriptOutputFile> ScriptOutputFile::Open(const std::filesystem::pa
     // A hard link elsewhere is the guarded file itself under another name.
     if (opened.st_nlink > 1 && !guarded.folder.empty() && guarded.isGuarded) {
         for (const auto& entry : std::filesystem::directory_iterator(guarded.folder, ignored)) {
-            struct stat candidate {};
+            struct stat candidate { };
             const std::string candidateName = entry.path().filename().string();
-            if (guarded.isGuarded(candidateName) && ::lstat(entry.path().c_str(), &candidate) == 0 && SameFile(candidate, opened)) {
+            if (guarded.isGuarded(candidateName) && ::lstat(entry.path().c_str(), &candidate) == 0
+                && SameFile(candidate, opened)) {
                 return refuseStoreFile();
             }
         }
@@ -113,7 +124,8 @@ std::optional<ScriptOutputFile> ScriptOutputFile::Open(const std::filesystem::pa
 }
 
 ScriptOutputFile::ScriptOutputFile(ScriptOutputFile&& other) noexcept
-    : m_stream(std::exchange(other.m_stream, nullptr)), m_file(std::move(other.m_file))
+    : m_stream(std::exchange(other.m_stream, nullptr))
+    , m_file(std::move(other.m_file))
 {
 }
 

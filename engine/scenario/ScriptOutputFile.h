@@ -12,7 +12,7 @@ namespace engine {
 /// A folder whose own files a script must never overwrite (the data folder and its store), and
 /// which names in it are those files.
 struct GuardedFolder {
-    std::filesystem::path folder;                        ///< empty: nothing is guarded
+    std::filesystem::path folder; ///< empty: nothing is guarded
     std::function<bool(std::string_view name)> isGuarded; ///< a file name directly inside `folder`
 };
 
@@ -27,8 +27,8 @@ public:
     /// Opens `file` for writing, making its folders as needed, and empties it once every check has
     /// passed. Nothing, with `error` saying why (naming `file`), when it is refused or cannot be
     /// opened; a refused file is left as it was.
-    static std::optional<ScriptOutputFile> Open(const std::filesystem::path& file, const GuardedFolder& guarded,
-                                                std::string& error);
+    static std::optional<ScriptOutputFile> Open(
+        const std::filesystem::path& file, const GuardedFolder& guarded, std::string& error);
 
     ScriptOutputFile(ScriptOutputFile&& other) noexcept;
     ScriptOutputFile& operator=(ScriptOutputFile&& other) noexcept;
@@ -43,7 +43,11 @@ public:
     bool Close(std::string& error);
 
 private:
-    ScriptOutputFile(std::FILE* stream, std::filesystem::path file) : m_stream(stream), m_file(std::move(file)) {}
+    ScriptOutputFile(std::FILE* stream, std::filesystem::path file)
+        : m_stream(stream)
+        , m_file(std::move(file))
+    {
+    }
 
     std::FILE* m_stream = nullptr;
     std::filesystem::path m_file;

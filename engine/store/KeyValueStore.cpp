@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <strings.h>
@@ -32,14 +32,13 @@ constexpr int kKindString = 2;
 
 constexpr int kBusyTimeoutMilliseconds = 2000;
 constexpr std::int64_t kPageBytes = 4096; // SQLite's default page size
-constexpr std::size_t kLostKeysNamed = 20;  // a closing log line names at most this many keys
+constexpr std::size_t kLostKeysNamed = 20; // a closing log line names at most this many keys
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS entries ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind INTEGER NOT NULL,"
-    " value"
-    ") WITHOUT ROWID";
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS entries ("
+                                " key TEXT PRIMARY KEY NOT NULL,"
+                                " kind INTEGER NOT NULL,"
+                                " value"
+                                ") WITHOUT ROWID";
 constexpr const char* kPutSql = "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kGetSql = "SELECT kind, value FROM entries WHERE key = ?1";
 constexpr const char* kDeleteSql = "DELETE FROM entries WHERE key = ?1";
@@ -163,8 +162,8 @@ std::string SchemaProblem(sqlite3* db, int* rc)
         const bool primaryKey = sqlite3_column_int(statement, 5) != 0;
         name = name ? name : "";
         type = type ? type : "";
-        same = same && count < std::size(kColumns) && std::strcmp(name, kColumns[count].name) == 0 &&
-               ::strcasecmp(type, kColumns[count].type) == 0 && primaryKey == kColumns[count].primaryKey;
+        same = same && count < std::size(kColumns) && std::strcmp(name, kColumns[count].name) == 0
+            && ::strcasecmp(type, kColumns[count].type) == 0 && primaryKey == kColumns[count].primaryKey;
         found.append(count == 0 ? "" : ", ").append(name).append(*type ? " " : "").append(type);
         ++count;
         *rc = SQLITE_OK;
@@ -178,8 +177,8 @@ std::string SchemaProblem(sqlite3* db, int* rc)
         return "another program's database: it has no table 'entries'";
     }
     if (!same || count != std::size(kColumns)) {
-        return "another program's database: its table 'entries' has the columns (" + found +
-               "), not (key TEXT, kind INTEGER, value)";
+        return "another program's database: its table 'entries' has the columns (" + found
+            + "), not (key TEXT, kind INTEGER, value)";
     }
     return {};
 }
@@ -205,8 +204,8 @@ bool CreateStoreFile(const fs::path& file, std::string* reason)
     fs::remove(building.string() + "-journal", ignored);
     sqlite3* db = nullptr;
     // In the default rollback mode with synchronous=FULL the table is on disk when this returns.
-    int rc = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-        nullptr);
+    int rc = sqlite3_open_v2(
+        building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     }
@@ -219,8 +218,8 @@ bool CreateStoreFile(const fs::path& file, std::string* reason)
     sqlite3_close(db);
     // link, unlike rename, never replaces a file that appeared meanwhile; rename serves where a
     // file system has no hard links.
-    if (::link(building.c_str(), file.c_str()) != 0 && errno != EEXIST &&
-        ::rename(building.c_str(), file.c_str()) != 0) {
+    if (::link(building.c_str(), file.c_str()) != 0 && errno != EEXIST
+        && ::rename(building.c_str(), file.c_str()) != 0) {
         *reason = std::strerror(errno);
         fs::remove(building, ignored);
         return false;
@@ -239,8 +238,8 @@ std::optional<StoreValue> ReadStoredInt(sqlite3_stmt* statement, std::string_vie
     constexpr auto kLow = std::numeric_limits<std::int32_t>::min();
     constexpr auto kHigh = std::numeric_limits<std::int32_t>::max();
     const auto warn = [key](const std::string& found, std::int32_t read) {
-        Debug::LogWarning("Store value of '" + std::string(key) + "' (" + found +
-                          ") is not a 32-bit integer; read as " + std::to_string(read));
+        Debug::LogWarning("Store value of '" + std::string(key) + "' (" + found + ") is not a 32-bit integer; read as "
+            + std::to_string(read));
     };
     switch (sqlite3_column_type(statement, 1)) {
     case SQLITE_INTEGER: {
@@ -256,8 +255,8 @@ std::optional<StoreValue> ReadStoredInt(sqlite3_stmt* statement, std::string_vie
         const double real = sqlite3_column_double(statement, 1);
         // Compared before converting: a double beyond the int range does not convert, it is undefined.
         const std::int32_t held = real <= kLow ? kLow
-                                  : real >= kHigh ? kHigh
-                                                  : static_cast<std::int32_t>(std::lround(real));
+            : real >= kHigh                    ? kHigh
+                                               : static_cast<std::int32_t>(std::lround(real));
         warn(std::to_string(real), held);
         return StoreValue(std::in_place_type<std::int32_t>, held);
     }
@@ -267,7 +266,8 @@ std::optional<StoreValue> ReadStoredInt(sqlite3_stmt* statement, std::string_vie
         return StoreValue(std::in_place_type<std::string>, text ? text : "", text ? bytes : 0);
     }
     default:
-        Debug::LogWarning("Store value of '" + std::string(key) + "' is empty where an integer belongs; read as absent");
+        Debug::LogWarning(
+            "Store value of '" + std::string(key) + "' is empty where an integer belongs; read as absent");
         return std::nullopt;
     }
 }
@@ -318,11 +318,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, 
         fs::path aside;
         std::string moveError;
         if (!MoveAside(options.file, &aside, &moveError)) {
-            return fail("The store file '" + fileName + "' is not a valid database (" + reason +
-                        ") and cannot be moved aside: " + moveError);
+            return fail("The store file '" + fileName + "' is not a valid database (" + reason
+                + ") and cannot be moved aside: " + moveError);
         }
-        Debug::LogError("The store file '" + fileName + "' is not a valid database (" + reason + "); moved it to '" +
-                        aside.string() + "' and started a fresh store.");
+        Debug::LogError("The store file '" + fileName + "' is not a valid database (" + reason + "); moved it to '"
+            + aside.string() + "' and started a fresh store.");
         result = createWhenMissing() ? store->Connect(fileName, &options, &reason) : ConnectResult::Failed;
     }
     if (result != ConnectResult::Ok) {
@@ -334,8 +334,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, 
     // Under a long run of writes the checkpoints never quite catch up and the log keeps growing;
     // it is cut back to nothing once it is past twice its usual size.
     const std::int64_t logLimitBytes = std::int64_t{options.checkpointPages} * kPageBytes * 2;
-    store->m_checkpointer =
-        WalCheckpointer::Start(options.file, options.powerLossDurable, options.checkpointPages, logLimitBytes, &why);
+    store->m_checkpointer
+        = WalCheckpointer::Start(options.file, options.powerLossDurable, options.checkpointPages, logLimitBytes, &why);
     if (store->m_checkpointer) {
         sqlite3_wal_hook(store->m_db, &WalCheckpointer::OnCommit, store->m_checkpointer.get());
         if (!options.powerLossDurable) {
@@ -370,8 +370,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
     return store;
 }
 
-KeyValueStore::ConnectResult KeyValueStore::Connect(const std::string& location, const StoreOptions* options,
-    std::string* reason)
+KeyValueStore::ConnectResult KeyValueStore::Connect(
+    const std::string& location, const StoreOptions* options, std::string* reason)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(location.c_str(), &m_db, flags, nullptr);
@@ -463,8 +463,8 @@ KeyValueStore::~KeyValueStore()
             }
             keys.append(named == 1 ? "'" : ", '").append(key).append("'");
         }
-        Debug::LogError("The store closes with " + std::to_string(m_unsaved.size() + (m_unsavedDeleteAll ? 1 : 0)) +
-                        " changes that never committed; they are lost: " + (keys.empty() ? "a delete-all" : keys) + ".");
+        Debug::LogError("The store closes with " + std::to_string(m_unsaved.size() + (m_unsavedDeleteAll ? 1 : 0))
+            + " changes that never committed; they are lost: " + (keys.empty() ? "a delete-all" : keys) + ".");
     }
     if (m_checkpointer) {
         sqlite3_wal_hook(m_db, nullptr, nullptr);
@@ -588,17 +588,17 @@ void KeyValueStore::Failed(std::string_view what, std::string_view key, bool all
     } else if (!all) {
         text.append(" ''");
     }
-    Debug::LogError(text + "): " + m_lastError + "; failure " + std::to_string(m_failedInARow) + " in a row, " +
-                    std::to_string(m_health.unsavedKeys + (m_unsavedDeleteAll ? 1 : 0)) +
-                    " changes held in memory until a write succeeds.");
+    Debug::LogError(text + "): " + m_lastError + "; failure " + std::to_string(m_failedInARow) + " in a row, "
+        + std::to_string(m_health.unsavedKeys + (m_unsavedDeleteAll ? 1 : 0))
+        + " changes held in memory until a write succeeds.");
 }
 
 void KeyValueStore::Recovered()
 {
     if (m_health.failing) {
-        Debug::Log("Store writes succeed again after " + std::to_string(m_failedInARow) + " failed ones; the " +
-                   std::to_string(m_health.unsavedKeys + (m_unsavedDeleteAll ? 1 : 0)) +
-                   " changes held in memory are saved now.");
+        Debug::Log("Store writes succeed again after " + std::to_string(m_failedInARow) + " failed ones; the "
+            + std::to_string(m_health.unsavedKeys + (m_unsavedDeleteAll ? 1 : 0))
+            + " changes held in memory are saved now.");
     }
     m_unsaved.clear();
     m_unsavedDeleteAll = false;
@@ -644,9 +644,9 @@ std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const
             break;
         case kKindFloat:
             // SQLite keeps a NaN as NULL.
-            result.emplace(std::in_place_type<float>, sqlite3_column_type(m_get, 1) == SQLITE_NULL
-                    ? std::numeric_limits<float>::quiet_NaN()
-                    : static_cast<float>(sqlite3_column_double(m_get, 1)));
+            result.emplace(std::in_place_type<float>,
+                sqlite3_column_type(m_get, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                             : static_cast<float>(sqlite3_column_double(m_get, 1)));
             break;
         case kKindString: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_get, 1));
@@ -654,7 +654,8 @@ std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const
             result.emplace(std::in_place_type<std::string>, text ? text : "", text ? bytes : 0);
             break;
         }
-        default: break; // a kind some later build wrote reads as absent
+        default:
+            break; // a kind some later build wrote reads as absent
         }
     } else if (rc != SQLITE_DONE) {
         Debug::LogError("Store read failed ('" + std::string(key) + "'): " + sqlite3_errmsg(m_db));
@@ -711,9 +712,15 @@ bool KeyValueStore::HasKey(std::string_view key) const
     return Find(key).has_value();
 }
 
-void KeyValueStore::DeleteKey(std::string_view key) { Write("delete", key, std::nullopt); }
+void KeyValueStore::DeleteKey(std::string_view key)
+{
+    Write("delete", key, std::nullopt);
+}
 
-void KeyValueStore::DeleteAll() { Write("delete all", {}, std::nullopt, true); }
+void KeyValueStore::DeleteAll()
+{
+    Write("delete all", {}, std::nullopt, true);
+}
 
 bool KeyValueStore::Save()
 {

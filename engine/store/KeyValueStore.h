@@ -33,10 +33,10 @@ using StoreValue = std::variant<std::int32_t, float, std::string>;
 
 /// How a store's writes are going; what a "progress could not be saved" notice watches.
 struct StoreWriteHealth {
-    bool failing = false;            ///< the latest write did not commit; some values are in memory only
-    std::uint64_t failedWrites = 0;  ///< writes that did not commit since the store opened
+    bool failing = false; ///< the latest write did not commit; some values are in memory only
+    std::uint64_t failedWrites = 0; ///< writes that did not commit since the store opened
     std::uint64_t failureSpells = 0; ///< times the writes began to fail: one per burst, not per write
-    std::size_t unsavedKeys = 0;     ///< keys whose latest value (or deletion) is not on disk yet
+    std::size_t unsavedKeys = 0; ///< keys whose latest value (or deletion) is not on disk yet
 };
 
 /// The engine's persistent key-value store: one SQLite database in WAL mode.

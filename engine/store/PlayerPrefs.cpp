@@ -77,11 +77,20 @@ std::int32_t ParsedInt(std::string_view text, std::int32_t fallback)
 
 } // namespace
 
-void PlayerPrefs::Attach(KeyValueStore* store) { g_attached = store; }
+void PlayerPrefs::Attach(KeyValueStore* store)
+{
+    g_attached = store;
+}
 
-KeyValueStore& PlayerPrefs::Current() { return g_attached ? *g_attached : MemoryStore(); }
+KeyValueStore& PlayerPrefs::Current()
+{
+    return g_attached ? *g_attached : MemoryStore();
+}
 
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value)
+{
+    Current().SetInt(key, value);
+}
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t fallback)
 {
@@ -102,16 +111,25 @@ std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t fallback)
         found = "the string \"" + text + "\"";
         read = ParsedInt(text, fallback);
     }
-    Debug::LogWarning("PlayerPrefs: '" + std::string(key) + "' holds " + found + " where an integer belongs; read as " +
-                      std::to_string(read));
+    Debug::LogWarning("PlayerPrefs: '" + std::string(key) + "' holds " + found + " where an integer belongs; read as "
+        + std::to_string(read));
     return read;
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value)
+{
+    Current().SetFloat(key, value);
+}
 
-float PlayerPrefs::GetFloat(std::string_view key, float fallback) { return Current().GetFloat(key, fallback); }
+float PlayerPrefs::GetFloat(std::string_view key, float fallback)
+{
+    return Current().GetFloat(key, fallback);
+}
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value)
+{
+    Current().SetString(key, value);
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallback)
 {
@@ -124,12 +142,24 @@ bool PlayerPrefs::GetBool(std::string_view key, bool fallback)
     return value ? *value != 0 : fallback;
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Current().HasKey(key); }
+bool PlayerPrefs::HasKey(std::string_view key)
+{
+    return Current().HasKey(key);
+}
 
-void PlayerPrefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key)
+{
+    Current().DeleteKey(key);
+}
 
-void PlayerPrefs::DeleteAll() { Current().DeleteAll(); }
+void PlayerPrefs::DeleteAll()
+{
+    Current().DeleteAll();
+}
 
-void PlayerPrefs::Save() { Current().Save(); }
+void PlayerPrefs::Save()
+{
+    Current().Save();
+}
 
 } // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 /// A pointer event in canvas units (the canvas's reference resolution, origin bottom left).
 struct PointerEvent {
     Vector2 position;
-    Vector2 delta;       ///< movement since the last event of this pointer (drags)
+    Vector2 delta; ///< movement since the last event of this pointer (drags)
     int pointerId = 0;
 };
 
@@ -24,7 +24,7 @@ public:
     virtual void OnPointerDown(const PointerEvent& event) = 0;
     virtual void OnPointerUp(const PointerEvent& event) = 0;
     virtual void OnPointerClick(const PointerEvent& event) = 0;
-    virtual void OnDrag(const PointerEvent& /*event*/) {}
+    virtual void OnDrag(const PointerEvent& /*event*/) { }
     /// True for a control that takes the drags of a press that begins on it or under it, as a
     /// slider and a scroll view do (a view panned by dragging).
     virtual bool TakesDrags() const { return false; }

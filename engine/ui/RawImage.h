@@ -20,7 +20,8 @@ struct PixelImage {
 
     bool Valid() const
     {
-        return width > 0 && height > 0 && rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        return width > 0 && height > 0
+            && rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/CallbackList.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/Rect.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
-#include "engine/core/CallbackList.h"
 #include "engine/ui/PointerTarget.h"
 
 #include <array>

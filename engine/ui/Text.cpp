@@ -9,9 +9,15 @@ namespace {
 float g_displayScale = 1.0f;
 } // namespace
 
-void Text::SetDisplayScale(float scale) { g_displayScale = std::isfinite(scale) && scale > 1.0f ? scale : 1.0f; }
+void Text::SetDisplayScale(float scale)
+{
+    g_displayScale = std::isfinite(scale) && scale > 1.0f ? scale : 1.0f;
+}
 
-float Text::DisplayScale() { return g_displayScale; }
+float Text::DisplayScale()
+{
+    return g_displayScale;
+}
 
 float Text::FittedScale(float wanted, Vector2 measured, Vector2 box)
 {

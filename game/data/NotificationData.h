@@ -8,8 +8,8 @@
 
 /// One time slot of a notification day, with its pool of texts.
 struct NotificationTime {
-    int timePush = 0;                     ///< day 0: hours from the planning; later days: hour of the clock, 0 to 23
-    std::vector<std::string> list_Title;  ///< titles, paired by position with the messages
+    int timePush = 0; ///< day 0: hours from the planning; later days: hour of the clock, 0 to 23
+    std::vector<std::string> list_Title; ///< titles, paired by position with the messages
     std::vector<std::string> list_StrInfor; ///< message bodies
 
     void Fields(engine::FieldVisitor& visitor)
@@ -22,7 +22,7 @@ struct NotificationTime {
 
 /// One day of the schedule: its position in the list is its day index (0: the first launch).
 struct NotificationDay {
-    int id = 0;                           ///< base of the notification ids of this day
+    int id = 0; ///< base of the notification ids of this day
     std::vector<NotificationTime> list_Times;
 
     void Fields(engine::FieldVisitor& visitor)
@@ -39,5 +39,8 @@ class NotificationData : public engine::DataAsset {
 public:
     std::vector<NotificationDay> list_NotificationDays;
 
-    void Fields(engine::FieldVisitor& visitor) override { visitor.Field("list_NotificationDays", list_NotificationDays); }
+    void Fields(engine::FieldVisitor& visitor) override
+    {
+        visitor.Field("list_NotificationDays", list_NotificationDays);
+    }
 };

@@ -16,25 +16,28 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <optional>
-#include <utility>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr double kScreenTimeout = 30.0;     ///< seconds a screen may take to come up
-constexpr double kTumbleLimit = 60.0;       ///< seconds of tumbling before the player skips
+constexpr double kScreenTimeout = 30.0; ///< seconds a screen may take to come up
+constexpr double kTumbleLimit = 60.0; ///< seconds of tumbling before the player skips
 constexpr double kLeaderboardTimeout = 20.0; ///< after the skip
-constexpr double kVideoTimeout = 12.0;      ///< a rewarded video that never comes
+constexpr double kVideoTimeout = 12.0; ///< a rewarded video that never comes
 constexpr int kMaps = 7;
 
-engine::GameObject* Find(const std::string& path) { return engine::ScenarioPath::Find(path); }
+engine::GameObject* Find(const std::string& path)
+{
+    return engine::ScenarioPath::Find(path);
+}
 
 bool Visible(const std::string& path)
 {
@@ -74,14 +77,14 @@ std::optional<int> NumberOf(const std::string& path)
 
 /// One level as the summary reports it.
 struct LevelReport {
-    int map = 0;          ///< 1 to 7
-    int impacts = 0;      ///< hard impacts during the level
-    int coinsPaid = 0;    ///< credited by the win screen
+    int map = 0; ///< 1 to 7
+    int impacts = 0; ///< hard impacts during the level
+    int coinsPaid = 0; ///< credited by the win screen
     bool collected = false; ///< the multiplier was collected (else declined)
-    int damage = 0;       ///< percent
+    int damage = 0; ///< percent
     double seconds = 0.0; ///< game time from the release to the leaderboard
     bool skipped = false;
-    std::string note;     ///< a map picked in the shop, unlocked or given up
+    std::string note; ///< a map picked in the shop, unlocked or given up
 };
 
 /// What the summary adds up over the levels played.
@@ -89,9 +92,9 @@ struct Totals {
     int levels = 0;
     int impacts = 0;
     int coins = 0;
-    int damage = 0;       ///< percent, summed
+    int damage = 0; ///< percent, summed
     double seconds = 0.0;
-    std::set<int> maps;   ///< one entry per map played
+    std::set<int> maps; ///< one entry per map played
 
     void Add(const LevelReport& report)
     {
@@ -109,7 +112,11 @@ struct Totals {
 class Autoplayer {
 public:
     Autoplayer(const AutoplayRun& run, std::ostream& out, std::ostream& err)
-        : m_run(run), m_out(out), m_err(err), m_driver(out, err, DriverOptions(run), run.step), m_random(run.seed)
+        : m_run(run)
+        , m_out(out)
+        , m_err(err)
+        , m_driver(out, err, DriverOptions(run), run.step)
+        , m_random(run.seed)
     {
     }
 
@@ -158,8 +165,9 @@ private:
         if (Touchable("ConsentForm/ConsentAccept")) {
             return Do("tap ConsentForm/ConsentAccept");
         }
-        if (Visible("PanelNoInternet") && engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable &&
-            Touchable("PanelNoInternet/BtnExit")) {
+        if (Visible("PanelNoInternet")
+            && engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable
+            && Touchable("PanelNoInternet/BtnExit")) {
             return Do("tap PanelNoInternet/BtnExit");
         }
         return HandleAd();
@@ -224,8 +232,7 @@ private:
         // Without a layout the push launches nothing and the run would only skip and shop. Coming
         // back from a shop spawns the level again a frame or so later.
         if (Until([] { return LevelSpawned(); }, 1.0) != Outcome::Done) {
-            return Fail("no level to play: map " + std::to_string(CurrentMap()) +
-                        " has no layout (the log says why)");
+            return Fail("no level to play: map " + std::to_string(CurrentMap()) + " has no layout (the log says why)");
         }
         report.map = CurrentMap();
         m_played.insert(report.map);
@@ -253,7 +260,8 @@ private:
             report.damage = game->valuePercent;
         }
 
-        if (!WaitForControl("PaneLeaderBoard/btnNext") || !Wait(Between(0.2, 1.0)) || !Do("tap PaneLeaderBoard/btnNext")) {
+        if (!WaitForControl("PaneLeaderBoard/btnNext") || !Wait(Between(0.2, 1.0))
+            || !Do("tap PaneLeaderBoard/btnNext")) {
             return false;
         }
         return WinScreen(report) && AfterWin(report);
@@ -293,7 +301,8 @@ private:
         if (Until([] { return Visible("PaneHome") || Visible("PanelUnlockMap"); }, 2.0) == Outcome::Failed) {
             return false;
         }
-        static const char* const kVideoButtons[] = {"item4/BtnCoin", "item5/BtnCoin5", "item6/BtnCoin6", "item7/BtnCoin7"};
+        static const char* const kVideoButtons[]
+            = {"item4/BtnCoin", "item5/BtnCoin5", "item6/BtnCoin6", "item7/BtnCoin7"};
         const int lockedBefore = LockedMaps();
         for (int attempt = 0; attempt < 8 && Visible("PanelUnlockMap"); ++attempt) {
             std::string button;
@@ -306,8 +315,8 @@ private:
                 break;
             }
             const int counted = VideosCounted();
-            if (Until([counted] { return !Visible("PanelUnlockMap") || VideosCounted() != counted; }, kVideoTimeout) ==
-                Outcome::Failed) {
+            if (Until([counted] { return !Visible("PanelUnlockMap") || VideosCounted() != counted; }, kVideoTimeout)
+                == Outcome::Failed) {
                 return false;
             }
             if (Visible("PanelUnlockMap") && VideosCounted() == counted && !Wait(2.0)) {
@@ -335,26 +344,27 @@ private:
             return false;
         }
         return std::any_of(game->listLevelObject.begin(), game->listLevelObject.end(),
-                           [](const engine::Ref<engine::GameObject>& layout) { return layout && !layout->IsDestroying(); });
+            [](const engine::Ref<engine::GameObject>& layout) { return layout && !layout->IsDestroying(); });
     }
 
     static int LockedMaps()
     {
-        return (GameData::Map_4() == 0) + (GameData::Map_5() == 0) + (GameData::Map_6() == 0) + (GameData::Map_7() == 0);
+        return (GameData::Map_4() == 0) + (GameData::Map_5() == 0) + (GameData::Map_6() == 0)
+            + (GameData::Map_7() == 0);
     }
 
     static int VideosCounted()
     {
-        return GameData::UnlockVideoMap4() + GameData::UnlockVideoMap5() + GameData::UnlockVideoMap6() +
-               GameData::UnlockVideoMap7();
+        return GameData::UnlockVideoMap4() + GameData::UnlockVideoMap5() + GameData::UnlockVideoMap6()
+            + GameData::UnlockVideoMap7();
     }
 
     /// On the home screen: buys the upgrades it can afford, and now and then picks another open
     /// map in the map shop.
     bool Shop(LevelReport& report)
     {
-        static const std::pair<const char*, const char*> kUpgrades[] = {{"BtnUpdatePower", "txtCoinPower"},
-                                                                         {"BtnUpdateCoin", "txtCoinMoney"}};
+        static const std::pair<const char*, const char*> kUpgrades[]
+            = {{"BtnUpdatePower", "txtCoinPower"}, {"BtnUpdateCoin", "txtCoinMoney"}};
         for (const auto& [button, price] : kUpgrades) {
             // Only what the balance can pay for: a tap on a dearer one would open the coin shop.
             const std::optional<int> cost = NumberOf(std::string("PaneHome/") + price);
@@ -371,8 +381,8 @@ private:
             }
             std::vector<int> fresh;
             for (int map = 1; map <= kMaps; ++map) {
-                if (m_played.count(map) == 0 && map != CurrentMap() &&
-                    Touchable("PanelShopMap/btnFreeMap" + std::to_string(map))) {
+                if (m_played.count(map) == 0 && map != CurrentMap()
+                    && Touchable("PanelShopMap/btnFreeMap" + std::to_string(map))) {
                     fresh.push_back(map);
                 }
             }
@@ -393,17 +403,18 @@ private:
     void Print(int level, const LevelReport& report)
     {
         std::ostringstream line;
-        line << "level " << level << ": map " << report.map << ", " << report.impacts << " hard impacts, " << report.coinsPaid
-             << " coins paid (" << (report.collected ? "collected" : "declined") << "), damage " << report.damage << "%, "
-             << std::fixed << std::setprecision(1) << report.seconds << " s" << (report.skipped ? " (skipped)" : "");
+        line << "level " << level << ": map " << report.map << ", " << report.impacts << " hard impacts, "
+             << report.coinsPaid << " coins paid (" << (report.collected ? "collected" : "declined") << "), damage "
+             << report.damage << "%, " << std::fixed << std::setprecision(1) << report.seconds << " s"
+             << (report.skipped ? " (skipped)" : "");
         // What the home screen offers next, for the balance report's economy curve.
         const auto price = [](const char* label) {
             const std::optional<int> cost = NumberOf(std::string("PaneHome/") + label);
             return cost ? std::to_string(*cost) : std::string("none");
         };
         line << ", balance " << GameData::Coin() << ", power level " << GameData::CoinPowerData() << " (next "
-             << price("txtCoinPower") << "), income level " << GameData::CoinMoneyData() << " (next " << price("txtCoinMoney")
-             << ")";
+             << price("txtCoinPower") << "), income level " << GameData::CoinMoneyData() << " (next "
+             << price("txtCoinMoney") << ")";
         if (!report.note.empty()) {
             line << "; " << report.note;
         }
@@ -414,10 +425,11 @@ private:
     {
         const int count = totals.levels;
         std::ostringstream line;
-        line << "summary: " << count << " levels on " << totals.maps.size() << " maps, " << totals.impacts << " hard impacts, "
-             << totals.coins << " coins paid, average damage " << (count > 0 ? totals.damage / count : 0) << "%, " << std::fixed
-             << std::setprecision(1) << totals.seconds << " s of play; balance " << GameData::Coin() << ", power level "
-             << GameData::CoinPowerData() << ", income level " << GameData::CoinMoneyData();
+        line << "summary: " << count << " levels on " << totals.maps.size() << " maps, " << totals.impacts
+             << " hard impacts, " << totals.coins << " coins paid, average damage "
+             << (count > 0 ? totals.damage / count : 0) << "%, " << std::fixed << std::setprecision(1) << totals.seconds
+             << " s of play; balance " << GameData::Coin() << ", power level " << GameData::CoinPowerData()
+             << ", income level " << GameData::CoinMoneyData();
         m_out << line.str() << '\n';
     }
 
@@ -428,7 +440,7 @@ private:
     std::mt19937 m_random;
     int m_line = 0;
     double m_adSeenFor = 0.0; ///< seconds the current non-rewarded ad has been up
-    std::set<int> m_played;   ///< maps played so far in this run
+    std::set<int> m_played; ///< maps played so far in this run
 };
 
 } // namespace

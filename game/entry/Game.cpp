@@ -48,15 +48,30 @@ void AddGameSystems(engine::Engine& engine, const std::filesystem::path& dataFol
     AddReplayRecorder(engine, dataFolder);
 }
 
-void AddGameScenes(engine::Engine& engine) { RegisterGameScenes(engine); }
+void AddGameScenes(engine::Engine& engine)
+{
+    RegisterGameScenes(engine);
+}
 
-std::string LaunchSceneName() { return kLaunchSceneName; }
+std::string LaunchSceneName()
+{
+    return kLaunchSceneName;
+}
 
-int CheckGameAssets(const std::filesystem::path& dir, std::ostream& out) { return CheckAssets(dir, out); }
+int CheckGameAssets(const std::filesystem::path& dir, std::ostream& out)
+{
+    return CheckAssets(dir, out);
+}
 
-bool HasSandboxScene(const std::string& name) { return SandboxRegistry::Find(name) != nullptr; }
+bool HasSandboxScene(const std::string& name)
+{
+    return SandboxRegistry::Find(name) != nullptr;
+}
 
-std::string SandboxSceneNames() { return SandboxRegistry::NameList(); }
+std::string SandboxSceneNames()
+{
+    return SandboxRegistry::NameList();
+}
 
 std::string StartSandbox(engine::Engine& engine, const std::string& name, std::ostream& out)
 {

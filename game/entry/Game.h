@@ -17,11 +17,11 @@ class Engine;
 /// What the command line asked of this run that the game honours. Applied before the first
 /// scene loads; the game reads it, never writes it.
 struct GameLaunch {
-    bool noAds = false;     ///< run without advertisements
-    bool offline = false;   ///< the internet is unreachable from the start
-    bool headless = false;  ///< no window, no audio device; fixed frames
+    bool noAds = false; ///< run without advertisements
+    bool offline = false; ///< the internet is unreachable from the start
+    bool headless = false; ///< no window, no audio device; fixed frames
     std::uint32_t seed = 1; ///< seed of the game's randomness
-    int autoplay = 0;       ///< levels the run plays by itself (0: none)
+    int autoplay = 0; ///< levels the run plays by itself (0: none)
 };
 
 /// Makes `launch` the options of this run for every subsystem that honours one.
@@ -67,11 +67,11 @@ bool PlayLevelFile(const std::filesystem::path& file, bool watch);
 
 /// One autoplay run: the levels to play and how the frames advance.
 struct AutoplayRun {
-    int levels = 0;                      ///< levels to play
-    std::uint32_t seed = 1;              ///< seed of the player's choices
-    double frameSeconds = 1.0 / 60.0;    ///< unscaled seconds of each frame `step` runs
-    std::uint64_t logStart = 0;          ///< the last log line before this run
-    std::function<void()> step;          ///< runs one frame of the loaded game
+    int levels = 0; ///< levels to play
+    std::uint32_t seed = 1; ///< seed of the player's choices
+    double frameSeconds = 1.0 / 60.0; ///< unscaled seconds of each frame `step` runs
+    std::uint64_t logStart = 0; ///< the last log line before this run
+    std::function<void()> step; ///< runs one frame of the loaded game
 };
 
 /// Plays `run.levels` levels the way a player would, through the controls on screen (the
@@ -87,13 +87,13 @@ int RunAutoplay(const AutoplayRun& run, std::ostream& out, std::ostream& err);
 
 /// What to do with one replay file.
 struct ReplayRequest {
-    std::string file;                         ///< the replay to read
-    bool verify = false;                      ///< re-simulate it and check every frame
-    std::string exportClip;                   ///< write it as this .webp or .gif; empty: none
-    int width = 540;                          ///< pixels of the clip
+    std::string file; ///< the replay to read
+    bool verify = false; ///< re-simulate it and check every frame
+    std::string exportClip; ///< write it as this .webp or .gif; empty: none
+    int width = 540; ///< pixels of the clip
     int height = 960;
     int fps = 30;
-    float speed = 1.0f;                       ///< 0.5: the tumble at half speed
+    float speed = 1.0f; ///< 0.5: the tumble at half speed
 };
 
 /// Re-simulates the replay and prints "replay verified: N hard impacts, final hash H" (exit 0),

@@ -35,9 +35,10 @@ LevelWatch* LevelWatch::Create(const std::filesystem::path& file, bool watch, bo
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas("LevelErrors", kErrorPanelOrder);
     engine::GameObject* root = &canvas->gameObject();
     engine::DontDestroyOnLoad(root);
-    engine::GameObject* page = engine::UiFactory::CreatePanel(root, "Page", engine::UiLayout::Stretch(30.0f, 900.0f, 30.0f, 200.0f),
-                                                              engine::Color{0.35f, 0.05f, 0.05f, 1.0f});
-    engine::Text* text = engine::UiFactory::CreateText(page, "Message", "", 34, engine::UiLayout::Stretch(30.0f, 30.0f, 30.0f, 30.0f));
+    engine::GameObject* page = engine::UiFactory::CreatePanel(root, "Page",
+        engine::UiLayout::Stretch(30.0f, 900.0f, 30.0f, 200.0f), engine::Color{0.35f, 0.05f, 0.05f, 1.0f});
+    engine::Text* text
+        = engine::UiFactory::CreateText(page, "Message", "", 34, engine::UiLayout::Stretch(30.0f, 30.0f, 30.0f, 30.0f));
     text->color = engine::Color::White();
     auto* self = engine::GameObject::Create("LevelWatch")->AddComponent<LevelWatch>();
     engine::DontDestroyOnLoad(&self->gameObject());
@@ -81,8 +82,9 @@ bool LevelWatch::Reload()
         for (const std::string& line : m_errors) {
             engine::Debug::LogError(line);
         }
-        engine::Debug::LogWarning(m_versions.empty() ? "--level: " + m_file.string() + " has errors; nothing of it plays yet"
-                                                     : "--level: " + m_file.string() + " has errors; the last good version plays on");
+        engine::Debug::LogWarning(m_versions.empty()
+                ? "--level: " + m_file.string() + " has errors; nothing of it plays yet"
+                : "--level: " + m_file.string() + " has errors; the last good version plays on");
         ShowErrors();
         return false;
     }
@@ -106,7 +108,8 @@ void LevelWatch::ShowErrors()
     if (!m_text) {
         return;
     }
-    std::string message = m_versions.empty() ? "This level has errors:\n" : "This level has errors; the last good version plays on:\n";
+    std::string message
+        = m_versions.empty() ? "This level has errors:\n" : "This level has errors; the last good version plays on:\n";
     for (std::size_t i = 0; i < m_errors.size() && i < kShownLines; ++i) {
         message += "\n" + m_errors[i];
     }
@@ -125,8 +128,8 @@ void LevelWatch::StartAgain()
     // Back to the home screen, as leaving a shop goes: the level from the top, the push ahead.
     if (UIController* ui = SingletonMonoBehavior<UIController>::Instance()) {
         for (auto field : {&UIController::panelGamePlay, &UIController::panelWin, &UIController::panelLeader,
-                           &UIController::panelUnlock, &UIController::panelShopMap, &UIController::panelShopPlayer,
-                           &UIController::panelShopCoin, &UIController::panelSetting, &UIController::panelRateUs}) {
+                 &UIController::panelUnlock, &UIController::panelShopMap, &UIController::panelShopPlayer,
+                 &UIController::panelShopCoin, &UIController::panelSetting, &UIController::panelRateUs}) {
             ui->Hide(field);
         }
         ui->Show(&UIController::panelHome);
@@ -137,4 +140,3 @@ void LevelWatch::StartAgain()
     game->isPlayFall = false;
     game->startGame(GameData::HighestQuiz());
 }
-

@@ -13,7 +13,6 @@ class Template;
 class Text;
 } // namespace engine
 
-
 /// Plays one level file in place of every map of the level table (`tumbledown --level FILE`),
 /// and with `watch` reads it again whenever its modification time changes: a good version is
 /// played from the home screen again at once; a version with errors keeps the last good one in
@@ -54,4 +53,3 @@ private:
     engine::Ref<engine::GameObject> m_panel;
     engine::Ref<engine::Text> m_text;
 };
-

@@ -63,8 +63,8 @@ int RunReplay(const ReplayRequest& request, std::ostream& out, std::ostream& err
             return 1;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        out << "exported " << request.exportClip << ": " << result.frames << " frames, " << clip.width << 'x' << clip.height
-            << " at " << clip.fps << " fps, in " << std::lround(seconds * 1000.0) << " ms\n";
+        out << "exported " << request.exportClip << ": " << result.frames << " frames, " << clip.width << 'x'
+            << clip.height << " at " << clip.fps << " fps, in " << std::lround(seconds * 1000.0) << " ms\n";
     }
     return 0;
 }

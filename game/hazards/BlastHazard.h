@@ -15,9 +15,9 @@ public:
     static constexpr float kEffectLifetime = 1.0f; ///< seconds
 
     float fieldofInpact = 0.0f; ///< world units: radius of `Explode`
-    int force = 0;              ///< push scale: the push is an offset in world units times this
-    int layerToHit = 0;         ///< layer mask (bit n: layer n) that `Explode` affects
-    int Damage = 0;             ///< authored; nothing reads it (limbs take damage from their own impacts)
+    int force = 0; ///< push scale: the push is an offset in world units times this
+    int layerToHit = 0; ///< layer mask (bit n: layer n) that `Explode` affects
+    int Damage = 0; ///< authored; nothing reads it (limbs take damage from their own impacts)
     engine::Template* effect = nullptr;
 
     void Fields(engine::FieldVisitor& visitor) override;

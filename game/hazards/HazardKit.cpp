@@ -34,7 +34,10 @@ bool HazardKit::IsLimb(const GameObject* object)
     return object != nullptr && object->GetComponent<IHealth_Player>() != nullptr;
 }
 
-Rigidbody2D* HazardKit::BodyOf(const GameObject& object) { return object.GetComponent<Rigidbody2D>(); }
+Rigidbody2D* HazardKit::BodyOf(const GameObject& object)
+{
+    return object.GetComponent<Rigidbody2D>();
+}
 
 Vector2 HazardKit::PushVector(const GameObject& limb, const GameObject& hazard, int force)
 {
@@ -42,8 +45,8 @@ Vector2 HazardKit::PushVector(const GameObject& limb, const GameObject& hazard, 
     return offset * static_cast<float>(force);
 }
 
-GameObject* HazardKit::SpawnEffect(const engine::Template* effect, Vector2 position, engine::Transform* parent,
-                                   float lifetime)
+GameObject* HazardKit::SpawnEffect(
+    const engine::Template* effect, Vector2 position, engine::Transform* parent, float lifetime)
 {
     if (effect == nullptr) {
         return nullptr;
@@ -74,7 +77,8 @@ void HazardKit::BlastAround(const GameObject& hazard, float radius, int force, s
             body = collider->AttachedRigidbody();
         }
         if (body != nullptr) {
-            body->AddForce((object.transform().Position() - center) * static_cast<float>(force), engine::ForceMode2D::Force);
+            body->AddForce(
+                (object.transform().Position() - center) * static_cast<float>(force), engine::ForceMode2D::Force);
         }
     }
 }

@@ -33,8 +33,8 @@ struct HazardKit {
     /// then follows, or unattached) and removes it `lifetime` seconds later. A missing template
     /// spawns nothing. Under reduced motion (`GameData::ReduceMotion`) the effect is heard but not
     /// seen: its shapes are switched off, its sound plays.
-    static engine::GameObject* SpawnEffect(const engine::Template* effect, engine::Vector2 position,
-                                           engine::Transform* parent, float lifetime);
+    static engine::GameObject* SpawnEffect(
+        const engine::Template* effect, engine::Vector2 position, engine::Transform* parent, float lifetime);
 
     /// The scene-triggered blast: every collider on `layers` within `radius` of `hazard` gets, on
     /// its object's body, a force (for the next step) of its object's offset from the hazard

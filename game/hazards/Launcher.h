@@ -15,15 +15,15 @@ class Launcher : public engine::Component {
 public:
     static constexpr float kSightInterval = 0.1f; ///< seconds between two looks
 
-    engine::Ref<engine::GameObject> player;           ///< the part tagged "BodyPlayer"; the aim point
-    float speed = 0.0f;                               ///< turning rate: fraction of the remaining angle per second
-    float rotationModifier = 0.0f;                    ///< degrees subtracted from the aim angle
-    engine::Template* bulletGame = nullptr;           ///< the projectile
+    engine::Ref<engine::GameObject> player; ///< the part tagged "BodyPlayer"; the aim point
+    float speed = 0.0f; ///< turning rate: fraction of the remaining angle per second
+    float rotationModifier = 0.0f; ///< degrees subtracted from the aim angle
+    engine::Template* bulletGame = nullptr; ///< the projectile
     engine::Ref<engine::GameObject> bulletSpawnPoint; ///< where projectiles appear, and facing which way
-    float bulletSpeed = 10.0f;                        ///< world units per second (the crossbow's bolts)
-    int layer = 0;                                    ///< authored layer mask; nothing reads it
-    bool isAttack = false;                            ///< fired at least once; turning from now on
-    int number = 0;                                   ///< shots attempted so far
+    float bulletSpeed = 10.0f; ///< world units per second (the crossbow's bolts)
+    int layer = 0; ///< authored layer mask; nothing reads it
+    bool isAttack = false; ///< fired at least once; turning from now on
+    int number = 0; ///< shots attempted so far
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;

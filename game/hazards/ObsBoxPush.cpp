@@ -26,7 +26,10 @@ void ObsBoxPush::OnCollisionEnter2D(const engine::Collision2D& collision)
     }
 }
 
-void ObsBoxPush::OnCollisionExit2D(const engine::Collision2D& /*collision*/) { isEffect = false; }
+void ObsBoxPush::OnCollisionExit2D(const engine::Collision2D& /*collision*/)
+{
+    isEffect = false;
+}
 
 void ObsBoxPush::Spawn_Coin(engine::Vector2 position)
 {

@@ -17,7 +17,7 @@ public:
     static constexpr float kGroundLifetime = 2.0f; ///< seconds a bolt stays in the ground
 
     engine::Ref<engine::BoxCollider2D> box; ///< the bolt's collider, switched off when it sticks
-    float force = 0.0f;                     ///< size of the force given to a limb it hits (kg·unit/s²)
+    float force = 0.0f; ///< size of the force given to a limb it hits (kg·unit/s²)
     engine::Ref<engine::AudioSource> audio; ///< flight sound
 
     void Fields(engine::FieldVisitor& visitor) override;

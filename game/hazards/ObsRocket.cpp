@@ -73,4 +73,7 @@ void ObsRocket::Finish()
     engine::Destroy(&gameObject());
 }
 
-void ObsRocket::Spawn_Coin(Vector2 position) { HazardKit::SpawnEffect(effect, position, nullptr, kEffectLifetime); }
+void ObsRocket::Spawn_Coin(Vector2 position)
+{
+    HazardKit::SpawnEffect(effect, position, nullptr, kEffectLifetime);
+}

@@ -20,12 +20,12 @@ public:
     static constexpr float kEffectLifetime = 1.0f; ///< seconds
 
     engine::Ref<engine::GameObject> target; ///< set by the launcher right after spawning
-    float speed = 5.0f;                     ///< world units per second
-    float rotateSpeed = 200.0f;             ///< steering gain, degrees per second
-    engine::Ref<engine::Rigidbody2D> rb;    ///< its own body, taken when created
-    float force = 0.0f;                     ///< size of the impulse given to a limb it hits (kg·unit/s)
+    float speed = 5.0f; ///< world units per second
+    float rotateSpeed = 200.0f; ///< steering gain, degrees per second
+    engine::Ref<engine::Rigidbody2D> rb; ///< its own body, taken when created
+    float force = 0.0f; ///< size of the impulse given to a limb it hits (kg·unit/s)
     engine::Ref<engine::AudioSource> audio; ///< flight sound
-    engine::Template* effect = nullptr;     ///< the explosion
+    engine::Template* effect = nullptr; ///< the explosion
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Awake() override;

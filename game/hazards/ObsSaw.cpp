@@ -41,7 +41,10 @@ void ObsSaw::Spawn_Coin(engine::Vector2 position)
     HazardKit::SpawnEffect(effect, position, nullptr, kSparkLifetime);
 }
 
-void ObsSaw::OffCol() { isCol = false; }
+void ObsSaw::OffCol()
+{
+    isCol = false;
+}
 
 void ObsSaw::Explode()
 {

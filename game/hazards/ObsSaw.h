@@ -15,12 +15,12 @@ public:
     static constexpr float kSparkLifetime = 0.3f; ///< seconds
     static constexpr float kSparkCooldown = 1.0f; ///< seconds
 
-    float speed = 2.0f;         ///< spin, degrees per second (anticlockwise positive)
-    bool isCol = false;         ///< sparks are cooling down
+    float speed = 2.0f; ///< spin, degrees per second (anticlockwise positive)
+    bool isCol = false; ///< sparks are cooling down
     float fieldofInpact = 0.0f; ///< world units: radius of `Explode`
-    int force = 0;              ///< push scale of `Explode`
-    int layerToHit = 0;         ///< layer mask that `Explode` affects
-    int Damage = 0;             ///< authored; nothing reads it
+    int force = 0; ///< push scale of `Explode`
+    int layerToHit = 0; ///< layer mask that `Explode` affects
+    int Damage = 0; ///< authored; nothing reads it
     engine::Template* effect = nullptr; ///< the spark
 
     void Fields(engine::FieldVisitor& visitor) override;

@@ -8,7 +8,7 @@ class SpawnCrossbow final : public Launcher {
     TD_COMPONENT(SpawnCrossbow)
 public:
     static constexpr float kRange = 40.0f; ///< world units
-    static constexpr int kShotLimit = 50;  ///< the attempt that ends the looking; 49 bolts fly
+    static constexpr int kShotLimit = 50; ///< the attempt that ends the looking; 49 bolts fly
 
     /// Shoots one bolt along the spawn point's up axis at `bulletSpeed`.
     void ActiveBullet() override;

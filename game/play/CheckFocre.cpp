@@ -15,8 +15,7 @@ constexpr int BonusOf(void (CheckFocre::*handler)())
     return 0;
 }
 
-template <void (CheckFocre::*Handler)()>
-void SetBonus()
+template <void (CheckFocre::*Handler)()> void SetBonus()
 {
     static_assert(BonusOf(Handler) != 0, "every meter handler has a zone in kMeterZones");
     if (GameManager::Instance) {

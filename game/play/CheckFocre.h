@@ -18,8 +18,8 @@ public:
 /// One zone of the power meter's dial.
 struct MeterZone {
     float from; ///< needle angle where the zone starts, degrees (positive: left of upright)
-    float to;   ///< needle angle where it ends, degrees
-    int bonus;  ///< `GameManager::valueForce` while the zone counts, kg·unit/s
+    float to; ///< needle angle where it ends, degrees
+    int bonus; ///< `GameManager::valueForce` while the zone counts, kg·unit/s
     const char* label; ///< the zone's caption on the dial
     void (CheckFocre::*handler)(); ///< the handler the needle calls on entering the zone
 };

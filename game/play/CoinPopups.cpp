@@ -67,9 +67,8 @@ void CoinPopups::Impact(engine::Vector2 position, int coins, bool head, engine::
 
 int CoinPopups::Count() const
 {
-    return static_cast<int>(std::count_if(m_popups.begin(), m_popups.end(), [](const Popup& popup) {
-        return static_cast<bool>(popup.object);
-    }));
+    return static_cast<int>(std::count_if(
+        m_popups.begin(), m_popups.end(), [](const Popup& popup) { return static_cast<bool>(popup.object); }));
 }
 
 void CoinPopups::Place(Popup& popup) const

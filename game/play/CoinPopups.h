@@ -17,12 +17,12 @@ class CoinPopups : public engine::Component {
     TD_COMPONENT(CoinPopups)
 public:
     static constexpr float kMergeSeconds = 0.4f; ///< game time between impacts that share a pop-up
-    static constexpr float kLifetime = 1.0f;     ///< game time a pop-up stays after its last impact
+    static constexpr float kLifetime = 1.0f; ///< game time a pop-up stays after its last impact
     static constexpr int kMaxOnScreen = 3;
     static constexpr float kGrowthPerImpact = 0.12f; ///< extra scale per merged impact
     static constexpr float kMaxScale = 1.8f;
-    static constexpr float kHeadScale = 1.35f;   ///< a head hit's pop-up is this much larger
-    static constexpr float kLift = 2.5f;         ///< world units above the body part it follows
+    static constexpr float kHeadScale = 1.35f; ///< a head hit's pop-up is this much larger
+    static constexpr float kLift = 2.5f; ///< world units above the body part it follows
 
     engine::Template* coinTemplate = nullptr; ///< the pop-up (a `CoinFly` label)
 

@@ -16,13 +16,13 @@
 class HitFeedback : public engine::Component {
     TD_COMPONENT(HitFeedback)
 public:
-    static constexpr float kStopScale = 0.15f;   ///< time scale during a hit-stop
+    static constexpr float kStopScale = 0.15f; ///< time scale during a hit-stop
     static constexpr float kShortestStop = 0.06f; ///< real seconds, at the threshold energy
-    static constexpr float kLongestStop = 0.10f;  ///< real seconds, at `kFullEnergy` and above
-    static constexpr float kCooldown = 0.3f;     ///< real seconds after a stop before the next
-    static constexpr float kFullEnergy = 4.0f;   ///< multiple of the threshold for the strongest feedback
-    static constexpr float kShakeLeast = 0.25f;  ///< world units, at the threshold energy
-    static constexpr float kShakeMost = 0.9f;    ///< world units, at `kFullEnergy`
+    static constexpr float kLongestStop = 0.10f; ///< real seconds, at `kFullEnergy` and above
+    static constexpr float kCooldown = 0.3f; ///< real seconds after a stop before the next
+    static constexpr float kFullEnergy = 4.0f; ///< multiple of the threshold for the strongest feedback
+    static constexpr float kShakeLeast = 0.25f; ///< world units, at the threshold energy
+    static constexpr float kShakeMost = 0.9f; ///< world units, at `kFullEnergy`
     static constexpr float kShakeSeconds = 0.25f;
 
     /// A hard impact of `energy` against `threshold` (both kinetic energies).
@@ -37,6 +37,6 @@ public:
 private:
     void EndStop();
 
-    float m_stopLeft = 0.0f;     ///< real seconds of the running stop
+    float m_stopLeft = 0.0f; ///< real seconds of the running stop
     float m_cooldownLeft = 0.0f; ///< real seconds until another may start
 };

@@ -14,7 +14,7 @@ class Template;
 /// ("levels/terrain/map8") still come from the assets folder.
 struct LevelFile {
     std::unique_ptr<engine::Template> layout; ///< none when the file has errors
-    std::vector<std::string> errors;         ///< one line each, naming the file, object path and field
+    std::vector<std::string> errors; ///< one line each, naming the file, object path and field
 
     /// Reads `file` and builds it once, strictly, to find every error the game would log when
     /// spawning it. Needs a current engine (templates build their objects in one).

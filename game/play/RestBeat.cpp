@@ -32,8 +32,8 @@ engine::Text* RestBeat::EnsureLabel()
         return nullptr;
     }
     // Just above the middle, clear of the body the view closes in on.
-    engine::Text* label = engine::UiFactory::CreateText(&ui->panelGamePlay->transform(), "txtTotal", "", 110,
-                                                        engine::UiLayout::At({0.5f, 0.5f}, {900, 160}, {0, 220}));
+    engine::Text* label = engine::UiFactory::CreateText(
+        &ui->panelGamePlay->transform(), "txtTotal", "", 110, engine::UiLayout::At({0.5f, 0.5f}, {900, 160}, {0, 220}));
     label->color = kGold;
     label->bold = true;
     label->wrap = false;
@@ -74,8 +74,8 @@ void RestBeat::Update()
         return;
     }
     // The HUD went (the level ended or was skipped): the beat is over with it.
-    if (!m_label || !m_label->gameObject().transform().Parent() ||
-        !m_label->gameObject().transform().Parent()->gameObject().ActiveInHierarchy()) {
+    if (!m_label || !m_label->gameObject().transform().Parent()
+        || !m_label->gameObject().transform().Parent()->gameObject().ActiveInHierarchy()) {
         Stop();
         return;
     }

@@ -11,10 +11,10 @@
 class RestBeat : public engine::Component {
     TD_COMPONENT(RestBeat)
 public:
-    static constexpr float kZoom = 0.55f;         ///< the view's size at the end, share of its size
+    static constexpr float kZoom = 0.55f; ///< the view's size at the end, share of its size
     static constexpr float kZoomSeconds = 1.8f;
-    static constexpr float kCountSeconds = 1.2f;  ///< game time the count-up takes
-    static constexpr float kCountDelay = 0.2f;    ///< game time before it starts
+    static constexpr float kCountSeconds = 1.2f; ///< game time the count-up takes
+    static constexpr float kCountDelay = 0.2f; ///< game time before it starts
 
     /// Starts the beat for a level that paid `coins`.
     void Begin(int coins);

@@ -47,8 +47,8 @@ void SpawnLevel::ApplyGravity() const
         return;
     }
     if (!(dataLevel->gravity > 0.0f && std::isfinite(dataLevel->gravity))) {
-        engine::Debug::LogError("SpawnLevel: the level table's gravity " + std::to_string(dataLevel->gravity) +
-                                " is not a downward acceleration; the world keeps its own");
+        engine::Debug::LogError("SpawnLevel: the level table's gravity " + std::to_string(dataLevel->gravity)
+            + " is not a downward acceleration; the world keeps its own");
         return;
     }
     if (engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) {
@@ -60,8 +60,8 @@ engine::GameObject* SpawnLevel::SpawnEntities(int levelIndex)
 {
     ApplyGravity();
     if (g_layoutOverride != nullptr) {
-        engine::GameObject* root = engine::Instantiate(g_layoutOverride, engine::Vector2{}, 0.0f,
-                                                       parent ? &parent->transform() : nullptr);
+        engine::GameObject* root
+            = engine::Instantiate(g_layoutOverride, engine::Vector2{}, 0.0f, parent ? &parent->transform() : nullptr);
         if (root != nullptr && gameController) {
             gameController->listLevelObject.emplace_back(root);
         }
@@ -121,7 +121,8 @@ bool SpawnLevel::LoadTable(std::string_view name)
         for (const std::string& line : errors) {
             engine::Debug::LogError(line);
         }
-        engine::Debug::LogError("SpawnLevel: the level table " + std::string(name) + " does not load; no level will spawn");
+        engine::Debug::LogError(
+            "SpawnLevel: the level table " + std::string(name) + " does not load; no level will spawn");
         return false;
     }
     auto table = std::make_unique<DataLevel>();
@@ -135,14 +136,14 @@ bool SpawnLevel::LoadTable(std::string_view name)
     for (std::size_t i = 0; i < table->entitys.size(); ++i) {
         if (table->entitys[i] == nullptr) {
             ++missing;
-            engine::Debug::LogError(file.string() + ": " + DataLevel::kTypeName + ".entitys[" + std::to_string(i) +
-                                    "]: map " + std::to_string(i + 1) + " has no layout and will not spawn");
+            engine::Debug::LogError(file.string() + ": " + DataLevel::kTypeName + ".entitys[" + std::to_string(i)
+                + "]: map " + std::to_string(i + 1) + " has no layout and will not spawn");
         }
     }
     if (missing == 0 && !entryErrors.empty()) {
         // Something other than an entry is wrong; the entries themselves are whole.
-        engine::Debug::LogWarning("SpawnLevel: the level table " + std::string(name) +
-                                  " has the errors above; its layouts are used as read");
+        engine::Debug::LogWarning(
+            "SpawnLevel: the level table " + std::string(name) + " has the errors above; its layouts are used as read");
     }
     m_partialTable = std::move(table);
     dataLevel = m_partialTable.get();

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -29,7 +29,9 @@ public:
 
 class WebpWriter final : public ClipWriter {
 public:
-    WebpWriter(int width, int height) : m_width(width), m_height(height)
+    WebpWriter(int width, int height)
+        : m_width(width)
+        , m_height(height)
     {
         WebPAnimEncoderOptions options;
         WebPAnimEncoderOptionsInit(&options);
@@ -95,7 +97,11 @@ class GifWriter final : public ClipWriter {
 public:
     static constexpr int kRed = 6, kGreen = 7, kBlue = 6; ///< levels of the colour cube: 252 colours
 
-    GifWriter(int width, int height) : m_width(width), m_height(height) {}
+    GifWriter(int width, int height)
+        : m_width(width)
+        , m_height(height)
+    {
+    }
     ~GifWriter() override
     {
         if (m_gif != nullptr) {
@@ -115,7 +121,9 @@ public:
         for (int r = 0; r < kRed; ++r) {
             for (int g = 0; g < kGreen; ++g) {
                 for (int b = 0; b < kBlue; ++b) {
-                    GifColorType& c = colours[(static_cast<std::size_t>(r) * kGreen + static_cast<std::size_t>(g)) * kBlue + static_cast<std::size_t>(b)];
+                    GifColorType& c
+                        = colours[(static_cast<std::size_t>(r) * kGreen + static_cast<std::size_t>(g)) * kBlue
+                            + static_cast<std::size_t>(b)];
                     c.Red = static_cast<GifByteType>(r * 255 / (kRed - 1));
                     c.Green = static_cast<GifByteType>(g * 255 / (kGreen - 1));
                     c.Blue = static_cast<GifByteType>(b * 255 / (kBlue - 1));
@@ -128,9 +136,9 @@ public:
         GifFreeMapObject(map);
         // Loops for ever (the NETSCAPE2.0 application block).
         const GifByteType loop[] = {1, 0, 0};
-        if (!ok || EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-            EGifPutExtensionBlock(m_gif, 11, "NETSCAPE2.0") != GIF_OK || EGifPutExtensionBlock(m_gif, 3, loop) != GIF_OK ||
-            EGifPutExtensionTrailer(m_gif) != GIF_OK) {
+        if (!ok || EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK
+            || EGifPutExtensionBlock(m_gif, 11, "NETSCAPE2.0") != GIF_OK
+            || EGifPutExtensionBlock(m_gif, 3, loop) != GIF_OK || EGifPutExtensionTrailer(m_gif) != GIF_OK) {
             error = file.string() + ": " + GifErrorString(m_gif->Error);
             return false;
         }
@@ -144,8 +152,8 @@ public:
         control.TransparentColor = NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
         const std::size_t size = EGifGCBToExtension(&control, extension);
-        if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension) != GIF_OK ||
-            EGifPutImageDesc(m_gif, 0, 0, m_width, m_height, false, nullptr) != GIF_OK) {
+        if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension) != GIF_OK
+            || EGifPutImageDesc(m_gif, 0, 0, m_width, m_height, false, nullptr) != GIF_OK) {
             return false;
         }
         for (int y = 0; y < m_height; ++y) {
@@ -184,7 +192,8 @@ private:
 
 } // namespace
 
-ReplayExportResult ExportReplay(const Replay& replay, const std::filesystem::path& file, const ReplayExportOptions& options)
+ReplayExportResult ExportReplay(
+    const Replay& replay, const std::filesystem::path& file, const ReplayExportOptions& options)
 {
     ReplayExportResult result;
     std::string why;
@@ -192,9 +201,10 @@ ReplayExportResult ExportReplay(const Replay& replay, const std::filesystem::pat
         result.error = "replay refused: " + why;
         return result;
     }
-    if (options.width < 16 || options.height < 16 || options.width > 4096 || options.height > 4096 || options.fps < 1 ||
-        options.fps > 60 || !(options.speed > 0.0f && options.speed <= 8.0f)) {
-        result.error = "the clip's size (16 to 4096 pixels a side), fps (1 to 60) or speed (above 0, at most 8) is out of range";
+    if (options.width < 16 || options.height < 16 || options.width > 4096 || options.height > 4096 || options.fps < 1
+        || options.fps > 60 || !(options.speed > 0.0f && options.speed <= 8.0f)) {
+        result.error
+            = "the clip's size (16 to 4096 pixels a side), fps (1 to 60) or speed (above 0, at most 8) is out of range";
         return result;
     }
     const std::string extension = file.extension().string();

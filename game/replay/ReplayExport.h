@@ -25,4 +25,5 @@ struct ReplayExportResult {
 /// encoder) or GIF (".gif", giflib, a fixed 6×7×6 colour cube) — which one by the file's name.
 /// The clip covers the level from its first frame to its last at `speed`, one clip frame every
 /// 1/fps seconds of the recording's own (unscaled) time.
-ReplayExportResult ExportReplay(const Replay& replay, const std::filesystem::path& file, const ReplayExportOptions& options);
+ReplayExportResult ExportReplay(
+    const Replay& replay, const std::filesystem::path& file, const ReplayExportOptions& options);

@@ -23,8 +23,7 @@ class Writer {
 public:
     std::vector<std::uint8_t> bytes;
 
-    template <class T>
-    void Put(T value)
+    template <class T> void Put(T value)
     {
         if constexpr (std::is_floating_point_v<T>) {
             using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
@@ -46,11 +45,13 @@ public:
 
 class Reader {
 public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+    explicit Reader(const std::vector<std::uint8_t>& bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     /// False once any read ran past the end; `field` is the first that did.
-    template <class T>
-    bool Get(T& value, const char* field)
+    template <class T> bool Get(T& value, const char* field)
     {
         if constexpr (std::is_floating_point_v<T>) {
             using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
@@ -80,7 +81,8 @@ public:
         if (!Get(size, field) || size > kMaxBuildId || m_bytes.size() - m_at < size) {
             return Fail(field);
         }
-        text.assign(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at + size));
+        text.assign(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at),
+            m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at + size));
         m_at += size;
         return true;
     }
@@ -130,9 +132,16 @@ void PutFrames(Writer& out, const Replay& replay)
     ReplayFrame previous;
     for (const ReplayFrame& frame : replay.frames) {
         std::uint8_t changed = 0;
-        changed |= std::bit_cast<std::uint32_t>(frame.delta) != std::bit_cast<std::uint32_t>(previous.delta) ? kDeltaChanged : 0;
-        changed |= std::bit_cast<std::uint32_t>(frame.timeScale) != std::bit_cast<std::uint32_t>(previous.timeScale) ? kScaleChanged : 0;
-        changed |= std::bit_cast<std::uint32_t>(frame.fixedDeltaTime) != std::bit_cast<std::uint32_t>(previous.fixedDeltaTime) ? kStepChanged : 0;
+        changed |= std::bit_cast<std::uint32_t>(frame.delta) != std::bit_cast<std::uint32_t>(previous.delta)
+            ? kDeltaChanged
+            : 0;
+        changed |= std::bit_cast<std::uint32_t>(frame.timeScale) != std::bit_cast<std::uint32_t>(previous.timeScale)
+            ? kScaleChanged
+            : 0;
+        changed |= std::bit_cast<std::uint32_t>(frame.fixedDeltaTime)
+                != std::bit_cast<std::uint32_t>(previous.fixedDeltaTime)
+            ? kStepChanged
+            : 0;
         out.Put(static_cast<std::uint8_t>((frame.inputs & 0x7F) | (changed != 0 ? kClockFollows : 0)));
         if (changed != 0) {
             out.Put(changed);
@@ -155,7 +164,8 @@ void PutFrames(Writer& out, const Replay& replay)
 double Replay::TumbleSeconds() const
 {
     double seconds = 0.0;
-    for (std::size_t i = releaseFrame < 0 ? frames.size() : static_cast<std::size_t>(releaseFrame); i < frames.size(); ++i) {
+    for (std::size_t i = releaseFrame < 0 ? frames.size() : static_cast<std::size_t>(releaseFrame); i < frames.size();
+         ++i) {
         seconds += frames[i].delta;
     }
     return seconds;
@@ -212,18 +222,19 @@ std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::
         // The rest of another version's layout is unknown; the version is what the caller reports.
         return replay;
     }
-    bool ok = in.GetString(replay.buildId, "build id") && in.Get(replay.seed.a, "seed") && in.Get(replay.seed.b, "seed") &&
-              in.Get(replay.map, "map") && in.Get(replay.skin, "skin") && in.Get(replay.force, "force") &&
-              in.Get(replay.bonus, "meter bonus") && in.Get(replay.coinUp, "income") &&
-              in.Get(replay.pressFrame, "press frame") && in.Get(replay.releaseFrame, "release frame") &&
-              in.Get(replay.gameTime, "game time") && in.Get(replay.unscaledTime, "unscaled time") &&
-              in.Get(replay.fixedAccumulator, "physics accumulator") && in.Get(replay.maximumDeltaTime, "maximum delta") &&
-              in.Get(replay.frameCount, "frame count") && in.Get(replay.hardImpacts, "hard impacts") &&
-              in.Get(replay.finalHash, "final hash");
+    bool ok = in.GetString(replay.buildId, "build id") && in.Get(replay.seed.a, "seed") && in.Get(replay.seed.b, "seed")
+        && in.Get(replay.map, "map") && in.Get(replay.skin, "skin") && in.Get(replay.force, "force")
+        && in.Get(replay.bonus, "meter bonus") && in.Get(replay.coinUp, "income")
+        && in.Get(replay.pressFrame, "press frame") && in.Get(replay.releaseFrame, "release frame")
+        && in.Get(replay.gameTime, "game time") && in.Get(replay.unscaledTime, "unscaled time")
+        && in.Get(replay.fixedAccumulator, "physics accumulator") && in.Get(replay.maximumDeltaTime, "maximum delta")
+        && in.Get(replay.frameCount, "frame count") && in.Get(replay.hardImpacts, "hard impacts")
+        && in.Get(replay.finalHash, "final hash");
     std::uint32_t frames = 0;
     ok = ok && in.Get(frames, "frame count of the inputs");
     if (ok && frames > in.Left()) {
-        error = "frames: " + std::to_string(frames) + " frames in " + std::to_string(in.Left()) + " bytes: the file ends early";
+        error = "frames: " + std::to_string(frames) + " frames in " + std::to_string(in.Left())
+            + " bytes: the file ends early";
         return std::nullopt;
     }
     ReplayFrame previous;
@@ -255,7 +266,8 @@ std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::
         return std::nullopt;
     }
     if (ok && hashes > in.Left() / 4) {
-        error = "hashes: " + std::to_string(hashes) + " hashes in " + std::to_string(in.Left()) + " bytes: the file ends early";
+        error = "hashes: " + std::to_string(hashes) + " hashes in " + std::to_string(in.Left())
+            + " bytes: the file ends early";
         return std::nullopt;
     }
     for (std::uint32_t i = 0; ok && i < hashes; ++i) {
@@ -272,8 +284,10 @@ std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::
         return std::nullopt;
     }
     const auto lastFrame = static_cast<std::int64_t>(replay.frames.size()) - 1;
-    if (replay.pressFrame > lastFrame || replay.releaseFrame > lastFrame || replay.pressFrame < -1 || replay.releaseFrame < -1) {
-        error = "release frame: " + std::to_string(replay.releaseFrame) + " is not among the " + std::to_string(frames) + " frames";
+    if (replay.pressFrame > lastFrame || replay.releaseFrame > lastFrame || replay.pressFrame < -1
+        || replay.releaseFrame < -1) {
+        error = "release frame: " + std::to_string(replay.releaseFrame) + " is not among the " + std::to_string(frames)
+            + " frames";
         return std::nullopt;
     }
     if (replay.map < 0 || replay.map > 64 || replay.skin < 0 || replay.skin > 64) {
@@ -332,8 +346,8 @@ bool SaveReplayBytes(const std::filesystem::path& file, const std::vector<std::u
 bool ReplayIsPlayable(const Replay& replay, std::string& why)
 {
     if (replay.formatVersion != Replay::kFormatVersion) {
-        why = "it is of replay format version " + std::to_string(replay.formatVersion) + "; this build reads version " +
-              std::to_string(Replay::kFormatVersion);
+        why = "it is of replay format version " + std::to_string(replay.formatVersion) + "; this build reads version "
+            + std::to_string(Replay::kFormatVersion);
         return false;
     }
     if (replay.buildId != ReplayBuildId()) {

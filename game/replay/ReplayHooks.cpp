@@ -15,7 +15,7 @@ void InstallReplayScenarioHooks()
             return engine::ScenarioResult::Failed("print replay: no level has been recorded yet");
         }
         const Replay& last = *recorder->Last();
-        return engine::ScenarioResult::Listing({"replay frames=" + std::to_string(last.frames.size()) + " impacts=" +
-                                          std::to_string(last.hardImpacts) + " hash=" + FormatReplayHash(last.finalHash)});
+        return engine::ScenarioResult::Listing({"replay frames=" + std::to_string(last.frames.size())
+            + " impacts=" + std::to_string(last.hardImpacts) + " hash=" + FormatReplayHash(last.finalHash)});
     });
 }

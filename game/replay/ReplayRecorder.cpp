@@ -37,7 +37,9 @@ engine::GameObject* CurrentLayout()
 } // namespace
 
 ReplayRecorder::ReplayRecorder(engine::Engine& engine, std::filesystem::path folder)
-    : m_engine(engine), m_folder(std::move(folder)), m_enter(engine.GetTime())
+    : m_engine(engine)
+    , m_folder(std::move(folder))
+    , m_enter(engine.GetTime())
 {
     g_current = this;
 }
@@ -232,7 +234,8 @@ void ReplayRecorder::Write(Replay replay)
     m_writers.push_back(std::async(std::launch::async, [folder, replay = std::move(replay)]() -> std::string {
         const std::optional<std::vector<std::uint8_t>> bytes = EncodeReplay(replay);
         if (!bytes) {
-            return "replay: the level of " + std::to_string(replay.frames.size()) + " frames does not fit a replay file; not saved";
+            return "replay: the level of " + std::to_string(replay.frames.size())
+                + " frames does not fit a replay file; not saved";
         }
         std::string error;
         if (!SaveReplayBytes(folder / "last.tdreplay", *bytes, error)) {

@@ -7,9 +7,9 @@
 #include "game/replay/ReplayProbe.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
-#include <future>
 #include <string>
 #include <vector>
 

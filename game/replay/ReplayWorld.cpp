@@ -45,7 +45,10 @@ void RegisterReplayTypes()
 /// destruction, so the frame that clears the level hashes the same in both.
 class ProbeAtRender final : public engine::EngineSystem {
 public:
-    explicit ProbeAtRender(std::function<void()> read) : m_read(std::move(read)) {}
+    explicit ProbeAtRender(std::function<void()> read)
+        : m_read(std::move(read))
+    {
+    }
     engine::SystemOrder Order() const override { return engine::SystemOrder::Observers; }
     void Render() override { m_read(); }
 
@@ -67,7 +70,9 @@ std::string FormatReplayHash(std::uint32_t hash)
 /// come back exactly. Opened again from inside (a call that makes another), it does nothing.
 class ReplayWorld::Scope {
 public:
-    explicit Scope(ReplayWorld& world) : m_world(world), m_entered(!world.m_inside)
+    explicit Scope(ReplayWorld& world)
+        : m_world(world)
+        , m_entered(!world.m_inside)
     {
         if (!m_entered) {
             return;
@@ -121,7 +126,9 @@ private:
     engine::Ref<AudioManager> m_audio;
 };
 
-ReplayWorld::ReplayWorld(const Replay& replay, ReplayWorldOptions options) : m_replay(replay), m_options(options)
+ReplayWorld::ReplayWorld(const Replay& replay, ReplayWorldOptions options)
+    : m_replay(replay)
+    , m_options(options)
 {
     RegisterReplayTypes();
     const Scope scope(*this);
@@ -140,7 +147,10 @@ engine::Renderer* ReplayWorld::Renderer() const
     return render != nullptr ? render->GetRenderer() : nullptr;
 }
 
-engine::Camera2D* ReplayWorld::ViewCamera() const { return m_camera.Get(); }
+engine::Camera2D* ReplayWorld::ViewCamera() const
+{
+    return m_camera.Get();
+}
 
 void ReplayWorld::Teardown()
 {
@@ -258,8 +268,7 @@ void ReplayWorld::Seek(int frames)
     if (frames < m_position) {
         Build();
     }
-    while (m_position < frames && Step()) {
-    }
+    while (m_position < frames && Step()) { }
 }
 
 double ReplayWorld::SecondsAt(int frames) const
@@ -340,10 +349,12 @@ ReplayCheck VerifyReplay(const Replay& replay)
         const int frame = world.Position();
         world.Step();
         const std::size_t index = static_cast<std::size_t>(frame) / every;
-        if (static_cast<std::size_t>(frame) % every == 0 && index < replay.hashes.size() && replay.hashes[index] != world.Hash()) {
+        if (static_cast<std::size_t>(frame) % every == 0 && index < replay.hashes.size()
+            && replay.hashes[index] != world.Hash()) {
             check.divergedFrame = frame;
-            check.message = "replay diverged at frame " + std::to_string(frame) + " of " + std::to_string(world.Frames()) +
-                            ": hash " + FormatReplayHash(world.Hash()) + ", recorded " + FormatReplayHash(replay.hashes[index]);
+            check.message = "replay diverged at frame " + std::to_string(frame) + " of "
+                + std::to_string(world.Frames()) + ": hash " + FormatReplayHash(world.Hash()) + ", recorded "
+                + FormatReplayHash(replay.hashes[index]);
             return check;
         }
     }
@@ -351,12 +362,13 @@ ReplayCheck VerifyReplay(const Replay& replay)
     check.finalHash = world.Hash();
     if (check.finalHash != replay.finalHash || check.hardImpacts != replay.hardImpacts) {
         check.divergedFrame = world.Frames() - 1;
-        check.message = "replay diverged at its end: " + std::to_string(check.hardImpacts) + " hard impacts, final hash " +
-                        FormatReplayHash(check.finalHash) + "; recorded " + std::to_string(replay.hardImpacts) + ", " +
-                        FormatReplayHash(replay.finalHash);
+        check.message = "replay diverged at its end: " + std::to_string(check.hardImpacts)
+            + " hard impacts, final hash " + FormatReplayHash(check.finalHash) + "; recorded "
+            + std::to_string(replay.hardImpacts) + ", " + FormatReplayHash(replay.finalHash);
         return check;
     }
     check.verified = true;
-    check.message = "replay verified: " + std::to_string(check.hardImpacts) + " hard impacts, final hash " + FormatReplayHash(check.finalHash);
+    check.message = "replay verified: " + std::to_string(check.hardImpacts) + " hard impacts, final hash "
+        + FormatReplayHash(check.finalHash);
     return check;
 }

@@ -40,7 +40,8 @@ RagdollTuning::RagdollTuning()
 
 TuningValue* RagdollTuning::Find(std::string_view name)
 {
-    const auto found = std::find_if(m_values.begin(), m_values.end(), [name](const TuningValue& v) { return v.name == name; });
+    const auto found
+        = std::find_if(m_values.begin(), m_values.end(), [name](const TuningValue& v) { return v.name == name; });
     return found == m_values.end() ? nullptr : &*found;
 }
 

@@ -31,11 +31,11 @@ const std::vector<SandboxScene>& SandboxRegistry::All()
 {
     std::vector<SandboxScene>& scenes = Scenes();
     if (!Sorted()) {
-        std::stable_sort(scenes.begin(), scenes.end(),
-                         [](const SandboxScene& a, const SandboxScene& b) { return a.name < b.name; });
+        std::stable_sort(
+            scenes.begin(), scenes.end(), [](const SandboxScene& a, const SandboxScene& b) { return a.name < b.name; });
         // Registration cannot log (the log may not exist yet during static initialisation).
         const auto twin = std::adjacent_find(scenes.begin(), scenes.end(),
-                                             [](const SandboxScene& a, const SandboxScene& b) { return a.name == b.name; });
+            [](const SandboxScene& a, const SandboxScene& b) { return a.name == b.name; });
         if (twin != scenes.end()) {
             engine::Debug::LogError("sandbox: two scenes are named " + twin->name + "; the first registered is used");
         }

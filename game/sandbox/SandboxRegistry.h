@@ -10,7 +10,7 @@ class SandboxStage;
 /// bench. Each scene file registers its own with a `SandboxRegistrar` at static initialisation,
 /// so adding a scene is adding a file.
 struct SandboxScene {
-    std::string name;    ///< what `--sandbox NAME` takes: lower case, no blanks
+    std::string name; ///< what `--sandbox NAME` takes: lower case, no blanks
     std::string summary; ///< one line for the listing and the on-screen caption
     /// Builds the scene's objects into the freshly loaded engine scene. The stage gives the
     /// shared pieces (camera, floor, ragdoll, the automatic push).

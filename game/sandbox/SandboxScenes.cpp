@@ -79,8 +79,8 @@ void InstallSandboxScenarioHooks()
                     return engine::ScenarioResult::Of(engine::FormatScenarioNumber(value.value));
                 }
             }
-            return engine::ScenarioResult::Failed("there is no tuning value named " + args[0] + "; the values are: " +
-                                                  tuning.NameList());
+            return engine::ScenarioResult::Failed(
+                "there is no tuning value named " + args[0] + "; the values are: " + tuning.NameList());
         }
         return engine::ScenarioResult::Failed("usage: print tuning [NAME]");
     });

@@ -47,8 +47,8 @@ GameObject* GroundPiece(const std::string& name, std::vector<Vector2> points)
     return piece;
 }
 
-engine::Button* StepButton(engine::GameObject* canvas, const std::string& name, const std::string& label, float x,
-                           Color color)
+engine::Button* StepButton(
+    engine::GameObject* canvas, const std::string& name, const std::string& label, float x, Color color)
 {
     return UiFactory::CreateButton(canvas, name, label, UiLayout::At({0.5f, 0.0f}, {320, 130}, {x, 110}), 48, color);
 }
@@ -68,8 +68,8 @@ SandboxStage::SandboxStage(const SandboxScene& scene)
     m_director->sceneName = scene.name;
 
     m_canvas = &UiFactory::CreateCanvas("Canvas", 10)->gameObject();
-    engine::Text* caption = UiFactory::CreateText(m_canvas, "Caption", "SANDBOX: " + scene.name, 72,
-                                                  UiLayout::At({0.5f, 1.0f}, {1040, 110}, {0, -80}));
+    engine::Text* caption = UiFactory::CreateText(
+        m_canvas, "Caption", "SANDBOX: " + scene.name, 72, UiLayout::At({0.5f, 1.0f}, {1040, 110}, {0, -80}));
     caption->color = kInk;
     Note(scene.summary);
     Note("R restart   N next   P previous");
@@ -96,8 +96,8 @@ SandboxStage::SandboxStage(const SandboxScene& scene)
 engine::Text* SandboxStage::Note(const std::string& text)
 {
     const float y = -180.0f - 64.0f * static_cast<float>(m_notes++);
-    engine::Text* note = UiFactory::CreateText(m_canvas, "Note" + std::to_string(m_notes), text, 40,
-                                               UiLayout::At({0.5f, 1.0f}, {1040, 64}, {0, y}));
+    engine::Text* note = UiFactory::CreateText(
+        m_canvas, "Note" + std::to_string(m_notes), text, 40, UiLayout::At({0.5f, 1.0f}, {1040, 64}, {0, y}));
     note->color = kInk;
     return note;
 }
@@ -109,12 +109,15 @@ engine::GameObject* SandboxStage::Floor(float degrees)
     const float left = FloorY(-kHalfWidth);
     const float right = FloorY(kHalfWidth);
     const float bottom = std::min(left, right) - kSlabDepth;
-    GameObject* floor = GroundPiece("Floor", {{kHalfWidth, right}, {-kHalfWidth, left}, {-kHalfWidth, bottom}, {kHalfWidth, bottom}});
+    GameObject* floor
+        = GroundPiece("Floor", {{kHalfWidth, right}, {-kHalfWidth, left}, {-kHalfWidth, bottom}, {kHalfWidth, bottom}});
     // Walls as tall as anything flies, so a blast cannot throw the body out of the scene.
-    GroundPiece("WallLeft", {{-kHalfWidth, kWallHeight}, {-kHalfWidth - kWallThickness, kWallHeight},
-                             {-kHalfWidth - kWallThickness, bottom}, {-kHalfWidth, bottom}});
-    GroundPiece("WallRight", {{kHalfWidth + kWallThickness, kWallHeight}, {kHalfWidth, kWallHeight}, {kHalfWidth, bottom},
-                              {kHalfWidth + kWallThickness, bottom}});
+    GroundPiece("WallLeft",
+        {{-kHalfWidth, kWallHeight}, {-kHalfWidth - kWallThickness, kWallHeight},
+            {-kHalfWidth - kWallThickness, bottom}, {-kHalfWidth, bottom}});
+    GroundPiece("WallRight",
+        {{kHalfWidth + kWallThickness, kWallHeight}, {kHalfWidth, kWallHeight}, {kHalfWidth, bottom},
+            {kHalfWidth + kWallThickness, bottom}});
     return floor;
 }
 

@@ -20,12 +20,11 @@ using engine::UiLayout;
 
 namespace {
 
-void BenchButton(SandboxStage& stage, const engine::Ref<TuningBench>& bench, const char* name, const char* label, float x,
-                 const std::function<void(TuningBench&)>& act)
+void BenchButton(SandboxStage& stage, const engine::Ref<TuningBench>& bench, const char* name, const char* label,
+    float x, const std::function<void(TuningBench&)>& act)
 {
-    engine::Button* button = UiFactory::CreateButton(&stage.Canvas(), name, label,
-                                                     UiLayout::At({0.5f, 0.0f}, {190, 120}, {x, 270}), 44,
-                                                     Color::Hex(0xC5E1A5));
+    engine::Button* button = UiFactory::CreateButton(
+        &stage.Canvas(), name, label, UiLayout::At({0.5f, 0.0f}, {190, 120}, {x, 270}), 44, Color::Hex(0xC5E1A5));
     button->onClick.Add([bench, act] {
         if (bench) {
             act(*bench);
@@ -41,8 +40,7 @@ void Build(SandboxStage& stage)
 
     auto* bench = engine::GameObject::Create("TuningBench")->AddComponent<TuningBench>();
     engine::Text* listing = UiFactory::CreateText(&stage.Canvas(), "Tuning", "", 34,
-                                                  UiLayout::At({0.5f, 1.0f}, {1000, 520}, {0, -640}),
-                                                  engine::TextAnchor::UpperLeft);
+        UiLayout::At({0.5f, 1.0f}, {1000, 520}, {0, -640}), engine::TextAnchor::UpperLeft);
     listing->color = Color::Hex(0x1A237E);
     bench->listing = listing;
     if (ragdoll != nullptr) {

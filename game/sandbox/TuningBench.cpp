@@ -103,8 +103,8 @@ void TuningBench::Refresh()
     const auto& values = RagdollTuning::Current().Values();
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        text += (i == m_chosen ? "> " : "   ") + values[i].name + " = " + engine::FormatScenarioNumber(values[i].value) +
-                "   (" + values[i].meaning + ")\n";
+        text += (i == m_chosen ? "> " : "   ") + values[i].name + " = " + engine::FormatScenarioNumber(values[i].value)
+            + "   (" + values[i].meaning + ")\n";
     }
     text += "total mass " + engine::FormatScenarioNumber(TotalMass()) + " kg";
     listing->text = text;

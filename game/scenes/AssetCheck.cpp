@@ -72,25 +72,26 @@ public:
 
     void Value(std::string_view name, int& value) override { numbers[Key(name)] = value; }
     void Value(std::string_view name, float& value) override { numbers[Key(name)] = value; }
-    void Value(std::string_view, bool&) override {}
-    void Value(std::string_view, std::string&) override {}
+    void Value(std::string_view, bool&) override { }
+    void Value(std::string_view, std::string&) override { }
     void Value(std::string_view name, Vector2& value) override { vectors[Key(name)] = value; }
-    void Value(std::string_view, engine::Color&) override {}
-    void Enumeration(std::string_view, int&, std::span<const char* const>) override {}
+    void Value(std::string_view, engine::Color&) override { }
+    void Enumeration(std::string_view, int&, std::span<const char* const>) override { }
     void Reference(std::string_view name, const engine::ReferenceSlot& slot) override
     {
         references.push_back({Key(name), slot.current()});
     }
     void AssetReference(std::string_view name, const engine::AssetSlot& slot) override
     {
-        assets.push_back({Key(name), slot.current(), *slot.type == typeid(Template), *slot.type == typeid(engine::TextAsset)});
+        assets.push_back(
+            {Key(name), slot.current(), *slot.type == typeid(Template), *slot.type == typeid(engine::TextAsset)});
     }
     bool BeginList(std::string_view name, std::size_t& size) override
     {
         listSizes[Key(name)] = size;
         return true;
     }
-    void EndList() override {}
+    void EndList() override { }
     bool BeginRecord(std::string_view name) override
     {
         m_records.push_back(Key(name) + ".");
@@ -195,7 +196,7 @@ bool IsMapFile(const std::string& name)
         return false;
     }
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kMapPrefix.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+        [](char c) { return c >= '0' && c <= '9'; });
 }
 constexpr const char* kGroundTag = "Ground";
 
@@ -248,8 +249,8 @@ float DistanceTo(const std::vector<Vector2>& polygon, Vector2 point)
         const Vector2 edge = polygon[(i + 1) % count] - a;
         const float lengthSquared = edge.x * edge.x + edge.y * edge.y;
         const float t = lengthSquared > 0.0f
-                            ? std::clamp(((point.x - a.x) * edge.x + (point.y - a.y) * edge.y) / lengthSquared, 0.0f, 1.0f)
-                            : 0.0f;
+            ? std::clamp(((point.x - a.x) * edge.x + (point.y - a.y) * edge.y) / lengthSquared, 0.0f, 1.0f)
+            : 0.0f;
         const Vector2 closest{a.x + edge.x * t, a.y + edge.y * t};
         nearest = std::min(nearest, (point - closest).Magnitude());
         const float cross = edge.x * (point.y - a.y) - edge.y * (point.x - a.x);
@@ -278,7 +279,11 @@ float GapBetween(const std::vector<Vector2>& first, const std::vector<Vector2>& 
 /// Checks of one built object tree: the rules that need the whole tree, not one field.
 class TreeCheck {
 public:
-    TreeCheck(std::string file, std::vector<std::string>& problems) : m_file(std::move(file)), m_problems(problems) {}
+    TreeCheck(std::string file, std::vector<std::string>& problems)
+        : m_file(std::move(file))
+        , m_problems(problems)
+    {
+    }
 
     void Run(GameObject& root, bool isLayout)
     {
@@ -294,7 +299,8 @@ public:
         }
         if (isLayout) {
             if (m_levelManagers != 1) {
-                Problem(root, "a level layout needs exactly one LevelManager, found " + std::to_string(m_levelManagers));
+                Problem(
+                    root, "a level layout needs exactly one LevelManager, found " + std::to_string(m_levelManagers));
             }
             if (m_skins.empty()) {
                 const int parts = CountPlayerParts(root);
@@ -308,7 +314,7 @@ public:
 private:
     struct SkinOwner {
         const GameObject* levelManager = nullptr; ///< the layout listing it, if any
-        std::string field;                       ///< its entry there ("character[2]")
+        std::string field; ///< its entry there ("character[2]")
     };
 
     std::string PathOf(const GameObject& object) const
@@ -323,8 +329,8 @@ private:
     {
         m_problems.push_back(m_file + ": " + PathOf(object) + ": " + text);
     }
-    void FieldProblem(const GameObject& object, const Component& component, const std::string& field,
-                      const std::string& text)
+    void FieldProblem(
+        const GameObject& object, const Component& component, const std::string& field, const std::string& text)
     {
         // A value that did not load is already reported; its default says nothing more.
         const std::string key = object.Name() + ": " + component.TypeName() + "." + field + ":";
@@ -351,8 +357,9 @@ private:
             }
         }
         if (shaped && gap > kRestGap) {
-            Problem(hazard, type + " rests on nothing: the nearest ground is " + Number(std::round(gap * 10.0f) / 10.0) +
-                                " units from its collider (place it on a surface, or sunk into one)");
+            Problem(hazard,
+                type + " rests on nothing: the nearest ground is " + Number(std::round(gap * 10.0f) / 10.0)
+                    + " units from its collider (place it on a surface, or sunk into one)");
         }
     }
 
@@ -410,12 +417,14 @@ private:
         }
 
         if (type.ends_with("Collider2D")) {
-            if (const auto radius = probe.numbers.find("radius"); radius != probe.numbers.end() && !(radius->second > 0.0)) {
+            if (const auto radius = probe.numbers.find("radius");
+                radius != probe.numbers.end() && !(radius->second > 0.0)) {
                 FieldProblem(object, component, "radius", "must be above zero, found " + Number(radius->second));
             }
-            if (const auto size = probe.vectors.find("size"); size != probe.vectors.end() && !(size->second.x > 0.0f && size->second.y > 0.0f)) {
+            if (const auto size = probe.vectors.find("size");
+                size != probe.vectors.end() && !(size->second.x > 0.0f && size->second.y > 0.0f)) {
                 FieldProblem(object, component, "size",
-                             "must be above zero, found [" + Number(size->second.x) + ", " + Number(size->second.y) + "]");
+                    "must be above zero, found [" + Number(size->second.x) + ", " + Number(size->second.y) + "]");
             }
         }
 
@@ -491,7 +500,8 @@ const std::set<std::string>& PlainJsonAssets()
 }
 
 /// Path under the assets folder without the loader's extension ("ragdoll/pusher_push").
-std::string AssetNameOf(const std::filesystem::path& dir, const std::filesystem::path& file, std::size_t extensionLength)
+std::string AssetNameOf(
+    const std::filesystem::path& dir, const std::filesystem::path& file, std::size_t extensionLength)
 {
     std::string relative = std::filesystem::relative(file, dir).generic_string();
     relative.resize(relative.size() - std::min(extensionLength, relative.size()));
@@ -500,7 +510,10 @@ std::string AssetNameOf(const std::filesystem::path& dir, const std::filesystem:
 
 } // namespace
 
-AssetCheck::AssetCheck(std::filesystem::path dir) : m_dir(std::move(dir)) {}
+AssetCheck::AssetCheck(std::filesystem::path dir)
+    : m_dir(std::move(dir))
+{
+}
 
 std::vector<std::string> AssetCheck::Run()
 {
@@ -586,7 +599,8 @@ std::vector<std::string> AssetCheck::Run()
             if (dataType == rule.type) {
                 const auto size = probe.listSizes.find(rule.list);
                 if (size != probe.listSizes.end() && size->second == 0) {
-                    problems.push_back(file.string() + ": " + dataType + "." + rule.list + ": the table has no entries");
+                    problems.push_back(
+                        file.string() + ": " + dataType + "." + rule.list + ": the table has no entries");
                 }
             }
         }
@@ -606,7 +620,8 @@ std::vector<std::string> AssetCheck::Run()
     }
 
     for (const std::string& name : namesLists) {
-        if (const auto* names = dynamic_cast<engine::TextAsset*>(database.LoadAny(typeid(engine::TextAsset), name, &problems))) {
+        if (const auto* names
+            = dynamic_cast<engine::TextAsset*>(database.LoadAny(typeid(engine::TextAsset), name, &problems))) {
             CheckNamesList(database.FileOf(typeid(engine::TextAsset), name).string(), names->Contents(), problems);
         }
     }

@@ -33,11 +33,14 @@ engine::Image* BuildLoadingScreen()
     Accessibility::ApplyTextScale();
     engine::Canvas* canvas = UiFactory::CreateCanvas("LaunchCanvas");
     UiFactory::CreatePanel(canvas, "Background", UiLayout::Stretch(), Color::Hex(0x2B3A55));
-    engine::GameObject* logo = UiFactory::CreateGroup(canvas, "Title", UiLayout::Center({1000.0f, 260.0f}, {0.0f, 560.0f}));
-    LoopLook::Caption(logo, "Name", "TUMBLEDOWN", 128, UiLayout::Stretch(0, 70, 0, 0), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
+    engine::GameObject* logo
+        = UiFactory::CreateGroup(canvas, "Title", UiLayout::Center({1000.0f, 260.0f}, {0.0f, 560.0f}));
+    LoopLook::Caption(logo, "Name", "TUMBLEDOWN", 128, UiLayout::Stretch(0, 70, 0, 0), engine::TextAnchor::MiddleCenter,
+        LoopLook::kGold);
     LoopLook::Caption(logo, "Tagline", "hold, release, tumble!", 48, UiLayout::Row(60, 0.0f, 20));
 
-    engine::GameObject* figure = DamageDiagram::Build(canvas, UiLayout::Center({360.0f, 600.0f}, {0.0f, 40.0f}), "", nullptr);
+    engine::GameObject* figure
+        = DamageDiagram::Build(canvas, UiLayout::Center({360.0f, 600.0f}, {0.0f, 40.0f}), "", nullptr);
     figure->SetName("Figure");
     // The figure stands alone here: no damage to count yet.
     if (engine::Transform* percent = figure->transform().Find("txtPercent")) {
@@ -45,11 +48,11 @@ engine::Image* BuildLoadingScreen()
     }
 
     LoopLook::Caption(canvas, "Loading", "LOADING...", 56, UiLayout::Center({800.0f, 90.0f}, {0.0f, -420.0f}));
-    engine::Image* track = UiFactory::CreateImage(canvas, "BarBack", "pill", UiLayout::Center({820.0f, 68.0f}, {0.0f, -520.0f}),
-                                                  Color{0.0f, 0.0f, 0.0f, 0.45f});
+    engine::Image* track = UiFactory::CreateImage(
+        canvas, "BarBack", "pill", UiLayout::Center({820.0f, 68.0f}, {0.0f, -520.0f}), Color{0.0f, 0.0f, 0.0f, 0.45f});
     track->raycastTarget = false;
-    engine::Image* fill = UiFactory::CreateFilledImage(track, "imgFill", "pill", UiLayout::Stretch(8, 8, 8, 8), engine::FillMethod::Horizontal,
-                                                       0.0f, LoopLook::kGold);
+    engine::Image* fill = UiFactory::CreateFilledImage(
+        track, "imgFill", "pill", UiLayout::Stretch(8, 8, 8, 8), engine::FillMethod::Horizontal, 0.0f, LoopLook::kGold);
     fill->raycastTarget = false;
     return fill;
 }

@@ -10,8 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFactory.h"
-#include "game/screens/PanelAssets.h"
 #include "game/screens/KeyRouter.h"
+#include "game/screens/PanelAssets.h"
 #include "game/screens/ScreenLayouts.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/AudioManager.h"
@@ -30,14 +30,14 @@ constexpr int kEffectSources = 6;
 /// (`bg` <- assets/sounds/bg.wav), so the files and the fields cannot drift apart unseen.
 class ClipFieldLoader final : public engine::FieldVisitor {
 public:
-    void Value(std::string_view, int&) override {}
-    void Value(std::string_view, float&) override {}
-    void Value(std::string_view, bool&) override {}
-    void Value(std::string_view, std::string&) override {}
-    void Value(std::string_view, engine::Vector2&) override {}
-    void Value(std::string_view, engine::Color&) override {}
-    void Enumeration(std::string_view, int&, std::span<const char* const>) override {}
-    void Reference(std::string_view, const engine::ReferenceSlot&) override {}
+    void Value(std::string_view, int&) override { }
+    void Value(std::string_view, float&) override { }
+    void Value(std::string_view, bool&) override { }
+    void Value(std::string_view, std::string&) override { }
+    void Value(std::string_view, engine::Vector2&) override { }
+    void Value(std::string_view, engine::Color&) override { }
+    void Enumeration(std::string_view, int&, std::span<const char* const>) override { }
+    void Reference(std::string_view, const engine::ReferenceSlot&) override { }
     void AssetReference(std::string_view name, const engine::AssetSlot& slot) override
     {
         if (*slot.type == typeid(engine::AudioClip)) {
@@ -45,9 +45,9 @@ public:
         }
     }
     bool BeginList(std::string_view, std::size_t&) override { return false; }
-    void EndList() override {}
+    void EndList() override { }
     bool BeginRecord(std::string_view) override { return false; }
-    void EndRecord() override {}
+    void EndRecord() override { }
 };
 
 engine::AudioSource* AddSource(engine::GameObject& parent, const std::string& name)
@@ -109,7 +109,8 @@ void BuildMainScene()
             continue;
         }
         if (root->Name() != name) {
-            engine::Debug::LogError("main scene: the layout of " + std::string(name) + " made a panel named " + root->Name());
+            engine::Debug::LogError(
+                "main scene: the layout of " + std::string(name) + " made a panel named " + root->Name());
         }
         root->SetActive(name == kVisibleAtStart);
         if (root->Name() == "PanelPause") {

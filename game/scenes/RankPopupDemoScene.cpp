@@ -33,9 +33,10 @@ void BuildRankPopupDemoScene()
     camera->AddComponent<engine::Camera2D>();
 
     engine::Canvas* canvas = UiFactory::CreateCanvas("Canvas");
-    UiFactory::CreateImage(canvas, "Background", "gradient", UiLayout::Stretch(), Color::Hex(0x4F6FD8))->raycastTarget = false;
+    UiFactory::CreateImage(canvas, "Background", "gradient", UiLayout::Stretch(), Color::Hex(0x4F6FD8))->raycastTarget
+        = false;
     LoopLook::Caption(canvas, "Title", "RANK POP-UP", 96, UiLayout::At({0.5f, 1.0f}, {1000, 140}, {0, -60}),
-                      engine::TextAnchor::MiddleCenter, LoopLook::kGold);
+        engine::TextAnchor::MiddleCenter, LoopLook::kGold);
 
     auto* data = engine::AssetDatabase::Instance().Load<LeaderBoardData_Custom>("data/LeaderBoardData_Custom");
     if (data == nullptr) {
@@ -63,12 +64,12 @@ void BuildRankPopupDemoScene()
     auto* demo = engine::GameObject::Create("Demo_Custom")->AddComponent<Demo_Custom>();
     engine::GameObject* controls = UiFactory::CreateGroup(canvas, "Controls", UiLayout::Row(200, 0.0f, 60));
     LoopLook::OnClick(*LoopLook::ColourButton(controls, "OnClickShow", "SHOW", UiLayout::Center({300, 150}, {-340, 0}),
-                                              LoopLook::kGreen, "icon_play", 54),
-                      *demo, &Demo_Custom::OnClickShow);
+                          LoopLook::kGreen, "icon_play", 54),
+        *demo, &Demo_Custom::OnClickShow);
     LoopLook::OnClick(*LoopLook::ColourButton(controls, "OnClickHide", "HIDE", UiLayout::Center({300, 150}, {0, 0}),
-                                              LoopLook::kOrange, "icon_close", 54),
-                      *demo, &Demo_Custom::OnClickHide);
+                          LoopLook::kOrange, "icon_close", 54),
+        *demo, &Demo_Custom::OnClickHide);
     LoopLook::OnClick(*LoopLook::ColourButton(controls, "OnClickReset", "RESET", UiLayout::Center({300, 150}, {340, 0}),
-                                              LoopLook::kBlue, "icon_back", 54),
-                      *demo, &Demo_Custom::OnClickReset);
+                          LoopLook::kBlue, "icon_back", 54),
+        *demo, &Demo_Custom::OnClickReset);
 }

@@ -36,25 +36,26 @@ void Counter_Custom::SetCount(int count)
 {
     _value = count;
     const engine::Ref<Counter_Custom> self(this);
-    engine::Tween::Float(this, static_cast<float>(_animatedValue), static_cast<float>(count), _duration, [self](float value) {
-        if (self) {
-            self->_animatedValue = static_cast<int>(std::floor(value));
-            self->UpdateLabel();
-        }
-    });
+    engine::Tween::Float(
+        this, static_cast<float>(_animatedValue), static_cast<float>(count), _duration, [self](float value) {
+            if (self) {
+                self->_animatedValue = static_cast<int>(std::floor(value));
+                self->UpdateLabel();
+            }
+        });
 }
 
 void Counter_Custom::SetCount_Bone(int count)
 {
     _value_Bone = count;
     const engine::Ref<Counter_Custom> self(this);
-    engine::Tween::Float(this, static_cast<float>(_animatedValue_Bone), static_cast<float>(count), _duration,
-                         [self](float value) {
-                             if (self) {
-                                 self->_animatedValue_Bone = static_cast<int>(std::floor(value));
-                                 self->UpdateLabel_Bone();
-                             }
-                         });
+    engine::Tween::Float(
+        this, static_cast<float>(_animatedValue_Bone), static_cast<float>(count), _duration, [self](float value) {
+            if (self) {
+                self->_animatedValue_Bone = static_cast<int>(std::floor(value));
+                self->UpdateLabel_Bone();
+            }
+        });
 }
 
 void Counter_Custom::SetPlayer(int count)

@@ -16,15 +16,15 @@ class Text;
 class Counter_Custom : public engine::Component {
     TD_COMPONENT(Counter_Custom)
 public:
-    std::string format = "{0}";      ///< the main label: "{0}" is replaced by the number
+    std::string format = "{0}"; ///< the main label: "{0}" is replaced by the number
     std::string format_Bone = "{0}"; ///< the second label
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Text> valueBone;
-    int _value = 0;                  ///< the main target count
-    int _animatedValue = 0;          ///< the main count shown now
-    int _animatedValue_Bone = 0;     ///< the second count shown now
-    int _value_Bone = 0;             ///< the second target count
-    float _duration = 1.0f;          ///< seconds of a counting animation
+    int _value = 0; ///< the main target count
+    int _animatedValue = 0; ///< the main count shown now
+    int _animatedValue_Bone = 0; ///< the second count shown now
+    int _value_Bone = 0; ///< the second target count
+    float _duration = 1.0f; ///< seconds of a counting animation
 
     void Fields(engine::FieldVisitor& visitor) override;
 

@@ -18,11 +18,11 @@ namespace {
 using ImageField = engine::Ref<engine::Image> GameManager::*;
 
 struct Piece {
-    const char* name;  ///< the game manager's field of the first diagram
+    const char* name; ///< the game manager's field of the first diagram
     ImageField first;
     ImageField second; ///< the same piece on the second diagram
     const char* sprite;
-    Vector2 centre;    ///< in a 260 x 440 figure, origin in its middle
+    Vector2 centre; ///< in a 260 x 440 figure, origin in its middle
     Vector2 size;
     float degrees;
 };
@@ -48,11 +48,11 @@ const std::array<Piece, 15> kPieces{{
 
 } // namespace
 
-engine::GameObject* DamageDiagram::Build(engine::UiParent parent, const UiLayout& layout, std::string_view suffix,
-                                         GameManager* game)
+engine::GameObject* DamageDiagram::Build(
+    engine::UiParent parent, const UiLayout& layout, std::string_view suffix, GameManager* game)
 {
-    engine::Image* card = UiFactory::CreateImage(parent, std::string("Damage") + std::string(suffix), "panel", layout,
-                                                 LoopLook::kCardDark);
+    engine::Image* card = UiFactory::CreateImage(
+        parent, std::string("Damage") + std::string(suffix), "panel", layout, LoopLook::kCardDark);
     card->raycastTarget = false;
     Fill(card->gameObject(), suffix, game);
     return &card->gameObject();
@@ -65,13 +65,13 @@ void DamageDiagram::Fill(engine::GameObject& card, std::string_view suffix, Game
     const float height = rect != nullptr ? rect->sizeDelta.y : 0.0f;
     // The figure is drawn at its own size and scaled to the card, leaving room for the label.
     const float scale = (height - 110.0f) / 540.0f;
-    engine::GameObject* figure =
-        UiFactory::CreateGroup(card, "Figure", UiLayout::At({0.5f, 1.0f}, {260, 540}, {0, -20}).WithPivot({0.5f, 1.0f}));
+    engine::GameObject* figure = UiFactory::CreateGroup(
+        card, "Figure", UiLayout::At({0.5f, 1.0f}, {260, 540}, {0, -20}).WithPivot({0.5f, 1.0f}));
     figure->transform().SetLocalScale({scale, scale});
     for (const Piece& piece : kPieces) {
         const UiLayout at = UiLayout::Center(piece.size, {piece.centre.x, piece.centre.y - 10});
-        engine::Image* image = UiFactory::CreateImage(figure, std::string(piece.name) + std::string(suffix), piece.sprite, at,
-                                                      engine::Color::White());
+        engine::Image* image = UiFactory::CreateImage(
+            figure, std::string(piece.name) + std::string(suffix), piece.sprite, at, engine::Color::White());
         image->raycastTarget = false;
         image->transform().SetLocalRotation(piece.degrees);
         if (game != nullptr) {
@@ -79,7 +79,7 @@ void DamageDiagram::Fill(engine::GameObject& card, std::string_view suffix, Game
         }
     }
     engine::Text* percent = LoopLook::Caption(card, second ? "txtPercent_1" : "txtPercent", "0%", 56,
-                                              UiLayout::Row(80, 0.0f, 16), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
+        UiLayout::Row(80, 0.0f, 16), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
     if (game != nullptr) {
         (second ? game->txtPercent_1 : game->txtPercent) = percent;
     }

@@ -3,7 +3,10 @@
 #include "engine/log/Log.h"
 #include "game/screens/Leaderboard_Custom.h"
 
-void Demo_Custom::Start() { OnClickShow(); }
+void Demo_Custom::Start()
+{
+    OnClickShow();
+}
 
 void Demo_Custom::OnClickShow()
 {

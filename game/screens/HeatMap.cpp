@@ -49,7 +49,10 @@ void HeatMap::Fields(engine::FieldVisitor& visitor)
     visitor.Field("legend", legend);
 }
 
-void HeatMap::OnEnable() { Paint(); }
+void HeatMap::OnEnable()
+{
+    Paint();
+}
 
 float HeatMap::Level(float energy)
 {
@@ -62,7 +65,10 @@ float HeatMap::Level(float energy)
     return std::log(energy / kColdEnergy) / std::log(kHotEnergy / kColdEnergy);
 }
 
-int HeatMap::PieceCount() { return static_cast<int>(kHeatPieces.size()); }
+int HeatMap::PieceCount()
+{
+    return static_cast<int>(kHeatPieces.size());
+}
 
 const char* HeatMap::PieceName(int piece)
 {
@@ -111,10 +117,8 @@ HeatMap* HeatMap::Build(engine::GameObject& diagram, engine::UiParent legendPare
     }
     // COLD, a strip of steps, HOT.
     engine::GameObject* key = UiFactory::CreateGroup(legendParent, "HeatLegend", legendLayout);
-    LoopLook::Caption(key, "Cold", "COLD", 26, UiLayout::At({0.0f, 0.5f}, {80, 40}),
-                      engine::TextAnchor::MiddleLeft);
-    LoopLook::Caption(key, "Hot", "HOT", 26, UiLayout::At({1.0f, 0.5f}, {64, 40}),
-                      engine::TextAnchor::MiddleRight);
+    LoopLook::Caption(key, "Cold", "COLD", 26, UiLayout::At({0.0f, 0.5f}, {80, 40}), engine::TextAnchor::MiddleLeft);
+    LoopLook::Caption(key, "Hot", "HOT", 26, UiLayout::At({1.0f, 0.5f}, {64, 40}), engine::TextAnchor::MiddleRight);
     engine::GameObject* strip = UiFactory::CreateGroup(key, "Ramp", UiLayout::Stretch(84, 8, 68, 8));
     for (int i = 0; i < kLegendSteps; ++i) {
         UiLayout at;

@@ -53,5 +53,6 @@ public:
 
     /// Puts a heat map on `diagram` (the win screen's damage diagram, built by `DamageDiagram`
     /// with the suffix "_1"), and its legend under `legendParent` at `legendLayout`.
-    static HeatMap* Build(engine::GameObject& diagram, engine::UiParent legendParent, const engine::UiLayout& legendLayout);
+    static HeatMap* Build(
+        engine::GameObject& diagram, engine::UiParent legendParent, const engine::UiLayout& legendLayout);
 };

@@ -33,7 +33,10 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text)
     }
 }
 
-int ShownRank(int rank) { return rank <= 0 ? 1 : rank; }
+int ShownRank(int rank)
+{
+    return rank <= 0 ? 1 : rank;
+}
 
 } // namespace
 

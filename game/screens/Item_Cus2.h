@@ -27,13 +27,13 @@ public:
     engine::Ref<engine::Text> valuename;
     int value = 0;
     int rank = 0;
-    engine::Color color = engine::Color::White();  ///< the player's row: texts and images
+    engine::Color color = engine::Color::White(); ///< the player's row: texts and images
     engine::Color color2 = engine::Color::White(); ///< another player's row: images
     engine::Ref<engine::Image> sprite;
     engine::Ref<engine::Image> sprite2;
-    engine::TextAsset* usernamesText = nullptr;    ///< invented names, one per line (line feeds)
-    std::string s1;                                ///< sprite the player's row puts into `sprite`
-    std::string s2;                                ///< sprite the player's row puts into `sprite2`
+    engine::TextAsset* usernamesText = nullptr; ///< invented names, one per line (line feeds)
+    std::string s1; ///< sprite the player's row puts into `sprite`
+    std::string s2; ///< sprite the player's row puts into `sprite2`
     std::vector<std::string> _usernames;
 
     void Fields(engine::FieldVisitor& visitor) override;
@@ -61,6 +61,6 @@ private:
     bool m_namesSplit = false;
     bool m_ownLookKept = false;
     std::array<engine::Color, 3> m_ownTextColours{}; ///< username, rankname, valuename as authored
-    std::string m_ownSprite;                          ///< `sprite`'s sprite as authored
+    std::string m_ownSprite; ///< `sprite`'s sprite as authored
     std::string m_ownSprite2;
 };

@@ -31,7 +31,10 @@ void Item_Custom::SetRank(int rank)
     }
 }
 
-void Item_Custom::Initialize_Bone(int count) { SetRank_Bone(count); }
+void Item_Custom::Initialize_Bone(int count)
+{
+    SetRank_Bone(count);
+}
 
 void Item_Custom::SetRank_Bone(int count)
 {

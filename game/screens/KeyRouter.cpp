@@ -33,22 +33,16 @@ struct PanelKeys {
 const std::vector<PanelKeys>& Table()
 {
     static const std::vector<PanelKeys> table = {
-        {"AdOverlay", {"AdClose"}, {}},
-        {"ConsentForm", {}, {"ConsentAccept"}},
-        {"PanelNoInternet", {"BtnExit"}, {"Btn_Okey"}},
-        {"PanelRate", {"BtnExit"}, {"BtnRate"}},
-        {"PanelSetting", {"BtnExit"}, {}},
-        {"PanelQuit", {"BtnQuitNo"}, {"BtnQuitYes"}},
-        {"PanelPause", {"BtnResume"}, {"BtnResume"}},
-        {"PanelShopCoin", {"BtnBack"}, {"Bag_RewardCoin"}},
+        {"AdOverlay", {"AdClose"}, {}}, {"ConsentForm", {}, {"ConsentAccept"}},
+        {"PanelNoInternet", {"BtnExit"}, {"Btn_Okey"}}, {"PanelRate", {"BtnExit"}, {"BtnRate"}},
+        {"PanelSetting", {"BtnExit"}, {}}, {"PanelQuit", {"BtnQuitNo"}, {"BtnQuitYes"}},
+        {"PanelPause", {"BtnResume"}, {"BtnResume"}}, {"PanelShopCoin", {"BtnBack"}, {"Bag_RewardCoin"}},
         {"PanelShopPlayer", {"BtnBack"}, {}},
         {"PanelUnlockMap", {"BtnExit"}, {"BtnCoin", "BtnCoin5", "BtnCoin6", "BtnCoin7"}},
-        {"PanelShopMap", {"BtnBack"}, {}},
-        {"PaneLeaderBoard", {}, {"btnNext"}},
-        {"PanelReplay", {"BtnReplayClose"}, {"BtnReplayPlay"}},
-        {"PaneWin", {"BtnNext"}, {"BtnCollect"}},
+        {"PanelShopMap", {"BtnBack"}, {}}, {"PaneLeaderBoard", {}, {"btnNext"}},
+        {"PanelReplay", {"BtnReplayClose"}, {"BtnReplayPlay"}}, {"PaneWin", {"BtnNext"}, {"BtnCollect"}},
         {"PanelGamePlay", {}, {}}, // back: the pause menu
-        {"PaneHome", {}, {}},      // back: the quit prompt; the push is Space or a pad's A
+        {"PaneHome", {}, {}}, // back: the quit prompt; the push is Space or a pad's A
     };
     return table;
 }
@@ -135,9 +129,15 @@ void KeyRouter::Fields(engine::FieldVisitor& visitor)
     visitor.Field("slowMotion", slowMotion);
 }
 
-KeyRouter* KeyRouter::Current() { return g_current.Get(); }
+KeyRouter* KeyRouter::Current()
+{
+    return g_current.Get();
+}
 
-void KeyRouter::Awake() { g_current = this; }
+void KeyRouter::Awake()
+{
+    g_current = this;
+}
 
 void KeyRouter::OnDestroy()
 {
@@ -149,7 +149,8 @@ void KeyRouter::OnDestroy()
 engine::GameObject* KeyRouter::TopPanel() const
 {
     for (const PanelKeys& keys : Table()) {
-        if (engine::GameObject* panel = engine::GameObject::Find(keys.panel); panel != nullptr && !panel->IsDestroying()) {
+        if (engine::GameObject* panel = engine::GameObject::Find(keys.panel);
+            panel != nullptr && !panel->IsDestroying()) {
             return panel;
         }
     }
@@ -188,14 +189,14 @@ void KeyRouter::Update()
         TogglePause();
     } else if (top->Name() == "PaneWin" && AnyDown({KeyCode::V, KeyCode::PadY})) {
         PressFirst(*top, {"BtnReplay"});
-    } else if (AnyDown({KeyCode::Return}) || (!onHome && AnyDown({KeyCode::Space})) ||
-               (Input::GetKeyDown(KeyCode::PadA) && (!onHome || m_focus))) {
+    } else if (AnyDown({KeyCode::Return}) || (!onHome && AnyDown({KeyCode::Space}))
+        || (Input::GetKeyDown(KeyCode::PadA) && (!onHome || m_focus))) {
         Activate(top);
-    } else if (AnyDown({KeyCode::UpArrow, KeyCode::PadUp}) ||
-               (!inLevel && AnyDown({KeyCode::LeftArrow, KeyCode::PadLeft}))) {
+    } else if (AnyDown({KeyCode::UpArrow, KeyCode::PadUp})
+        || (!inLevel && AnyDown({KeyCode::LeftArrow, KeyCode::PadLeft}))) {
         MoveFocus(top, -1);
-    } else if (AnyDown({KeyCode::DownArrow, KeyCode::PadDown, KeyCode::Tab}) ||
-               (!inLevel && AnyDown({KeyCode::RightArrow, KeyCode::PadRight}))) {
+    } else if (AnyDown({KeyCode::DownArrow, KeyCode::PadDown, KeyCode::Tab})
+        || (!inLevel && AnyDown({KeyCode::RightArrow, KeyCode::PadRight}))) {
         MoveFocus(top, 1);
     }
 }
@@ -262,8 +263,7 @@ void KeyRouter::SetFocus(engine::Button* button)
     }
     // Drawn over the button as its last child: a gold glow a little larger than the button.
     engine::Image* ring = engine::UiFactory::CreateImage(button->gameObject(), kFocusRingName, "rounded",
-                                                         engine::UiLayout::Stretch(-14, -14, -14, -14),
-                                                         engine::Color{1.0f, 0.84f, 0.2f, 0.45f});
+        engine::UiLayout::Stretch(-14, -14, -14, -14), engine::Color{1.0f, 0.84f, 0.2f, 0.45f});
     ring->raycastTarget = false;
     m_focusRing = &ring->gameObject();
 }
@@ -272,7 +272,8 @@ void KeyRouter::Nudges(bool inLevel)
 {
     GameManager* game = GameManager::Instance.Get();
     const bool left = inLevel && AnyHeld({KeyCode::LeftArrow, KeyCode::A, KeyCode::PadLeft, KeyCode::PadLeftShoulder});
-    const bool right = inLevel && AnyHeld({KeyCode::RightArrow, KeyCode::D, KeyCode::PadRight, KeyCode::PadRightShoulder});
+    const bool right
+        = inLevel && AnyHeld({KeyCode::RightArrow, KeyCode::D, KeyCode::PadRight, KeyCode::PadRightShoulder});
     if (game != nullptr && left != m_left) {
         left ? game->OnClickLeft() : game->OffClickLeft();
     }
@@ -334,8 +335,7 @@ void KeyRouter::OnApplicationPause(bool paused)
 KeyRouter* BuildKeyRouter(engine::GameObject& canvas, engine::GameObject* pause, engine::GameObject* quit)
 {
     engine::Text* badge = LoopLook::Caption(&canvas, "SlowMotion", "SLOW MOTION", 40,
-                                            engine::UiLayout::At({0.5f, 1.0f}, {320, 80}, {-10, -330}),
-                                            engine::TextAnchor::MiddleCenter, LoopLook::kGold);
+        engine::UiLayout::At({0.5f, 1.0f}, {320, 80}, {-10, -330}), engine::TextAnchor::MiddleCenter, LoopLook::kGold);
     badge->gameObject().SetActive(false);
     engine::GameObject* object = engine::GameObject::Create("KeyRouter");
     auto* router = object->AddComponent<KeyRouter>();

@@ -28,7 +28,7 @@ class KeyRouter : public engine::Component {
     TD_COMPONENT(KeyRouter)
 public:
     engine::Ref<engine::GameObject> panelPause; ///< the pause menu (`PanelPause`)
-    engine::Ref<engine::GameObject> panelQuit;  ///< the quit prompt (`PanelQuit`)
+    engine::Ref<engine::GameObject> panelQuit; ///< the quit prompt (`PanelQuit`)
     engine::Ref<engine::GameObject> slowMotion; ///< the slow-motion badge
 
     /// The router of the loaded scenes, or nullptr.

@@ -32,7 +32,8 @@ void LeaderBoardData_Custom::InitializeUsernames()
 {
     if (usernamesText == nullptr) {
         if (!m_reportedNoNames) {
-            engine::Debug::LogError("LeaderBoardData_Custom: no names text is set; the rank pop-up's rows stay unnamed");
+            engine::Debug::LogError(
+                "LeaderBoardData_Custom: no names text is set; the rank pop-up's rows stay unnamed");
             m_reportedNoNames = true;
         }
         _usernames.clear();

@@ -16,14 +16,14 @@ class TextAsset;
 class LeaderBoardData_Custom : public engine::DataAsset {
     TD_DATA_ASSET(LeaderBoardData_Custom)
 public:
-    std::string playerName;                     ///< the name shown in the player's row
+    std::string playerName; ///< the name shown in the player's row
     engine::TextAsset* usernamesText = nullptr; ///< invented names, one per line (line feeds only)
-    float rankCounterAnimationDuration = 1.0f;  ///< seconds of the rank counter and the list scroll
-    float popupAppearDuration = 0.3f;           ///< seconds the pop-up takes to grow
-    float popupDisappearDuration = 0.2f;        ///< seconds it takes to shrink; 0 or less: at once
+    float rankCounterAnimationDuration = 1.0f; ///< seconds of the rank counter and the list scroll
+    float popupAppearDuration = 0.3f; ///< seconds the pop-up takes to grow
+    float popupDisappearDuration = 0.2f; ///< seconds it takes to shrink; 0 or less: at once
     int minInitialRankPosition = 0;
     int maxInitialRankPosition = 0;
-    std::vector<std::string> _usernames;        ///< split from `usernamesText` on first use
+    std::vector<std::string> _usernames; ///< split from `usernamesText` on first use
 
     void Fields(engine::FieldVisitor& visitor) override;
 

@@ -27,7 +27,10 @@ void Leaderboard_Custom::Awake()
     _instance = this;
 }
 
-int Leaderboard_Custom::GetRank() const { return engine::PlayerPrefs::GetInt(PlayerRankKey, kDefaultRank); }
+int Leaderboard_Custom::GetRank() const
+{
+    return engine::PlayerPrefs::GetInt(PlayerRankKey, kDefaultRank);
+}
 
 void Leaderboard_Custom::Reset()
 {
@@ -35,7 +38,10 @@ void Leaderboard_Custom::Reset()
     engine::PlayerPrefs::Save();
 }
 
-PlayerInfo Leaderboard_Custom::CreatePlayerInfo() { return data != nullptr ? data->CreatePlayerInfo() : PlayerInfo{}; }
+PlayerInfo Leaderboard_Custom::CreatePlayerInfo()
+{
+    return data != nullptr ? data->CreatePlayerInfo() : PlayerInfo{};
+}
 
 void Leaderboard_Custom::Show(std::function<void()> onComplete)
 {
@@ -55,7 +61,8 @@ void Leaderboard_Custom::Show(int oldRankPosition, int newRankPosition, std::fun
     StartCoroutine(ShowRoutine(oldRankPosition, newRankPosition, std::move(onComplete)));
 }
 
-engine::Routine Leaderboard_Custom::ShowRoutine(int oldRankPosition, int newRankPosition, std::function<void()> onComplete)
+engine::Routine Leaderboard_Custom::ShowRoutine(
+    int oldRankPosition, int newRankPosition, std::function<void()> onComplete)
 {
     InitializeComponents();
     if (_popup) {

@@ -24,9 +24,9 @@ public:
     LeaderBoardData_Custom* data = nullptr;
     engine::Ref<Popup_Custom> leaderBoardPopup; ///< the template: an inactive pop-up each showing copies
     static inline engine::Ref<Leaderboard_Custom> _instance;
-    engine::Ref<Popup_Custom> _popup;           ///< the copy of the latest showing
+    engine::Ref<Popup_Custom> _popup; ///< the copy of the latest showing
     engine::Ref<engine::GameObject> eventSystem;
-    int i = 0;    ///< passed to `GetRankPlayer`
+    int i = 0; ///< passed to `GetRankPlayer`
     int Y = 0;
     int Sort = 0;
 

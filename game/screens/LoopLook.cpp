@@ -8,7 +8,7 @@ using engine::UiFactory;
 using engine::UiLayout;
 
 engine::Text* LoopLook::Caption(engine::UiParent parent, std::string_view name, std::string_view text, int fontSize,
-                                const UiLayout& layout, engine::TextAnchor alignment, Color color)
+    const UiLayout& layout, engine::TextAnchor alignment, Color color)
 {
     engine::Text* label = UiFactory::CreateText(parent, name, text, fontSize, layout, alignment);
     label->color = color;
@@ -21,7 +21,7 @@ engine::Text* LoopLook::Caption(engine::UiParent parent, std::string_view name, 
 }
 
 engine::Button* LoopLook::ColourButton(engine::UiParent parent, std::string_view name, std::string_view label,
-                                       const UiLayout& layout, Color color, std::string_view icon, int fontSize)
+    const UiLayout& layout, Color color, std::string_view icon, int fontSize)
 {
     engine::Button* button = UiFactory::CreateButton(parent, name, "", layout, fontSize, color);
     button->GetComponent<engine::Image>()->sprite = "button";
@@ -39,24 +39,24 @@ engine::Button* LoopLook::ColourButton(engine::UiParent parent, std::string_view
     return button;
 }
 
-engine::Image* LoopLook::Icon(engine::UiParent parent, std::string_view name, std::string_view icon,
-                              const UiLayout& layout, Color color)
+engine::Image* LoopLook::Icon(
+    engine::UiParent parent, std::string_view name, std::string_view icon, const UiLayout& layout, Color color)
 {
     engine::Image* image = UiFactory::CreateImage(parent, name, icon, layout, color);
     image->raycastTarget = false;
     return image;
 }
 
-engine::Text* LoopLook::CoinBadge(engine::UiParent parent, std::string_view name, std::string_view labelName,
-                                  const UiLayout& layout, int fontSize)
+engine::Text* LoopLook::CoinBadge(
+    engine::UiParent parent, std::string_view name, std::string_view labelName, const UiLayout& layout, int fontSize)
 {
     engine::Image* pill = UiFactory::CreateImage(parent, name, "pill", layout, kShade);
     pill->raycastTarget = false;
     const float height = layout.size.y;
-    Icon(pill, "CoinIcon", "icon_coin", UiLayout::At({0.0f, 0.5f}, {height * 0.9f, height * 0.9f}, {height * 0.08f, 0.0f}),
-         kGold);
+    Icon(pill, "CoinIcon", "icon_coin",
+        UiLayout::At({0.0f, 0.5f}, {height * 0.9f, height * 0.9f}, {height * 0.08f, 0.0f}), kGold);
     return Caption(pill, labelName, "0", fontSize, UiLayout::Stretch(height * 1.1f, 0.0f, height * 0.4f, 0.0f),
-                   engine::TextAnchor::MiddleLeft);
+        engine::TextAnchor::MiddleLeft);
 }
 
 engine::GameObject* LoopLook::ModalCard(engine::GameObject& panel, const UiLayout& card, Color face)

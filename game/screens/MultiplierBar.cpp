@@ -17,7 +17,10 @@ void MultiplierBar::Fields(engine::FieldVisitor& visitor)
     visitor.Field("txtResult", txtResult);
 }
 
-void MultiplierBar::OnEnable() { StopFlash(); }
+void MultiplierBar::OnEnable()
+{
+    StopFlash();
+}
 
 std::string MultiplierBar::OfferText(int plain, int multiplier, int value)
 {
@@ -46,7 +49,8 @@ void MultiplierBar::Flash(int multiplier)
 void MultiplierBar::StopFlash()
 {
     if (m_flashing >= 0 && segments[static_cast<std::size_t>(m_flashing)]) {
-        segments[static_cast<std::size_t>(m_flashing)]->color = ScreenPalette::Current().bands[static_cast<std::size_t>(m_flashing)];
+        segments[static_cast<std::size_t>(m_flashing)]->color
+            = ScreenPalette::Current().bands[static_cast<std::size_t>(m_flashing)];
     }
     m_flashing = -1;
 }

@@ -23,8 +23,8 @@ class MultiplierBar : public engine::Component {
     TD_COMPONENT(MultiplierBar)
 public:
     std::vector<engine::Ref<engine::Image>> segments; ///< the drawn bands, left to right
-    engine::Ref<engine::RectTransform> needle;        ///< the drawn needle, a child of the bands' row
-    engine::Ref<engine::Text> txtResult;              ///< the collect button's offer line
+    engine::Ref<engine::RectTransform> needle; ///< the drawn needle, a child of the bands' row
+    engine::Ref<engine::Text> txtResult; ///< the collect button's offer line
 
     /// Seconds the taken band spends lit, and again unlit, while it flashes.
     static constexpr float kFlashHalfPeriod = 0.15f;

@@ -6,7 +6,7 @@
 /// One band of the win screen's multiplier needle: the needle values it holds (both bounds
 /// excluded), what it pays, and the share of the bar it is drawn on.
 struct NeedleBand {
-    float low;  ///< exclusive
+    float low; ///< exclusive
     float high; ///< exclusive
     int multiplier;
     float drawnFrom; ///< 0..1 of the bar's width where the band is drawn from

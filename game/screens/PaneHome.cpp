@@ -52,9 +52,15 @@ void PaneHome::Fields(engine::FieldVisitor& visitor)
     visitor.Field("txtNextMap", txtNextMap);
 }
 
-std::string PaneHome::LevelCaption(int level) { return "Lv " + std::to_string(level); }
+std::string PaneHome::LevelCaption(int level)
+{
+    return "Lv " + std::to_string(level);
+}
 
-std::string PaneHome::NextMapCaption(int highestQuiz) { return "NEXT: " + PanelGamePlay::MapCaption(highestQuiz); }
+std::string PaneHome::NextMapCaption(int highestQuiz)
+{
+    return "NEXT: " + PanelGamePlay::MapCaption(highestQuiz);
+}
 
 void PaneHome::ShowNextMap()
 {
@@ -64,7 +70,10 @@ void PaneHome::ShowNextMap()
     }
 }
 
-UIController* PaneHome::UI() const { return ScreenSupport::Hub(); }
+UIController* PaneHome::UI() const
+{
+    return ScreenSupport::Hub();
+}
 
 void PaneHome::OnEnable()
 {
@@ -142,8 +151,8 @@ bool PaneHome::Covered() const
     if (ui == nullptr) {
         return false;
     }
-    for (const auto& panel : {ui->panelSetting, ui->panelRateUs, ui->panelInternet, ui->panelShopCoin,
-                              ui->panelShopMap, ui->panelShopPlayer, ui->panelUnlock}) {
+    for (const auto& panel : {ui->panelSetting, ui->panelRateUs, ui->panelInternet, ui->panelShopCoin, ui->panelShopMap,
+             ui->panelShopPlayer, ui->panelUnlock}) {
         if (panel && panel->ActiveInHierarchy()) {
             return true;
         }
@@ -163,8 +172,8 @@ void PaneHome::ShowPowerPrice(int level)
         txtCoinPower->text = kMaxText;
         return;
     }
-    const auto price = dataCoinPower != nullptr ? UpgradeTableEntry(dataCoinPower->entitys, level, "DataCoinPower")
-                                                : std::nullopt;
+    const auto price
+        = dataCoinPower != nullptr ? UpgradeTableEntry(dataCoinPower->entitys, level, "DataCoinPower") : std::nullopt;
     txtCoinPower->text = price ? std::to_string(*price) : std::string("-");
 }
 
@@ -176,8 +185,8 @@ void PaneHome::ShowMoneyPrice(int level)
     if (!txtCoinMoney) {
         return;
     }
-    const auto price = dataCoinMoney != nullptr ? UpgradeTableEntry(dataCoinMoney->entitys, level, "DataCoinMoney")
-                                                : std::nullopt;
+    const auto price
+        = dataCoinMoney != nullptr ? UpgradeTableEntry(dataCoinMoney->entitys, level, "DataCoinMoney") : std::nullopt;
     txtCoinMoney->text = price ? std::to_string(*price) : std::string("-");
 }
 
@@ -264,8 +273,8 @@ void PaneHome::BtnUpdateCoin()
     ScreenSupport::Click();
     engine::Debug::Log("Update coin");
     const int level = ClampUpgradeLevel(GameData::CoinMoneyData(), "CoinMoneyData");
-    const auto price =
-        dataCoinMoney != nullptr ? UpgradeTableEntry(dataCoinMoney->entitys, level, "DataCoinMoney") : std::nullopt;
+    const auto price
+        = dataCoinMoney != nullptr ? UpgradeTableEntry(dataCoinMoney->entitys, level, "DataCoinMoney") : std::nullopt;
     if (!price) {
         return;
     }

@@ -25,18 +25,18 @@ class PaneHome : public engine::Component {
     TD_COMPONENT(PaneHome)
 public:
     std::vector<engine::Ref<engine::GameObject>> objOff; ///< hidden while the push button is held
-    engine::Ref<engine::Text> txtCoinPower;              ///< price of the next power level, or "MAX"
-    engine::Ref<engine::Text> txtCoinMoney;              ///< price of the next income level
+    engine::Ref<engine::Text> txtCoinPower; ///< price of the next power level, or "MAX"
+    engine::Ref<engine::Text> txtCoinMoney; ///< price of the next income level
     DataCoinPower* dataCoinPower = nullptr;
     DataCoinMoney* dataCoinMoney = nullptr;
     DataForce* dataForce = nullptr;
-    engine::Ref<engine::GameObject> effectPower;         ///< celebration of a power purchase
-    engine::Ref<engine::GameObject> effectPrize;         ///< celebration of an income purchase
-    engine::Ref<engine::Animation> animPush;             ///< plays the meter clip "Rotation"
-    engine::Ref<engine::GameObject> Push;                ///< the power meter
-    engine::Ref<engine::Text> txtLevelPower;             ///< the power level bought so far ("Lv 3")
-    engine::Ref<engine::Text> txtLevelMoney;             ///< the income level bought so far
-    engine::Ref<engine::Text> txtNextMap;                ///< the map the next push plays ("NEXT: MAP 2")
+    engine::Ref<engine::GameObject> effectPower; ///< celebration of a power purchase
+    engine::Ref<engine::GameObject> effectPrize; ///< celebration of an income purchase
+    engine::Ref<engine::Animation> animPush; ///< plays the meter clip "Rotation"
+    engine::Ref<engine::GameObject> Push; ///< the power meter
+    engine::Ref<engine::Text> txtLevelPower; ///< the power level bought so far ("Lv 3")
+    engine::Ref<engine::Text> txtLevelMoney; ///< the income level bought so far
+    engine::Ref<engine::Text> txtNextMap; ///< the map the next push plays ("NEXT: MAP 2")
 
     /// Text of the power price at the top level: there is no level left to buy.
     static constexpr const char* kMaxText = "MAX";

@@ -51,7 +51,10 @@ std::optional<int> PaneWin::Multiplier(float needle)
     return std::nullopt;
 }
 
-float PaneWin::NextBarTarget(float previous) { return previous < 1.0f ? previous + 0.1f : 0.0f; }
+float PaneWin::NextBarTarget(float previous)
+{
+    return previous < 1.0f ? previous + 0.1f : 0.0f;
+}
 
 int PaneWin::NextMap(int highestQuiz)
 {
@@ -82,8 +85,8 @@ void PaneWin::OnEnable()
         enought->SetActive(false);
     }
     if (const GameManager* game = ScreenSupport::Game()) {
-        const std::pair<engine::Ref<engine::Text>*, int> tallies[] = {
-            {&txtHead, game->aHead}, {&txtBody, game->aBody}, {&txtHand, game->aHand}, {&txtLeg, game->aLeg}};
+        const std::pair<engine::Ref<engine::Text>*, int> tallies[]
+            = {{&txtHead, game->aHead}, {&txtBody, game->aBody}, {&txtHand, game->aHand}, {&txtLeg, game->aLeg}};
         for (const auto& [label, count] : tallies) {
             if (*label) {
                 (*label)->text = std::to_string(count);
@@ -107,7 +110,8 @@ void PaneWin::Init()
     if (sliderCoin) {
         sliderCoin->SetValue(0.0f);
         // A needle stopped by the last Collect swings again; one the scene keeps still stays still.
-        if (engine::Animation* needle = sliderCoin->GetComponent<engine::Animation>(); needle != nullptr && m_needleFrozen) {
+        if (engine::Animation* needle = sliderCoin->GetComponent<engine::Animation>();
+            needle != nullptr && m_needleFrozen) {
             needle->SetEnabled(true);
         }
     }
@@ -206,7 +210,8 @@ void PaneWin::FreezeOffer()
         return;
     }
     // Disabling the player keeps the pose it last sampled: the needle stays where it was seen.
-    if (engine::Animation* needle = sliderCoin->GetComponent<engine::Animation>(); needle != nullptr && needle->Enabled()) {
+    if (engine::Animation* needle = sliderCoin->GetComponent<engine::Animation>();
+        needle != nullptr && needle->Enabled()) {
         needle->SetEnabled(false);
         m_needleFrozen = true;
     }

@@ -19,18 +19,18 @@ class Text;
 class PaneWin : public engine::Component {
     TD_COMPONENT(PaneWin)
 public:
-    engine::Ref<engine::Image> fillMask;    ///< the progress bar, fill 0..1
+    engine::Ref<engine::Image> fillMask; ///< the progress bar, fill 0..1
     engine::Ref<engine::Slider> sliderMask; ///< mirrors the progress bar
     engine::Ref<engine::Slider> sliderCoin; ///< the multiplier needle, 0..1, moved by its animation
-    engine::Ref<engine::Text> txtEnought;   ///< caption of the decline control
-    engine::Ref<engine::Text> txtCoin;      ///< the coins on offer
+    engine::Ref<engine::Text> txtEnought; ///< caption of the decline control
+    engine::Ref<engine::Text> txtCoin; ///< the coins on offer
     engine::Ref<engine::GameObject> enought; ///< holds the decline control
     engine::Ref<engine::Text> txtHead;
     engine::Ref<engine::Text> txtBody;
     engine::Ref<engine::Text> txtHand;
     engine::Ref<engine::Text> txtLeg;
-    int value = 0;            ///< coins on offer: the level's tally times the needle's multiplier
-    float timer = 0.0f;       ///< seconds since the screen opened
+    int value = 0; ///< coins on offer: the level's tally times the needle's multiplier
+    float timer = 0.0f; ///< seconds since the screen opened
     float displayValue = 0.0f; ///< bar level shown now
 
     static constexpr const char* kPlacement = "Reward_Collect_Coin_Win";

@@ -91,8 +91,8 @@ void Hook(MainSceneParts& scene, const PanelEntry& entry, engine::GameObject& ro
     engine::GameObject* found = FindDescendant(root, label);
     engine::Text* text = found != nullptr ? found->GetComponent<engine::Text>() : nullptr;
     if (text == nullptr) {
-        engine::Debug::LogError("main scene: " + std::string(entry.name) + " has no label " + label +
-                                "; its coin balance is not shown");
+        engine::Debug::LogError(
+            "main scene: " + std::string(entry.name) + " has no label " + label + "; its coin balance is not shown");
         return;
     }
     if (GameManager* game = ScreenWiring::GameManagerOf(scene, entry.name)) {
@@ -102,7 +102,10 @@ void Hook(MainSceneParts& scene, const PanelEntry& entry, engine::GameObject& ro
 
 } // namespace
 
-std::span<const std::string_view> PanelNames() { return kNames; }
+std::span<const std::string_view> PanelNames()
+{
+    return kNames;
+}
 
 engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_view name)
 {
@@ -123,7 +126,8 @@ engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_vi
         for (const std::string& line : errors) {
             engine::Debug::LogError(line);
         }
-        engine::Debug::LogError("main scene: " + source->File() + " has errors; " + std::string(name) + " is not built");
+        engine::Debug::LogError(
+            "main scene: " + source->File() + " has errors; " + std::string(name) + " is not built");
         return nullptr;
     }
     engine::GameObject* panel = engine::Engine::Current().Adopt(std::move(root), &scene.canvas.transform());

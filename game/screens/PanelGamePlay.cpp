@@ -22,7 +22,10 @@ void PanelGamePlay::Fields(engine::FieldVisitor& visitor)
     visitor.Field("cameraMini", cameraMini);
 }
 
-std::string PanelGamePlay::MapCaption(int highestQuiz) { return "MAP " + std::to_string(UtilGame::SaturatingAdd(highestQuiz, 1)); }
+std::string PanelGamePlay::MapCaption(int highestQuiz)
+{
+    return "MAP " + std::to_string(UtilGame::SaturatingAdd(highestQuiz, 1));
+}
 
 void PanelGamePlay::SetHintAnimations(bool enabled)
 {

@@ -19,12 +19,12 @@ class CameraFollow;
 class PanelGamePlay : public engine::Component {
     TD_COMPONENT(PanelGamePlay)
 public:
-    engine::Ref<engine::Text> txtMap;         ///< "MAP 1" to "MAP 7"
-    engine::Ref<engine::GameObject> bot;      ///< HUD group shown with the HUD, hidden with it
+    engine::Ref<engine::Text> txtMap; ///< "MAP 1" to "MAP 7"
+    engine::Ref<engine::GameObject> bot; ///< HUD group shown with the HUD, hidden with it
     engine::Ref<engine::GameObject> tapToMove; ///< the first-time hint
-    engine::Ref<engine::Animator> anim1;      ///< animate the hint while it is up
+    engine::Ref<engine::Animator> anim1; ///< animate the hint while it is up
     engine::Ref<engine::Animator> anim2;
-    engine::Ref<CameraFollow> cameraMini;     ///< drives the picture-in-picture view
+    engine::Ref<CameraFollow> cameraMini; ///< drives the picture-in-picture view
 
     /// Seconds the first-time hint stays up.
     static constexpr float kHintSeconds = 3.0f;

@@ -21,27 +21,26 @@ namespace {
 
 /// A looping clip on the hint: each of `properties` goes from `low` to `high` and back in
 /// `seconds`.
-std::shared_ptr<engine::AnimationClip> Pulse(std::string name, std::initializer_list<engine::AnimatedProperty> properties,
-                                             float low, float high, float seconds)
+std::shared_ptr<engine::AnimationClip> Pulse(
+    std::string name, std::initializer_list<engine::AnimatedProperty> properties, float low, float high, float seconds)
 {
     auto clip = engine::AnimationClip::Create(std::move(name), seconds, engine::WrapMode::Loop);
     for (const engine::AnimatedProperty property : properties) {
         clip->AddCurve("", property,
-                       engine::AnimationCurve({{0.0f, low}, {seconds * 0.5f, high}, {seconds, low}},
-                                              engine::CurveInterpolation::Smooth));
+            engine::AnimationCurve(
+                {{0.0f, low}, {seconds * 0.5f, high}, {seconds, low}}, engine::CurveInterpolation::Smooth));
     }
     return clip;
 }
 
 /// The object at `path` under `root` with component T, or nullptr after an error line naming it.
-template <class T>
-T* Part(engine::GameObject& root, std::string_view path)
+template <class T> T* Part(engine::GameObject& root, std::string_view path)
 {
     engine::Transform* found = root.transform().Find(path);
     T* part = found != nullptr ? found->gameObject().GetComponent<T>() : nullptr;
     if (part == nullptr) {
-        engine::Debug::LogError("main scene: " + root.Name() + " has no " + std::string(path) + " with a " + T::kTypeName +
-                                "; that part of it is left out");
+        engine::Debug::LogError("main scene: " + root.Name() + " has no " + std::string(path) + " with a "
+            + T::kTypeName + "; that part of it is left out");
     }
     return part;
 }
@@ -89,7 +88,8 @@ void FinishPanelGamePlay(MainSceneParts& scene, engine::GameObject& root)
     }
     // The hint's clips are curves made here (no clip asset needed for a pulse).
     if (auto* pulse = Part<engine::Animator>(root, "tapToMove/Words")) {
-        pulse->AddState(Pulse("Pulse", {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY}, 1.0f, 1.1f, 0.8f));
+        pulse->AddState(Pulse(
+            "Pulse", {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY}, 1.0f, 1.1f, 0.8f));
     }
     if (auto* bob = Part<engine::Animator>(root, "tapToMove/Hand")) {
         bob->AddState(Pulse("Bob", {engine::AnimatedProperty::AnchoredPositionY}, 10.0f, 50.0f, 0.8f));

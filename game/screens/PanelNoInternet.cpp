@@ -11,7 +11,10 @@ void PanelNoInternet::Btn_Okey()
     SettinWifi();
 }
 
-void PanelNoInternet::SettinWifi() { DeviceServices::OpenWifiSettings(); }
+void PanelNoInternet::SettinWifi()
+{
+    DeviceServices::OpenWifiSettings();
+}
 
 void PanelNoInternet::BtnExit()
 {
@@ -25,6 +28,12 @@ void PanelNoInternet::BtnExit()
     SettinWifi();
 }
 
-bool PanelNoInternet::setWifiEnabled(bool enabled) { return DeviceServices::SetWifiEnabled(enabled); }
+bool PanelNoInternet::setWifiEnabled(bool enabled)
+{
+    return DeviceServices::SetWifiEnabled(enabled);
+}
 
-bool PanelNoInternet::isWifiEnabled() { return DeviceServices::IsWifiEnabled(); }
+bool PanelNoInternet::isWifiEnabled()
+{
+    return DeviceServices::IsWifiEnabled();
+}

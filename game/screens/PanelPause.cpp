@@ -7,7 +7,9 @@
 #include "game/screens/ScreenSupport.h"
 #include "game/shell/UIController.h"
 
-void PanelPause::Fields(engine::FieldVisitor& /*visitor*/) {}
+void PanelPause::Fields(engine::FieldVisitor& /*visitor*/)
+{
+}
 
 void PanelPause::OnEnable()
 {
@@ -23,7 +25,10 @@ void PanelPause::LateUpdate()
     }
 }
 
-void PanelPause::OnDisable() { engine::Time::SetTimeScale(m_resumeScale); }
+void PanelPause::OnDisable()
+{
+    engine::Time::SetTimeScale(m_resumeScale);
+}
 
 void PanelPause::BtnResume()
 {

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "game/screens/ScreenSupport.h"
 
-void PanelQuit::Fields(engine::FieldVisitor& /*visitor*/) {}
+void PanelQuit::Fields(engine::FieldVisitor& /*visitor*/)
+{
+}
 
 void PanelQuit::BtnQuitYes()
 {

@@ -9,9 +9,18 @@
 namespace {
 
 // ASCII only, whatever the locale says.
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsHostCharacter(char c) { return IsLetterOrDigit(c) || c == '-' || c == '.'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsLetterOrDigit(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsHostCharacter(char c)
+{
+    return IsLetterOrDigit(c) || c == '-' || c == '.';
+}
 
 bool IsPlainHost(std::string_view host)
 {
@@ -53,8 +62,8 @@ void PanelRate::DirectlyOpen()
     const std::string host = DeviceServices::StoreHost();
     const std::optional<std::string> url = StorePageUrl(host, engine::Application::Identifier());
     if (!url) {
-        engine::Debug::LogError("rating: the store host \"" + host +
-                                "\" is not a host name; set services.store.host in settings.json");
+        engine::Debug::LogError(
+            "rating: the store host \"" + host + "\" is not a host name; set services.store.host in settings.json");
         return;
     }
     engine::Application::OpenURL(*url);

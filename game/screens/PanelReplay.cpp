@@ -28,8 +28,8 @@ namespace {
 engine::Ref<PanelReplay> g_current;
 
 constexpr std::array<const char*, PanelReplay::kSpeeds.size()> kSpeedLabels{"1x", "1/2x", "1/4x", "1/8x"};
-constexpr std::array<engine::Color, PanelReplay::kZoneGroups> kZoneColours{LoopLook::kRed, LoopLook::kOrange, LoopLook::kGold,
-                                                                            LoopLook::kBlue};
+constexpr std::array<engine::Color, PanelReplay::kZoneGroups> kZoneColours{
+    LoopLook::kRed, LoopLook::kOrange, LoopLook::kGold, LoopLook::kBlue};
 constexpr float kZoomStep = 0.85f; ///< the view's size per notch of the wheel, zooming in
 constexpr float kZoomRange = 4.0f; ///< the free view zooms from a quarter to four times the follow view
 constexpr int kMaxPictureHeight = 1280; ///< pixels: a taller window shows the picture scaled up
@@ -47,7 +47,8 @@ std::pair<int, int> PictureSize()
 {
     int width = 540;
     int height = 960;
-    if (engine::RenderSystem* render = engine::RenderSystem::Current(); render != nullptr && render->GetRenderer() != nullptr) {
+    if (engine::RenderSystem* render = engine::RenderSystem::Current();
+        render != nullptr && render->GetRenderer() != nullptr) {
         const engine::Rect area = render->GetRenderer()->GameArea().ViewportPixels();
         if (area.width >= 16.0f && area.height >= 16.0f) {
             width = static_cast<int>(std::lround(area.width));
@@ -84,7 +85,10 @@ PanelReplay* PanelReplay::Current()
     return g_current.Get();
 }
 
-void PanelReplay::Awake() { g_current = this; }
+void PanelReplay::Awake()
+{
+    g_current = this;
+}
 
 void PanelReplay::OnDestroy()
 {
@@ -210,8 +214,8 @@ void PanelReplay::LateUpdate()
         return;
     }
     const auto [width, height] = PictureSize();
-    if (m_world->Renderer() != nullptr &&
-        (m_world->Renderer()->OutputWidth() != width || m_world->Renderer()->OutputHeight() != height)) {
+    if (m_world->Renderer() != nullptr
+        && (m_world->Renderer()->OutputWidth() != width || m_world->Renderer()->OutputHeight() != height)) {
         m_dirty = m_world->Resize(width, height) || m_dirty;
     }
     if (!m_dirty) {
@@ -317,7 +321,8 @@ void PanelReplay::Zoom(float notches)
     if (m_followSize <= 0.0f) {
         return;
     }
-    m_view.size = std::clamp(m_view.size * std::pow(kZoomStep, notches), m_followSize / kZoomRange, m_followSize * kZoomRange);
+    m_view.size
+        = std::clamp(m_view.size * std::pow(kZoomStep, notches), m_followSize / kZoomRange, m_followSize * kZoomRange);
     m_dirty = true;
     ShowState();
 }
@@ -339,8 +344,8 @@ void PanelReplay::BuildMarkers()
         layout.anchorMin = {at, 0.0f};
         layout.anchorMax = {at, 1.0f};
         layout.size = {10.0f, 0.0f};
-        engine::Image* marker = engine::UiFactory::CreateImage(*markers, "marker[" + std::to_string(i) + "]", "rounded", layout,
-                                                               kZoneColours[static_cast<std::size_t>(ZoneGroup(impact.zone))]);
+        engine::Image* marker = engine::UiFactory::CreateImage(*markers, "marker[" + std::to_string(i) + "]", "rounded",
+            layout, kZoneColours[static_cast<std::size_t>(ZoneGroup(impact.zone))]);
         marker->raycastTarget = false;
     }
 }
@@ -363,14 +368,18 @@ void PanelReplay::ShowState()
         return;
     }
     if (txtTime) {
-        txtTime->text = Seconds(m_world->SecondsAt(m_world->Position())) + " / " + Seconds(m_world->SecondsAt(m_world->Frames())) + " s";
+        txtTime->text = Seconds(m_world->SecondsAt(m_world->Position())) + " / "
+            + Seconds(m_world->SecondsAt(m_world->Frames())) + " s";
     }
     if (scrub) {
         scrub->SetValueWithoutNotify(static_cast<float>(m_world->Position()));
     }
 }
 
-void ReplayViewDrag::Fields(engine::FieldVisitor& visitor) { visitor.Field("panel", panel); }
+void ReplayViewDrag::Fields(engine::FieldVisitor& visitor)
+{
+    visitor.Field("panel", panel);
+}
 
 void ReplayViewDrag::OnDrag(const engine::PointerEvent& event)
 {

@@ -31,14 +31,14 @@ struct Replay;
 class PanelReplay : public engine::Component {
     TD_COMPONENT(PanelReplay)
 public:
-    engine::Ref<engine::RawImage> view;       ///< the replay's picture, "ReplayView"
-    engine::Ref<engine::Slider> scrub;        ///< "ReplayScrub": the frame shown, 0 .. frames
-    engine::Ref<engine::GameObject> markers;  ///< "ReplayMarkers": a child per hard impact
-    engine::Ref<engine::Text> txtPlay;        ///< the play button's caption (PLAY / PAUSE)
-    engine::Ref<engine::Image> iconPlay;      ///< the play button's icon (play / pause)
-    engine::Ref<engine::Text> txtSpeed;       ///< "1x", "1/2x", "1/4x", "1/8x"
-    engine::Ref<engine::Text> txtCamera;      ///< "FOLLOW" / "FREE"
-    engine::Ref<engine::Text> txtTime;        ///< seconds shown / seconds in all
+    engine::Ref<engine::RawImage> view; ///< the replay's picture, "ReplayView"
+    engine::Ref<engine::Slider> scrub; ///< "ReplayScrub": the frame shown, 0 .. frames
+    engine::Ref<engine::GameObject> markers; ///< "ReplayMarkers": a child per hard impact
+    engine::Ref<engine::Text> txtPlay; ///< the play button's caption (PLAY / PAUSE)
+    engine::Ref<engine::Image> iconPlay; ///< the play button's icon (play / pause)
+    engine::Ref<engine::Text> txtSpeed; ///< "1x", "1/2x", "1/4x", "1/8x"
+    engine::Ref<engine::Text> txtCamera; ///< "FOLLOW" / "FREE"
+    engine::Ref<engine::Text> txtTime; ///< seconds shown / seconds in all
 
     /// Playback speeds, in the order the speed button steps through them.
     static constexpr std::array<float, 4> kSpeeds{1.0f, 0.5f, 0.25f, 0.125f};
@@ -102,10 +102,10 @@ private:
     std::vector<ReplayImpact> m_impacts;
     ReplayView m_view;
     float m_followSize = 0.0f; ///< the follow camera's size as the free one began: the zoom's middle
-    double m_owed = 0.0;       ///< recording seconds played but not yet stepped
+    double m_owed = 0.0; ///< recording seconds played but not yet stepped
     int m_speedIndex = 0;
     bool m_playing = false;
-    bool m_dirty = true;       ///< the picture no longer shows the state (or the view)
+    bool m_dirty = true; ///< the picture no longer shows the state (or the view)
     float m_resumeScale = 1.0f;
 };
 
@@ -117,9 +117,9 @@ public:
 
     void Fields(engine::FieldVisitor& visitor) override;
     bool IsInteractable() const override { return IsActiveAndEnabled(); }
-    void OnPointerDown(const engine::PointerEvent& /*event*/) override {}
-    void OnPointerUp(const engine::PointerEvent& /*event*/) override {}
-    void OnPointerClick(const engine::PointerEvent& /*event*/) override {}
+    void OnPointerDown(const engine::PointerEvent& /*event*/) override { }
+    void OnPointerUp(const engine::PointerEvent& /*event*/) override { }
+    void OnPointerClick(const engine::PointerEvent& /*event*/) override { }
     void OnDrag(const engine::PointerEvent& event) override;
     bool TakesDrags() const override { return true; }
 };

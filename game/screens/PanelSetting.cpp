@@ -1,8 +1,8 @@
 #include "game/screens/PanelSetting.h"
 
+#include "game/screens/PaneHome.h"
 #include "game/screens/ProgressionSupport.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/PaneHome.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameData.h"
@@ -26,7 +26,10 @@ void PanelSetting::Fields(engine::FieldVisitor& visitor)
     visitor.Field("textOn", textOn);
 }
 
-void PanelSetting::OnEnable() { InitSetting(); }
+void PanelSetting::OnEnable()
+{
+    InitSetting();
+}
 
 void PanelSetting::InitSetting()
 {
@@ -160,7 +163,8 @@ void PanelSetting::ApplyMeterSpeed()
 {
     // The settings open over the home screen, whose meter keeps swinging under them.
     if (UIController* ui = ScreenSupport::Hub(); ui != nullptr && ui->panelHome) {
-        if (auto* home = ui->panelHome->GetComponent<PaneHome>(); home != nullptr && ui->panelHome->ActiveInHierarchy()) {
+        if (auto* home = ui->panelHome->GetComponent<PaneHome>();
+            home != nullptr && ui->panelHome->ActiveInHierarchy()) {
             home->ApplyMeterSpeed();
         }
     }

@@ -8,7 +8,10 @@
 
 #include <string>
 
-void PanelShopCoin::OnEnable() { ProgressionSupport::HideBanner(); }
+void PanelShopCoin::OnEnable()
+{
+    ProgressionSupport::HideBanner();
+}
 
 void PanelShopCoin::Bag_RewardCoin()
 {

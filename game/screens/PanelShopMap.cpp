@@ -8,35 +8,41 @@
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
 
-const std::array<PanelShopMap::ObjectField, PanelShopMap::kMaps> PanelShopMap::kBuyControls{
-    &PanelShopMap::btnBuyMap1, &PanelShopMap::btnBuyMap2, &PanelShopMap::btnBuyMap3, &PanelShopMap::btnBuyMap4,
-    &PanelShopMap::btnBuyMap5, &PanelShopMap::btnBuyMap6, &PanelShopMap::btnBuyMap7};
+const std::array<PanelShopMap::ObjectField, PanelShopMap::kMaps> PanelShopMap::kBuyControls{&PanelShopMap::btnBuyMap1,
+    &PanelShopMap::btnBuyMap2, &PanelShopMap::btnBuyMap3, &PanelShopMap::btnBuyMap4, &PanelShopMap::btnBuyMap5,
+    &PanelShopMap::btnBuyMap6, &PanelShopMap::btnBuyMap7};
 const std::array<PanelShopMap::ObjectField, PanelShopMap::kMaps> PanelShopMap::kSelectControls{
     &PanelShopMap::btnFreeMap1, &PanelShopMap::btnFreeMap2, &PanelShopMap::btnFreeMap3, &PanelShopMap::btnFreeMap4,
     &PanelShopMap::btnFreeMap5, &PanelShopMap::btnFreeMap6, &PanelShopMap::btnFreeMap7};
-const std::array<PanelShopMap::ImageField, PanelShopMap::kMaps> PanelShopMap::kMarks{
-    &PanelShopMap::imgFreeMap1, &PanelShopMap::imgFreeMap2, &PanelShopMap::imgFreeMap3, &PanelShopMap::imgFreeMap4,
-    &PanelShopMap::imgFreeMap5, &PanelShopMap::imgFreeMap6, &PanelShopMap::imgFreeMap7};
-const std::array<PanelShopMap::TextField, 4> PanelShopMap::kProgressTexts{&PanelShopMap::txtVideo4, &PanelShopMap::txtVideo5,
-                                                                          &PanelShopMap::txtVideo6, &PanelShopMap::txtVideo7};
+const std::array<PanelShopMap::ImageField, PanelShopMap::kMaps> PanelShopMap::kMarks{&PanelShopMap::imgFreeMap1,
+    &PanelShopMap::imgFreeMap2, &PanelShopMap::imgFreeMap3, &PanelShopMap::imgFreeMap4, &PanelShopMap::imgFreeMap5,
+    &PanelShopMap::imgFreeMap6, &PanelShopMap::imgFreeMap7};
+const std::array<PanelShopMap::TextField, 4> PanelShopMap::kProgressTexts{
+    &PanelShopMap::txtVideo4, &PanelShopMap::txtVideo5, &PanelShopMap::txtVideo6, &PanelShopMap::txtVideo7};
 
 namespace {
 
-std::size_t Slot(int map) { return static_cast<std::size_t>(map - 1); }
+std::size_t Slot(int map)
+{
+    return static_cast<std::size_t>(map - 1);
+}
 
 /// Map 4 to 7's row of the unlock table.
-const VideoUnlock& UnlockOf(int map) { return VideoUnlocks::Maps()[static_cast<std::size_t>(map - 4)]; }
+const VideoUnlock& UnlockOf(int map)
+{
+    return VideoUnlocks::Maps()[static_cast<std::size_t>(map - 4)];
+}
 
 } // namespace
 
 void PanelShopMap::Fields(engine::FieldVisitor& visitor)
 {
-    static constexpr std::array kBuyNames{"btnBuyMap1", "btnBuyMap2", "btnBuyMap3", "btnBuyMap4",
-                                          "btnBuyMap5", "btnBuyMap6", "btnBuyMap7"};
-    static constexpr std::array kSelectNames{"btnFreeMap1", "btnFreeMap2", "btnFreeMap3", "btnFreeMap4",
-                                             "btnFreeMap5", "btnFreeMap6", "btnFreeMap7"};
-    static constexpr std::array kMarkNames{"imgFreeMap1", "imgFreeMap2", "imgFreeMap3", "imgFreeMap4",
-                                           "imgFreeMap5", "imgFreeMap6", "imgFreeMap7"};
+    static constexpr std::array kBuyNames{
+        "btnBuyMap1", "btnBuyMap2", "btnBuyMap3", "btnBuyMap4", "btnBuyMap5", "btnBuyMap6", "btnBuyMap7"};
+    static constexpr std::array kSelectNames{
+        "btnFreeMap1", "btnFreeMap2", "btnFreeMap3", "btnFreeMap4", "btnFreeMap5", "btnFreeMap6", "btnFreeMap7"};
+    static constexpr std::array kMarkNames{
+        "imgFreeMap1", "imgFreeMap2", "imgFreeMap3", "imgFreeMap4", "imgFreeMap5", "imgFreeMap6", "imgFreeMap7"};
     static constexpr std::array kProgressNames{"txtVideo4", "txtVideo5", "txtVideo6", "txtVideo7"};
     for (std::size_t i = 0; i < kBuyControls.size(); ++i) {
         visitor.Field(kBuyNames[i], this->*kBuyControls[i]);
@@ -92,13 +98,34 @@ void PanelShopMap::SelectMap(int map)
     OnOffFree();
 }
 
-void PanelShopMap::Select_Map1() { SelectMap(1); }
-void PanelShopMap::Select_Map2() { SelectMap(2); }
-void PanelShopMap::Select_Map3() { SelectMap(3); }
-void PanelShopMap::Select_Map4() { SelectMap(4); }
-void PanelShopMap::Select_Map5() { SelectMap(5); }
-void PanelShopMap::Select_Map6() { SelectMap(6); }
-void PanelShopMap::Select_Map7() { SelectMap(7); }
+void PanelShopMap::Select_Map1()
+{
+    SelectMap(1);
+}
+void PanelShopMap::Select_Map2()
+{
+    SelectMap(2);
+}
+void PanelShopMap::Select_Map3()
+{
+    SelectMap(3);
+}
+void PanelShopMap::Select_Map4()
+{
+    SelectMap(4);
+}
+void PanelShopMap::Select_Map5()
+{
+    SelectMap(5);
+}
+void PanelShopMap::Select_Map6()
+{
+    SelectMap(6);
+}
+void PanelShopMap::Select_Map7()
+{
+    SelectMap(7);
+}
 
 void PanelShopMap::OnOffFree()
 {
@@ -122,10 +149,22 @@ void PanelShopMap::BuyMap(int map)
     });
 }
 
-void PanelShopMap::Buy_Map4() { BuyMap(4); }
-void PanelShopMap::Buy_Map5() { BuyMap(5); }
-void PanelShopMap::Buy_Map6() { BuyMap(6); }
-void PanelShopMap::Buy_Map7() { BuyMap(7); }
+void PanelShopMap::Buy_Map4()
+{
+    BuyMap(4);
+}
+void PanelShopMap::Buy_Map5()
+{
+    BuyMap(5);
+}
+void PanelShopMap::Buy_Map6()
+{
+    BuyMap(6);
+}
+void PanelShopMap::Buy_Map7()
+{
+    BuyMap(7);
+}
 
 void PanelShopMap::CreditVideo(int map)
 {

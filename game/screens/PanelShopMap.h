@@ -28,8 +28,9 @@ public:
     engine::Ref<engine::GameObject> btnFreeMap1, btnFreeMap2, btnFreeMap3, btnFreeMap4, btnFreeMap5, btnFreeMap6,
         btnFreeMap7;
     // The mark on each select control: `freeOn` for the current map, `freeOff` for the others.
-    engine::Ref<engine::Image> imgFreeMap1, imgFreeMap2, imgFreeMap3, imgFreeMap4, imgFreeMap5, imgFreeMap6, imgFreeMap7;
-    std::string freeOn;  ///< sprite of the current map's mark
+    engine::Ref<engine::Image> imgFreeMap1, imgFreeMap2, imgFreeMap3, imgFreeMap4, imgFreeMap5, imgFreeMap6,
+        imgFreeMap7;
+    std::string freeOn; ///< sprite of the current map's mark
     std::string freeOff; ///< sprite of the other maps' marks
     // Progress of maps 4 to 7 ("0/2").
     engine::Ref<engine::Text> txtVideo4, txtVideo5, txtVideo6, txtVideo7;

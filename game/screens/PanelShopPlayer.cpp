@@ -11,19 +11,22 @@
 const std::array<PanelShopPlayer::SkinControls, PanelShopPlayer::kSkins> PanelShopPlayer::kControls{{
     {&PanelShopPlayer::btnBuyGym, &PanelShopPlayer::btnFreeGym, nullptr, [] { return GameData::Character_Gym(); }},
     {&PanelShopPlayer::btnBuyClown, &PanelShopPlayer::btnFreeClown, &PanelShopPlayer::txtVideoClown,
-     [] { return GameData::Character_Clown(); }},
+        [] { return GameData::Character_Clown(); }},
     {&PanelShopPlayer::btnBuySoccer, &PanelShopPlayer::btnFreeSoccer, &PanelShopPlayer::txtVideoSoccer,
-     [] { return GameData::Character_Soccer(); }},
+        [] { return GameData::Character_Soccer(); }},
     {&PanelShopPlayer::btnBuySuit, &PanelShopPlayer::btnFreeSuit, &PanelShopPlayer::txtVideoSuit,
-     [] { return GameData::Character_Suit(); }},
+        [] { return GameData::Character_Suit(); }},
     {&PanelShopPlayer::btnBuyNormal, &PanelShopPlayer::btnFreeNormal, &PanelShopPlayer::txtVideoNormal,
-     [] { return GameData::Character_Normal(); }},
+        [] { return GameData::Character_Normal(); }},
 }};
 
 namespace {
 
 /// The unlock row of the skin with `index` (1 to 4).
-const VideoUnlock& UnlockOf(int index) { return VideoUnlocks::Skins()[static_cast<std::size_t>(index - 1)]; }
+const VideoUnlock& UnlockOf(int index)
+{
+    return VideoUnlocks::Skins()[static_cast<std::size_t>(index - 1)];
+}
 
 // The order in which `Init` walks the skins: Soccer, Clown, Gym, Suit, Normal.
 constexpr std::array<int, PanelShopPlayer::kSkins> kInitOrder{2, 1, 0, 3, 4};
@@ -89,11 +92,26 @@ void PanelShopPlayer::SelectSkin(int index)
     OnOffFree();
 }
 
-void PanelShopPlayer::BtnCharacter_Gym() { SelectSkin(0); }
-void PanelShopPlayer::BtnCharacter_Clown() { SelectSkin(1); }
-void PanelShopPlayer::BtnCharacter_Soccer() { SelectSkin(2); }
-void PanelShopPlayer::BtnCharacter_Suit() { SelectSkin(3); }
-void PanelShopPlayer::BtnCharacter_Nomarl() { SelectSkin(4); }
+void PanelShopPlayer::BtnCharacter_Gym()
+{
+    SelectSkin(0);
+}
+void PanelShopPlayer::BtnCharacter_Clown()
+{
+    SelectSkin(1);
+}
+void PanelShopPlayer::BtnCharacter_Soccer()
+{
+    SelectSkin(2);
+}
+void PanelShopPlayer::BtnCharacter_Suit()
+{
+    SelectSkin(3);
+}
+void PanelShopPlayer::BtnCharacter_Nomarl()
+{
+    SelectSkin(4);
+}
 
 void PanelShopPlayer::OnOffFree()
 {
@@ -117,10 +135,22 @@ void PanelShopPlayer::BuySkin(int index)
     });
 }
 
-void PanelShopPlayer::BtnBuy_Clown() { BuySkin(1); }
-void PanelShopPlayer::BtnBuy_Soccer() { BuySkin(2); }
-void PanelShopPlayer::BtnBuy_Suit() { BuySkin(3); }
-void PanelShopPlayer::BtnBuy_Nomarl() { BuySkin(4); }
+void PanelShopPlayer::BtnBuy_Clown()
+{
+    BuySkin(1);
+}
+void PanelShopPlayer::BtnBuy_Soccer()
+{
+    BuySkin(2);
+}
+void PanelShopPlayer::BtnBuy_Suit()
+{
+    BuySkin(3);
+}
+void PanelShopPlayer::BtnBuy_Nomarl()
+{
+    BuySkin(4);
+}
 
 void PanelShopPlayer::CreditVideo(int index)
 {

@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::GameObject> btnBuySoccer, btnBuyClown, btnBuyGym, btnBuySuit, btnBuyNormal;
     // Each skin's select control, shown while the skin is owned.
     engine::Ref<engine::GameObject> btnFreeSoccer, btnFreeClown, btnFreeGym, btnFreeSuit, btnFreeNormal;
-    std::string freeOn;  ///< sprite of the selected skin's select control
+    std::string freeOn; ///< sprite of the selected skin's select control
     std::string freeOff; ///< sprite of the other select controls
     engine::Ref<engine::Text> txtVideoClown, txtVideoSoccer, txtVideoSuit, txtVideoNormal;
 
@@ -59,7 +59,7 @@ public:
         engine::Ref<engine::GameObject> PanelShopPlayer::*buy;
         engine::Ref<engine::GameObject> PanelShopPlayer::*select;
         engine::Ref<engine::Text> PanelShopPlayer::*progress; ///< nullptr for Gym
-        int (*owned)();                                       ///< the owned flag
+        int (*owned)(); ///< the owned flag
     };
     /// Gym, Clown, Soccer, Suit, Normal.
     static const std::array<SkinControls, kSkins> kControls;

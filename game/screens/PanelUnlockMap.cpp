@@ -7,15 +7,21 @@
 #include "game/shell/GameData.h"
 #include "game/shell/UIController.h"
 
-const std::array<PanelUnlockMap::ObjectField, 4> PanelUnlockMap::kItems{&PanelUnlockMap::item4, &PanelUnlockMap::item5,
-                                                                        &PanelUnlockMap::item6, &PanelUnlockMap::item7};
+const std::array<PanelUnlockMap::ObjectField, 4> PanelUnlockMap::kItems{
+    &PanelUnlockMap::item4, &PanelUnlockMap::item5, &PanelUnlockMap::item6, &PanelUnlockMap::item7};
 const std::array<PanelUnlockMap::TextField, 4> PanelUnlockMap::kProgressTexts{
     &PanelUnlockMap::txtVideo4, &PanelUnlockMap::txtVideo5, &PanelUnlockMap::txtVideo6, &PanelUnlockMap::txtVideo7};
 
 namespace {
 
-std::size_t Slot(int map) { return static_cast<std::size_t>(map - 4); }
-const VideoUnlock& UnlockOf(int map) { return VideoUnlocks::Maps()[Slot(map)]; }
+std::size_t Slot(int map)
+{
+    return static_cast<std::size_t>(map - 4);
+}
+const VideoUnlock& UnlockOf(int map)
+{
+    return VideoUnlocks::Maps()[Slot(map)];
+}
 
 void ClosePanel()
 {
@@ -66,10 +72,22 @@ void PanelUnlockMap::WatchVideo(int map)
     });
 }
 
-void PanelUnlockMap::BtnCoin() { WatchVideo(4); }
-void PanelUnlockMap::BtnCoin5() { WatchVideo(5); }
-void PanelUnlockMap::BtnCoin6() { WatchVideo(6); }
-void PanelUnlockMap::BtnCoin7() { WatchVideo(7); }
+void PanelUnlockMap::BtnCoin()
+{
+    WatchVideo(4);
+}
+void PanelUnlockMap::BtnCoin5()
+{
+    WatchVideo(5);
+}
+void PanelUnlockMap::BtnCoin6()
+{
+    WatchVideo(6);
+}
+void PanelUnlockMap::BtnCoin7()
+{
+    WatchVideo(7);
+}
 
 void PanelUnlockMap::CreditVideo(int map)
 {

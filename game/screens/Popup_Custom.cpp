@@ -39,7 +39,10 @@ void Popup_Custom::Fields(engine::FieldVisitor& visitor)
     visitor.Field("isStop", isStop);
 }
 
-void Popup_Custom::Awake() { X = kActivatedX; }
+void Popup_Custom::Awake()
+{
+    X = kActivatedX;
+}
 
 void Popup_Custom::Reset()
 {
@@ -153,8 +156,8 @@ void Popup_Custom::Show(int oldRankPosition, int newRankPosition, std::function<
 void Popup_Custom::SettlePlayer(int target, int newRankPosition)
 {
     if (target < 0 || target >= static_cast<int>(allLeaders.size())) {
-        engine::Debug::LogError("Popup_Custom: no row " + std::to_string(target) + " for the player among " +
-                                std::to_string(allLeaders.size()) + " rows");
+        engine::Debug::LogError("Popup_Custom: no row " + std::to_string(target) + " for the player among "
+            + std::to_string(allLeaders.size()) + " rows");
         return;
     }
     Item_Custom* row = allLeaders[static_cast<std::size_t>(target)].Get();
@@ -180,7 +183,8 @@ void Popup_Custom::ScrollRank(bool isUp, std::function<void()> onComplete)
         std::move(onComplete));
 }
 
-void Popup_Custom::ResizePopup(engine::Vector2 start, engine::Vector2 target, float duration, std::function<void()> onComplete)
+void Popup_Custom::ResizePopup(
+    engine::Vector2 start, engine::Vector2 target, float duration, std::function<void()> onComplete)
 {
     const engine::Ref<engine::GameObject> card = popup;
     engine::Tween::Float(

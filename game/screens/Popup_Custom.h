@@ -28,15 +28,15 @@ public:
     static constexpr int kActivatedX = 400; ///< `X` of a pop-up once it has been activated
 
     LeaderBoardData_Custom* data = nullptr;
-    engine::Ref<Counter_Custom> playerRankCounter;       ///< counts from the old to the new rank
-    engine::Ref<Item_Custom> playerItem;                 ///< the floating row of the player
+    engine::Ref<Counter_Custom> playerRankCounter; ///< counts from the old to the new rank
+    engine::Ref<Item_Custom> playerItem; ///< the floating row of the player
     engine::Ref<engine::GameObject> playerItemContainer; ///< holds the floating row
-    std::vector<engine::Ref<Item_Custom>> allLeaders;    ///< the rows, top to bottom (at least 3)
-    engine::Ref<engine::GameObject> popup;               ///< the card whose scale grows and shrinks
-    engine::Ref<engine::ScrollRect> scrollView;          ///< vertical position 0 (bottom) to 1 (top)
-    engine::Ref<engine::RectTransform> contentRect;      ///< the list's content
-    int valuePlayer = 0;  ///< the player's bone count; also the threshold of `GetRankPlayer`
-    int X = 0;            ///< base of the rows' bone counts; +10 on every `GetRankPlayer`
+    std::vector<engine::Ref<Item_Custom>> allLeaders; ///< the rows, top to bottom (at least 3)
+    engine::Ref<engine::GameObject> popup; ///< the card whose scale grows and shrinks
+    engine::Ref<engine::ScrollRect> scrollView; ///< vertical position 0 (bottom) to 1 (top)
+    engine::Ref<engine::RectTransform> contentRect; ///< the list's content
+    int valuePlayer = 0; ///< the player's bone count; also the threshold of `GetRankPlayer`
+    int X = 0; ///< base of the rows' bone counts; +10 on every `GetRankPlayer`
     bool isStop = false;
 
     void Fields(engine::FieldVisitor& visitor) override;

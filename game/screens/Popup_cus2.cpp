@@ -77,7 +77,8 @@ void Popup_cus2::show(std::function<void()> onComplete)
     // player's own row is the floating one; every row of the list is another player's.
     for (auto& item : items) {
         if (item) {
-            item->SetUp_Enemy(UtilGame::SaturatingAdd(valueRank, y2 - 3), UtilGame::SaturatingSubtract(valuePlayer, y2 - 3));
+            item->SetUp_Enemy(
+                UtilGame::SaturatingAdd(valueRank, y2 - 3), UtilGame::SaturatingSubtract(valuePlayer, y2 - 3));
         }
         ++y2;
     }

@@ -24,8 +24,8 @@ constexpr const char* kRowTemplate = "panels/RankPopupRow";
 constexpr float kRowWidth = 800.0f;
 constexpr float kRowHeight = 130.0f;
 constexpr float kRowPitch = 140.0f;
-constexpr float kListTopMargin = 5.0f;  ///< above the first row
-constexpr float kListMargins = 10.0f;   ///< the content's height beyond the rows' pitches
+constexpr float kListTopMargin = 5.0f; ///< above the first row
+constexpr float kListMargins = 10.0f; ///< the content's height beyond the rows' pitches
 
 /// A detached, asleep copy of template `asset`; nullptr, after one error line per problem, when it
 /// does not load or build.
@@ -33,7 +33,8 @@ std::unique_ptr<engine::GameObject> BuildFrom(const char* asset)
 {
     auto* source = engine::AssetDatabase::Instance().Load<engine::Template>(asset);
     if (source == nullptr) {
-        engine::Debug::LogError(std::string("rank pop-up: the template ") + asset + " does not load; no pop-up is built");
+        engine::Debug::LogError(
+            std::string("rank pop-up: the template ") + asset + " does not load; no pop-up is built");
         return nullptr;
     }
     std::vector<std::string> errors;
@@ -58,8 +59,8 @@ Popup_Custom* BuildRankPopup(engine::UiParent parent, LeaderBoardData_Custom* da
     }
     auto* popup = root->GetComponent<Popup_Custom>();
     if (popup == nullptr || !popup->contentRect) {
-        engine::Debug::LogError(std::string("rank pop-up: the template ") + kPopupTemplate +
-                                " has no Popup_Custom with a contentRect; no pop-up is built");
+        engine::Debug::LogError(std::string("rank pop-up: the template ") + kPopupTemplate
+            + " has no Popup_Custom with a contentRect; no pop-up is built");
         return nullptr;
     }
     popup->data = data;
@@ -71,8 +72,8 @@ Popup_Custom* BuildRankPopup(engine::UiParent parent, LeaderBoardData_Custom* da
         auto* item = row ? row->GetComponent<Item_Custom>() : nullptr;
         auto* rect = row ? row->GetComponent<engine::RectTransform>() : nullptr;
         if (item == nullptr || rect == nullptr) {
-            engine::Debug::LogError(std::string("rank pop-up: the template ") + kRowTemplate +
-                                    " makes no row (an Item_Custom with a RectTransform); no pop-up is built");
+            engine::Debug::LogError(std::string("rank pop-up: the template ") + kRowTemplate
+                + " makes no row (an Item_Custom with a RectTransform); no pop-up is built");
             return nullptr;
         }
         row->SetName("allLeaders[" + std::to_string(k) + "]");

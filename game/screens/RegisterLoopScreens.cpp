@@ -5,15 +5,15 @@
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
 #include "game/screens/Item_Cus2.h"
+#include "game/screens/KeyRouter.h"
 #include "game/screens/MultiplierBar.h"
 #include "game/screens/PaneHome.h"
 #include "game/screens/PaneLeaderBoard.h"
 #include "game/screens/PaneWin.h"
-#include "game/screens/KeyRouter.h"
 #include "game/screens/PanelGamePlay.h"
 #include "game/screens/PanelPause.h"
-#include "game/screens/PanelReplay.h"
 #include "game/screens/PanelQuit.h"
+#include "game/screens/PanelReplay.h"
 #include "game/screens/Popup_cus2.h"
 
 void RegisterLoopScreensComponents()
@@ -36,24 +36,19 @@ void RegisterLoopScreensComponents()
 
     // The handlers the panels' buttons name in assets/panels/*.json.
     using engine::HandlerRegistry;
-    HandlerRegistry::Register<PaneHome>({{"BtnSetting", &PaneHome::BtnSetting},
-                                         {"BtnShopCoin", &PaneHome::BtnShopCoin},
-                                         {"BtnShopMap", &PaneHome::BtnShopMap},
-                                         {"BtnShopSkins", &PaneHome::BtnShopSkins},
-                                         {"BtnUpdatePower", &PaneHome::BtnUpdatePower},
-                                         {"BtnUpdateCoin", &PaneHome::BtnUpdateCoin},
-                                         {"BtnPushDown", &PaneHome::BtnPushDown},
-                                         {"BtnPushUp", &PaneHome::BtnPushUp}});
+    HandlerRegistry::Register<PaneHome>({{"BtnSetting", &PaneHome::BtnSetting}, {"BtnShopCoin", &PaneHome::BtnShopCoin},
+        {"BtnShopMap", &PaneHome::BtnShopMap}, {"BtnShopSkins", &PaneHome::BtnShopSkins},
+        {"BtnUpdatePower", &PaneHome::BtnUpdatePower}, {"BtnUpdateCoin", &PaneHome::BtnUpdateCoin},
+        {"BtnPushDown", &PaneHome::BtnPushDown}, {"BtnPushUp", &PaneHome::BtnPushUp}});
     HandlerRegistry::Register<PanelGamePlay>({{"BtnSkip", &PanelGamePlay::BtnSkip}});
     HandlerRegistry::Register<PaneWin>(
         {{"BtnCollect", &PaneWin::BtnCollect}, {"BtnNext", &PaneWin::BtnNext}, {"BtnReplay", &PaneWin::BtnReplay}});
-    HandlerRegistry::Register<PanelReplay>({{"BtnReplayPlay", &PanelReplay::BtnReplayPlay},
-                                            {"BtnReplayClose", &PanelReplay::BtnReplayClose},
-                                            {"BtnReplaySpeed", &PanelReplay::BtnReplaySpeed},
-                                            {"BtnReplayCamera", &PanelReplay::BtnReplayCamera}});
+    HandlerRegistry::Register<PanelReplay>(
+        {{"BtnReplayPlay", &PanelReplay::BtnReplayPlay}, {"BtnReplayClose", &PanelReplay::BtnReplayClose},
+            {"BtnReplaySpeed", &PanelReplay::BtnReplaySpeed}, {"BtnReplayCamera", &PanelReplay::BtnReplayCamera}});
     HandlerRegistry::Register<PaneLeaderBoard>({{"BtnNext", &PaneLeaderBoard::BtnNext}});
     HandlerRegistry::Register<PanelPause>({{"BtnResume", &PanelPause::BtnResume},
-                                           {"BtnPauseSettings", &PanelPause::BtnPauseSettings},
-                                           {"BtnPauseHome", &PanelPause::BtnPauseHome}});
-    HandlerRegistry::Register<PanelQuit>({{"BtnQuitYes", &PanelQuit::BtnQuitYes}, {"BtnQuitNo", &PanelQuit::BtnQuitNo}});
+        {"BtnPauseSettings", &PanelPause::BtnPauseSettings}, {"BtnPauseHome", &PanelPause::BtnPauseHome}});
+    HandlerRegistry::Register<PanelQuit>(
+        {{"BtnQuitYes", &PanelQuit::BtnQuitYes}, {"BtnQuitNo", &PanelQuit::BtnQuitNo}});
 }

@@ -11,10 +11,10 @@ class UIController;
 /// makes them first, then calls one layout function per panel; everything is built before any of
 /// it wakes, so a layout can set fields and references freely.
 struct MainSceneParts {
-    engine::GameObject& camera;      ///< "MainCamera"
-    engine::GameObject& canvas;      ///< "Canvas": the parent of every panel
-    UIController& ui;                ///< the panel hub; each layout stores its root in its field
-    AudioManager& audio;             ///< "AudioManager"
+    engine::GameObject& camera; ///< "MainCamera"
+    engine::GameObject& canvas; ///< "Canvas": the parent of every panel
+    UIController& ui; ///< the panel hub; each layout stores its root in its field
+    AudioManager& audio; ///< "AudioManager"
     engine::GameObject& gameManager; ///< "GameManager"
 };
 

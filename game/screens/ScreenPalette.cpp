@@ -19,6 +19,12 @@ const ScreenPalette& ScreenPalette::Standard()
     return standard;
 }
 
-const ScreenPalette& ScreenPalette::Current() { return g_current != nullptr ? *g_current : Standard(); }
+const ScreenPalette& ScreenPalette::Current()
+{
+    return g_current != nullptr ? *g_current : Standard();
+}
 
-void ScreenPalette::Use(const ScreenPalette& palette) { g_current = &palette; }
+void ScreenPalette::Use(const ScreenPalette& palette)
+{
+    g_current = &palette;
+}

@@ -10,9 +10,9 @@
 /// afterwards.
 struct ScreenPalette {
     engine::Color diagramUnhurt; ///< a body zone not hit yet, on both damage diagrams
-    engine::Color diagramHurt;   ///< a body zone hit this level, on both damage diagrams
+    engine::Color diagramHurt; ///< a body zone hit this level, on both damage diagrams
     std::array<engine::Color, 5> bands; ///< the multiplier bands, left to right (x6 to x2)
-    engine::Color bandFlash;     ///< the colour a band flashes to when its offer is taken
+    engine::Color bandFlash; ///< the colour a band flashes to when its offer is taken
 
     /// The game's own palette.
     static const ScreenPalette& Standard();

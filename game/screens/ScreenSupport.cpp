@@ -7,9 +7,15 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/UIController.h"
 
-UIController* ScreenSupport::Hub() { return SingletonMonoBehavior<UIController>::Instance(); }
+UIController* ScreenSupport::Hub()
+{
+    return SingletonMonoBehavior<UIController>::Instance();
+}
 
-GameManager* ScreenSupport::Game() { return GameManager::Instance.Get(); }
+GameManager* ScreenSupport::Game()
+{
+    return GameManager::Instance.Get();
+}
 
 void ScreenSupport::Click()
 {

@@ -11,8 +11,8 @@ GameManager* ScreenWiring::GameManagerOf(MainSceneParts& scene, std::string_view
 {
     GameManager* game = scene.gameManager.GetComponent<GameManager>();
     if (game == nullptr) {
-        engine::Debug::LogError("main scene: the GameManager object has no GameManager yet; the labels of " +
-                                std::string(panel) + " are not wired to it");
+        engine::Debug::LogError("main scene: the GameManager object has no GameManager yet; the labels of "
+            + std::string(panel) + " are not wired to it");
     }
     return game;
 }

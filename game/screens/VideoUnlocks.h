@@ -6,15 +6,15 @@
 /// One thing the player unlocks by watching rewarded videos (maps 4 to 7, the four locked
 /// skins), with where its progress and its owned flag are stored. No unlock costs coins.
 struct VideoUnlock {
-    const char* name;        ///< "Map4", "Clown": for log lines
-    int index;               ///< the map's `GameData.HighestQuiz` or the skin's `GameData.Character`
-    int videosNeeded;        ///< completed videos that unlock it
-    int (*count)();          ///< videos credited so far
+    const char* name; ///< "Map4", "Clown": for log lines
+    int index; ///< the map's `GameData.HighestQuiz` or the skin's `GameData.Character`
+    int videosNeeded; ///< completed videos that unlock it
+    int (*count)(); ///< videos credited so far
     void (*setCount)(int);
-    int (*owned)();          ///< 1 once unlocked
+    int (*owned)(); ///< 1 once unlocked
     void (*setOwned)(int);
-    const char* suffix;      ///< progress text after the count: "/2"
-    const char* placement;   ///< rewarded-video placement
+    const char* suffix; ///< progress text after the count: "/2"
+    const char* placement; ///< rewarded-video placement
     bool unlockFirst = false; ///< one video always unlocks it, and the flag is stored before the count
 };
 

@@ -22,7 +22,10 @@ namespace {
 
 using engine::Debug;
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value)
+{
+    return value ? "True" : "False";
+}
 
 std::string Number(double value)
 {
@@ -40,7 +43,10 @@ std::string ExactNumber(double value)
     return error == std::errc() ? std::string(text.data(), end) : Number(value);
 }
 
-RootManager* Root() { return Singleton<RootManager>::Instance.Get(); }
+RootManager* Root()
+{
+    return Singleton<RootManager>::Instance.Get();
+}
 
 /// Whether the networks may be asked for ads now (see `RootManager::CanRequestAds`); without a
 /// root manager there is neither a consent question nor a switch to honour.
@@ -60,8 +66,8 @@ void LogAnalytics(const std::string& name)
 /// Subscribes `handler` to `event` of the shared SDK and returns how to undo it; the undo does
 /// nothing once that SDK is gone.
 template <class... Args, class Handler>
-std::function<void()> Subscribe(const std::shared_ptr<platform::MediationSdk>& sdk, platform::ServiceEvent<Args...>& event,
-                                Handler handler)
+std::function<void()> Subscribe(
+    const std::shared_ptr<platform::MediationSdk>& sdk, platform::ServiceEvent<Args...>& event, Handler handler)
 {
     const auto token = event.Add(std::move(handler));
     return [weak = std::weak_ptr<platform::MediationSdk>(sdk), event = &event, token] {
@@ -83,7 +89,10 @@ void AdsManager::Fields(engine::FieldVisitor& visitor)
     visitor.Field("loadAd_ResumeApp", loadAd_ResumeApp);
 }
 
-void AdsManager::Awake() { Claim(Lifetime::Run); }
+void AdsManager::Awake()
+{
+    Claim(Lifetime::Run);
+}
 
 void AdsManager::OnEnable()
 {
@@ -96,7 +105,7 @@ void AdsManager::OnEnable()
 
     const std::shared_ptr<platform::MediationSdk> sdk = platform::MediationSdk::SharedInstance();
     m_unsubscribe.push_back(Subscribe(sdk, sdk->OnSdkInitializedEvent,
-                                      [this](const platform::SdkConfiguration& configuration) { OnSdkInitialized(configuration); }));
+        [this](const platform::SdkConfiguration& configuration) { OnSdkInitialized(configuration); }));
     sdk->SetSdkKey(sdkKey);
     sdk->InitializeSdk();
 
@@ -153,16 +162,18 @@ void AdsManager::SetUpBanner()
     const auto sdk = platform::MediationSdk::SharedInstance();
     platform::MediationAdEvents& banner = sdk->Banner;
     m_unsubscribe.push_back(Subscribe(sdk, banner.OnAdLoadedEvent,
-                                      [](const std::string&, const platform::MediationAdInfo&) { Debug::Log("Banner ad loaded"); }));
-    m_unsubscribe.push_back(Subscribe(sdk, banner.OnAdLoadFailedEvent, [](const std::string&, const platform::MediationErrorInfo& error) {
-        Debug::Log(std::string("Banner ad failed to load with error code: ") + platform::ToString(error.code));
-    }));
+        [](const std::string&, const platform::MediationAdInfo&) { Debug::Log("Banner ad loaded"); }));
+    m_unsubscribe.push_back(
+        Subscribe(sdk, banner.OnAdLoadFailedEvent, [](const std::string&, const platform::MediationErrorInfo& error) {
+            Debug::Log(std::string("Banner ad failed to load with error code: ") + platform::ToString(error.code));
+        }));
     m_unsubscribe.push_back(Subscribe(sdk, banner.OnAdClickedEvent,
-                                      [](const std::string&, const platform::MediationAdInfo&) { Debug::Log("Banner ad clicked"); }));
-    m_unsubscribe.push_back(Subscribe(sdk, banner.OnAdRevenuePaidEvent, [](const std::string&, const platform::MediationAdInfo& info) {
-        Debug::Log("Banner ad revenue paid");
-        ReportRevenue(info);
-    }));
+        [](const std::string&, const platform::MediationAdInfo&) { Debug::Log("Banner ad clicked"); }));
+    m_unsubscribe.push_back(
+        Subscribe(sdk, banner.OnAdRevenuePaidEvent, [](const std::string&, const platform::MediationAdInfo& info) {
+            Debug::Log("Banner ad revenue paid");
+            ReportRevenue(info);
+        }));
     sdk->CreateBanner(m_ids.bannerUnitId, platform::BannerPosition::BottomCenter);
     sdk->SetBannerBackgroundColor(m_ids.bannerUnitId, engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
 }
@@ -172,7 +183,7 @@ void AdsManager::SetUpMRec()
     const auto sdk = platform::MediationSdk::SharedInstance();
     sdk->CreateMRec(m_ids.mrecUnitId, platform::BannerPosition::BottomCenter);
     m_unsubscribe.push_back(Subscribe(sdk, sdk->MRec.OnAdRevenuePaidEvent,
-                                      [](const std::string&, const platform::MediationAdInfo& info) { ReportRevenue(info); }));
+        [](const std::string&, const platform::MediationAdInfo& info) { ReportRevenue(info); }));
     sdk->StartMRecAutoRefresh(m_ids.mrecUnitId);
     sdk->LoadMRec(m_ids.mrecUnitId);
 }
@@ -182,13 +193,13 @@ void AdsManager::SetUpInterstitial()
     const auto sdk = platform::MediationSdk::SharedInstance();
     platform::MediationAdEvents& inter = sdk->Interstitial;
     m_unsubscribe.push_back(Subscribe(sdk, inter.OnAdLoadedEvent,
-                                      [this](const std::string&, const platform::MediationAdInfo&) { OnInterstitialLoaded(); }));
+        [this](const std::string&, const platform::MediationAdInfo&) { OnInterstitialLoaded(); }));
     m_unsubscribe.push_back(Subscribe(sdk, inter.OnAdLoadFailedEvent,
-                                      [this](const std::string&, const platform::MediationErrorInfo&) { OnInterstitialLoadFailed(); }));
+        [this](const std::string&, const platform::MediationErrorInfo&) { OnInterstitialLoadFailed(); }));
     m_unsubscribe.push_back(Subscribe(sdk, inter.OnAdHiddenEvent,
-                                      [this](const std::string&, const platform::MediationAdInfo&) { OnInterstitialHidden(); }));
+        [this](const std::string&, const platform::MediationAdInfo&) { OnInterstitialHidden(); }));
     m_unsubscribe.push_back(Subscribe(sdk, inter.OnAdRevenuePaidEvent,
-                                      [](const std::string&, const platform::MediationAdInfo& info) { ReportRevenue(info); }));
+        [](const std::string&, const platform::MediationAdInfo& info) { ReportRevenue(info); }));
     LoadInter();
 }
 
@@ -197,23 +208,23 @@ void AdsManager::SetUpRewarded()
     const auto sdk = platform::MediationSdk::SharedInstance();
     platform::MediationAdEvents& rewarded = sdk->Rewarded;
     m_unsubscribe.push_back(Subscribe(sdk, rewarded.OnAdLoadedEvent,
-                                      [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdLoaded(); }));
+        [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdLoaded(); }));
     m_unsubscribe.push_back(Subscribe(sdk, rewarded.OnAdDisplayFailedEvent,
-                                      [this](const std::string&, const platform::MediationErrorInfo& error, const platform::MediationAdInfo&) {
-                                          OnRewardedAdDisplayFailed(error);
-                                      }));
+        [this](const std::string&, const platform::MediationErrorInfo& error, const platform::MediationAdInfo&) {
+            OnRewardedAdDisplayFailed(error);
+        }));
     m_unsubscribe.push_back(Subscribe(sdk, rewarded.OnAdDisplayedEvent,
-                                      [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdDisplayed(); }));
+        [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdDisplayed(); }));
     m_unsubscribe.push_back(Subscribe(sdk, rewarded.OnAdClickedEvent,
-                                      [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdClicked(); }));
+        [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdClicked(); }));
     m_unsubscribe.push_back(Subscribe(sdk, rewarded.OnAdHiddenEvent,
-                                      [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdHidden(); }));
+        [this](const std::string&, const platform::MediationAdInfo&) { OnRewardedAdHidden(); }));
     m_unsubscribe.push_back(Subscribe(sdk, rewarded.OnAdReceivedRewardEvent,
-                                      [this](const std::string&, const platform::MediationReward&, const platform::MediationAdInfo&) {
-                                          OnRewardedAdReceivedReward();
-                                      }));
+        [this](const std::string&, const platform::MediationReward&, const platform::MediationAdInfo&) {
+            OnRewardedAdReceivedReward();
+        }));
     m_unsubscribe.push_back(Subscribe(sdk, rewarded.OnAdRevenuePaidEvent,
-                                      [this](const std::string&, const platform::MediationAdInfo& info) { OnRewardedAdRevenuePaid(info); }));
+        [this](const std::string&, const platform::MediationAdInfo& info) { OnRewardedAdRevenuePaid(info); }));
     LoadRewardedAd();
 }
 
@@ -316,7 +327,10 @@ void AdsManager::LoadInter()
     }
 }
 
-bool AdsManager::isAvableVideo() const { return platform::MediationSdk::Instance().IsRewardedAdReady(m_ids.rewardedUnitId); }
+bool AdsManager::isAvableVideo() const
+{
+    return platform::MediationSdk::Instance().IsRewardedAdReady(m_ids.rewardedUnitId);
+}
 
 void AdsManager::ShowMRec()
 {
@@ -327,7 +341,10 @@ void AdsManager::ShowMRec()
     }
 }
 
-void AdsManager::HideMRec() { platform::MediationSdk::Instance().HideMRec(m_ids.mrecUnitId); }
+void AdsManager::HideMRec()
+{
+    platform::MediationSdk::Instance().HideMRec(m_ids.mrecUnitId);
+}
 
 void AdsManager::showIntertitialFocus()
 {
@@ -445,9 +462,15 @@ void AdsManager::ShowRewardedFor(std::uint64_t request, const std::string& place
     platform::MediationSdk::Instance().ShowRewardedAd(m_ids.rewardedUnitId, placement);
 }
 
-bool AdsManager::VideoInProgress() const { return m_videoFor != 0 && (m_videoOnScreen || !m_videoPaid); }
+bool AdsManager::VideoInProgress() const
+{
+    return m_videoFor != 0 && (m_videoOnScreen || !m_videoPaid);
+}
 
-bool AdsManager::VideoOfCurrentRequest() const { return m_videoFor != 0 && m_videoFor == m_request; }
+bool AdsManager::VideoOfCurrentRequest() const
+{
+    return m_videoFor != 0 && m_videoFor == m_request;
+}
 
 void AdsManager::StopWait()
 {
@@ -466,7 +489,10 @@ void AdsManager::SetLoadingVisible(bool visible)
 
 // --- the SDK's events ------------------------------------------------------------------------
 
-void AdsManager::OnRewardedAdLoaded() { Debug::Log("Rewarded ad loaded"); }
+void AdsManager::OnRewardedAdLoaded()
+{
+    Debug::Log("Rewarded ad loaded");
+}
 
 void AdsManager::OnRewardedAdDisplayFailed(const platform::MediationErrorInfo& error)
 {
@@ -487,7 +513,10 @@ void AdsManager::OnRewardedAdDisplayed()
     }
 }
 
-void AdsManager::OnRewardedAdClicked() { Debug::Log("Rewarded ad clicked"); }
+void AdsManager::OnRewardedAdClicked()
+{
+    Debug::Log("Rewarded ad clicked");
+}
 
 void AdsManager::OnRewardedAdHidden()
 {
@@ -529,7 +558,10 @@ void AdsManager::OnRewardedAdRevenuePaid(const platform::MediationAdInfo& info)
     ReportRevenue(info);
 }
 
-void AdsManager::OnInterstitialLoaded() { countLoadIntertitical = 0; }
+void AdsManager::OnInterstitialLoaded()
+{
+    countLoadIntertitical = 0;
+}
 
 void AdsManager::OnInterstitialLoadFailed()
 {
@@ -560,21 +592,28 @@ void AdsManager::ReportRevenue(const platform::MediationAdInfo& info)
     try {
         if (HandleFireBase::Instance) {
             const std::vector<platform::AnalyticsParameter> parameters = {
-                {"ad_platform", std::string("AppLovin")}, {"ad_source", info.networkName},
-                {"ad_unit_name", info.adUnitIdentifier},  {"ad_format", info.adFormat},
-                {"value", info.revenue},                   {"currency", std::string("USD")},
+                {"ad_platform", std::string("AppLovin")},
+                {"ad_source", info.networkName},
+                {"ad_unit_name", info.adUnitIdentifier},
+                {"ad_format", info.adFormat},
+                {"value", info.revenue},
+                {"currency", std::string("USD")},
             };
             platform::Analytics& analytics = platform::Analytics::Instance();
             analytics.LogEvent("ad_impression", parameters);
             analytics.LogEvent("ad_impression_abi", parameters);
         }
         const platform::AttributionValues values = {
-            {"ad_platform", "appLovin"},          {"ad_source", info.networkName}, {"ad_unit_name", info.adUnitIdentifier},
-            {"ad_format", info.adFormat},         {"placement", info.placement},   {"value", ExactNumber(info.revenue)},
+            {"ad_platform", "appLovin"},
+            {"ad_source", info.networkName},
+            {"ad_unit_name", info.adUnitIdentifier},
+            {"ad_format", info.adFormat},
+            {"placement", info.placement},
+            {"value", ExactNumber(info.revenue)},
             {"currency", "USD"},
         };
-        platform::Attribution::Instance().LogAdRevenue(info.networkName, platform::Attribution::kMediationNetworkLocal,
-                                                       info.revenue, "USD", values);
+        platform::Attribution::Instance().LogAdRevenue(
+            info.networkName, platform::Attribution::kMediationNetworkLocal, info.revenue, "USD", values);
     } catch (const std::exception& error) {
         Debug::LogError(std::string("Ad revenue report failed: ") + error.what());
     } catch (...) {

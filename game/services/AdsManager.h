@@ -35,16 +35,16 @@ class AdsManager : public Singleton<AdsManager> {
 public:
     static constexpr float kLoadingWait = 5.0f; ///< countdown of the loading wait, in fixed steps' seconds
 
-    std::string sdkKey;                              ///< the mediation SDK key (set by the scene from the settings)
-    engine::Ref<engine::GameObject> _loadingAds;     ///< overlay shown while a rewarded video is waited for
-    int countLoadIntertitical = 0;                   ///< consecutive failed interstitial loads
-    bool watchVideoSucc = false;                     ///< a video was put on screen by the wait, or granted its reward
-    engine::RoutineHandle _timerOutVideoReward;      ///< the running `WaitLoadingAds`, or empty
-    std::function<void(bool)> onComplete;            ///< the pending result callback, or empty
-    engine::Ref<engine::Button> btn_X_ads;           ///< close button of the loading overlay
+    std::string sdkKey; ///< the mediation SDK key (set by the scene from the settings)
+    engine::Ref<engine::GameObject> _loadingAds; ///< overlay shown while a rewarded video is waited for
+    int countLoadIntertitical = 0; ///< consecutive failed interstitial loads
+    bool watchVideoSucc = false; ///< a video was put on screen by the wait, or granted its reward
+    engine::RoutineHandle _timerOutVideoReward; ///< the running `WaitLoadingAds`, or empty
+    std::function<void(bool)> onComplete; ///< the pending result callback, or empty
+    engine::Ref<engine::Button> btn_X_ads; ///< close button of the loading overlay
     engine::Ref<engine::GameObject> loadAd_ResumeApp; ///< overlay of the resume interstitial
-    engine::RoutineHandle loadingResumeApp;          ///< the running `WaitLoadingAdResumeApp`, or empty
-    std::function<void()> _completeResumeApp;        ///< stored when the resume interstitial is shown
+    engine::RoutineHandle loadingResumeApp; ///< the running `WaitLoadingAdResumeApp`, or empty
+    std::function<void()> _completeResumeApp; ///< stored when the resume interstitial is shown
 
     void Fields(engine::FieldVisitor& visitor) override;
 
@@ -109,10 +109,10 @@ private:
 
     platform::MediationIds m_ids;
     bool m_started = false;
-    bool m_setUpPending = false;       ///< the SDK is initialised; its set-up waits until ads may be requested
-    std::uint64_t m_request = 0;       ///< the current rewarded request (0: none yet)
-    std::uint64_t m_videoFor = 0;      ///< request whose video was put on screen and is not yet settled
-    bool m_videoOnScreen = false;      ///< that video is shown and neither dismissed nor failed
-    bool m_videoPaid = false;          ///< that video has paid its reward
+    bool m_setUpPending = false; ///< the SDK is initialised; its set-up waits until ads may be requested
+    std::uint64_t m_request = 0; ///< the current rewarded request (0: none yet)
+    std::uint64_t m_videoFor = 0; ///< request whose video was put on screen and is not yet settled
+    bool m_videoOnScreen = false; ///< that video is shown and neither dismissed nor failed
+    bool m_videoPaid = false; ///< that video has paid its reward
     std::vector<std::function<void()>> m_unsubscribe;
 };

@@ -20,20 +20,44 @@ void AttributionController::Start()
     service.StartAdRevenue();
 }
 
-void AttributionController::OnDestroy() { platform::Attribution::Instance().ClearReceiver(this); }
+void AttributionController::OnDestroy()
+{
+    platform::Attribution::Instance().ClearReceiver(this);
+}
 
 void AttributionController::Send(const char* eventName, const std::string& level)
 {
     platform::Attribution::Instance().SendEvent(eventName, {{"af_level", level}});
 }
 
-void AttributionController::InterLogicGame(const std::string& level) { Send("af_inters_logicgame", level); }
-void AttributionController::InterSuccessfullyLoaded(const std::string& level) { Send("af_inters_successfullyloaded", level); }
-void AttributionController::InterDisplayed(const std::string& level) { Send("af_inters_displayed", level); }
-void AttributionController::RewardedLogicGame(const std::string& level) { Send("af_rewarded_logicgame", level); }
-void AttributionController::RewardedSuccessfullyLoaded(const std::string& level) { Send("af_rewarded_successfullyloaded", level); }
-void AttributionController::RewardedDisplayed(const std::string& level) { Send("af_rewarded_displayed", level); }
-void AttributionController::LevelAchieved(int level) { Send("af_level_achieved", std::to_string(level)); }
+void AttributionController::InterLogicGame(const std::string& level)
+{
+    Send("af_inters_logicgame", level);
+}
+void AttributionController::InterSuccessfullyLoaded(const std::string& level)
+{
+    Send("af_inters_successfullyloaded", level);
+}
+void AttributionController::InterDisplayed(const std::string& level)
+{
+    Send("af_inters_displayed", level);
+}
+void AttributionController::RewardedLogicGame(const std::string& level)
+{
+    Send("af_rewarded_logicgame", level);
+}
+void AttributionController::RewardedSuccessfullyLoaded(const std::string& level)
+{
+    Send("af_rewarded_successfullyloaded", level);
+}
+void AttributionController::RewardedDisplayed(const std::string& level)
+{
+    Send("af_rewarded_displayed", level);
+}
+void AttributionController::LevelAchieved(int level)
+{
+    Send("af_level_achieved", std::to_string(level));
+}
 
 void AttributionController::onConversionDataSuccess(const std::string& conversionData)
 {

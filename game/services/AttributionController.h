@@ -10,9 +10,9 @@
 class AttributionController : public engine::Component, public platform::IConversionDataReceiver {
     TD_COMPONENT(AttributionController)
 public:
-    std::string devKey;       ///< the attribution developer key
-    std::string appID;        ///< the application id of another platform; not read here
-    std::string secondAppID;  ///< a second platform's application id; not read here
+    std::string devKey; ///< the attribution developer key
+    std::string appID; ///< the application id of another platform; not read here
+    std::string secondAppID; ///< a second platform's application id; not read here
     bool isDebug = false;
     bool getConversionData = true;
 
@@ -20,13 +20,13 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    static void InterLogicGame(const std::string& level);              ///< "af_inters_logicgame"
-    static void InterSuccessfullyLoaded(const std::string& level);     ///< "af_inters_successfullyloaded"
-    static void InterDisplayed(const std::string& level);              ///< "af_inters_displayed"
-    static void RewardedLogicGame(const std::string& level);           ///< "af_rewarded_logicgame"
-    static void RewardedSuccessfullyLoaded(const std::string& level);  ///< "af_rewarded_successfullyloaded"
-    static void RewardedDisplayed(const std::string& level);           ///< "af_rewarded_displayed"
-    static void LevelAchieved(int level);                              ///< "af_level_achieved"; no caller
+    static void InterLogicGame(const std::string& level); ///< "af_inters_logicgame"
+    static void InterSuccessfullyLoaded(const std::string& level); ///< "af_inters_successfullyloaded"
+    static void InterDisplayed(const std::string& level); ///< "af_inters_displayed"
+    static void RewardedLogicGame(const std::string& level); ///< "af_rewarded_logicgame"
+    static void RewardedSuccessfullyLoaded(const std::string& level); ///< "af_rewarded_successfullyloaded"
+    static void RewardedDisplayed(const std::string& level); ///< "af_rewarded_displayed"
+    static void LevelAchieved(int level); ///< "af_level_achieved"; no caller
 
     void onConversionDataSuccess(const std::string& conversionData) override;
     void onConversionDataFail(const std::string& error) override;

@@ -48,6 +48,9 @@ bool IsWifiEnabled()
     return manager ? bridge.CallAs<bool>(manager, "isWifiEnabled", {}, false) : false;
 }
 
-std::string StoreHost() { return platform::ActiveServiceSettings().storeHost; }
+std::string StoreHost()
+{
+    return platform::ActiveServiceSettings().storeHost;
+}
 
 } // namespace DeviceServices

@@ -6,7 +6,10 @@
 
 namespace {
 
-std::string Describe(const platform::FormError& error) { return std::to_string(error.errorCode) + ": " + error.message; }
+std::string Describe(const platform::FormError& error)
+{
+    return std::to_string(error.errorCode) + ": " + error.message;
+}
 
 } // namespace
 
@@ -41,7 +44,10 @@ void GDPRScript::Start()
     });
 }
 
-void GDPRScript::OnDestroy() { m_lifetime.reset(); }
+void GDPRScript::OnDestroy()
+{
+    m_lifetime.reset();
+}
 
 void GDPRScript::LoadForm()
 {

@@ -9,7 +9,10 @@ namespace {
 
 using engine::Debug;
 
-RootManager* Root() { return Singleton<RootManager>::Instance.Get(); }
+RootManager* Root()
+{
+    return Singleton<RootManager>::Instance.Get();
+}
 
 bool AdsMayBeRequested()
 {
@@ -38,7 +41,10 @@ void SubscribeLogs(platform::FullScreenAd& ad, const char* kind)
 
 } // namespace
 
-void GoogleAdsController::Awake() { Claim(Lifetime::Run); }
+void GoogleAdsController::Awake()
+{
+    Claim(Lifetime::Run);
+}
 
 void GoogleAdsController::OnEnable()
 {
@@ -52,9 +58,15 @@ void GoogleAdsController::OnEnable()
     m_startUpPending = true;
 }
 
-void GoogleAdsController::Start() { StartUpWhenAllowed(); }
+void GoogleAdsController::Start()
+{
+    StartUpWhenAllowed();
+}
 
-void GoogleAdsController::Update() { StartUpWhenAllowed(); }
+void GoogleAdsController::Update()
+{
+    StartUpWhenAllowed();
+}
 
 void GoogleAdsController::StartUpWhenAllowed()
 {
@@ -113,8 +125,8 @@ void GoogleAdsController::LoadAd_Banner()
 
 void GoogleAdsController::MakeBannerView()
 {
-    _bannerView = platform::DirectAdNetwork::Instance().CreateBannerView(m_ids.bannerUnitId, platform::AdSize::Banner(),
-                                                                          platform::AdPosition::Bottom);
+    _bannerView = platform::DirectAdNetwork::Instance().CreateBannerView(
+        m_ids.bannerUnitId, platform::AdSize::Banner(), platform::AdPosition::Bottom);
     platform::BannerView& view = *_bannerView;
     const std::weak_ptr<platform::BannerView> weak = _bannerView;
     view.OnBannerAdLoaded.Add([weak] {
@@ -175,8 +187,8 @@ void GoogleAdsController::LoadAd_Inter()
     }
     Debug::Log("Loading interstitial ad.");
     const std::weak_ptr<int> alive = m_lifetime;
-    platform::DirectAdNetwork::Instance().LoadInterstitialAd(
-        m_ids.interstitialUnitId, {}, [this, alive](std::shared_ptr<platform::InterstitialAd> ad, std::optional<platform::AdError> error) {
+    platform::DirectAdNetwork::Instance().LoadInterstitialAd(m_ids.interstitialUnitId, {},
+        [this, alive](std::shared_ptr<platform::InterstitialAd> ad, std::optional<platform::AdError> error) {
             if (alive.expired()) {
                 return;
             }
@@ -198,7 +210,8 @@ void GoogleAdsController::LoadAd_Inter()
                 Debug::Log("Interstitial ad full screen content closed.");
                 LoadAd_Inter();
                 RootManager* root = Root();
-                if (HandleFireBase* facade = HandleFireBase::Instance.Get(); facade != nullptr && root != nullptr && !root->InNewVersion) {
+                if (HandleFireBase* facade = HandleFireBase::Instance.Get();
+                    facade != nullptr && root != nullptr && !root->InNewVersion) {
                     facade->LogEventWithString(std::string(HandleFireBase::INTERSTITIAL_ADS) + "Admob");
                 }
                 if (root != nullptr) {
@@ -245,8 +258,8 @@ void GoogleAdsController::LoadAd_AOA()
     }
     Debug::Log("Loading app open ad.");
     const std::weak_ptr<int> alive = m_lifetime;
-    platform::DirectAdNetwork::Instance().LoadAppOpenAd(
-        m_ids.appOpenUnitId, {}, [this, alive](std::shared_ptr<platform::AppOpenAd> ad, std::optional<platform::AdError> error) {
+    platform::DirectAdNetwork::Instance().LoadAppOpenAd(m_ids.appOpenUnitId, {},
+        [this, alive](std::shared_ptr<platform::AppOpenAd> ad, std::optional<platform::AdError> error) {
             if (alive.expired()) {
                 return;
             }
@@ -314,8 +327,8 @@ void GoogleAdsController::LoadAd_Reward()
     }
     Debug::Log("Loading rewarded ad.");
     const std::weak_ptr<int> alive = m_lifetime;
-    platform::DirectAdNetwork::Instance().LoadRewardedAd(
-        m_ids.rewardedUnitId, {}, [this, alive](std::shared_ptr<platform::RewardedAd> ad, std::optional<platform::AdError> error) {
+    platform::DirectAdNetwork::Instance().LoadRewardedAd(m_ids.rewardedUnitId, {},
+        [this, alive](std::shared_ptr<platform::RewardedAd> ad, std::optional<platform::AdError> error) {
             if (alive.expired()) {
                 return;
             }

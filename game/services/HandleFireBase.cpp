@@ -14,9 +14,15 @@ using engine::Debug;
 void HandleFetchCompletion(platform::FetchOutcome outcome)
 {
     switch (outcome) {
-    case platform::FetchOutcome::Canceled: Debug::Log("Fetch canceled."); break;
-    case platform::FetchOutcome::Faulted: Debug::Log("Fetch encountered an error."); break;
-    case platform::FetchOutcome::Completed: Debug::Log("Fetch completed successfully!"); break;
+    case platform::FetchOutcome::Canceled:
+        Debug::Log("Fetch canceled.");
+        break;
+    case platform::FetchOutcome::Faulted:
+        Debug::Log("Fetch encountered an error.");
+        break;
+    case platform::FetchOutcome::Completed:
+        Debug::Log("Fetch completed successfully!");
+        break;
     }
     platform::RemoteConfig& remote = platform::RemoteConfig::DefaultInstance();
     const platform::ConfigInfo info = remote.Info();
@@ -30,11 +36,16 @@ void HandleFetchCompletion(platform::FetchOutcome outcome)
         case platform::FetchFailureReason::Throttled:
             Debug::Log("Fetch throttled until " + platform::ToIso8601Utc(info.throttledEndTime));
             break;
-        case platform::FetchFailureReason::Error: Debug::Log("Fetch failed for unknown reason"); break;
-        case platform::FetchFailureReason::Invalid: break;
+        case platform::FetchFailureReason::Error:
+            Debug::Log("Fetch failed for unknown reason");
+            break;
+        case platform::FetchFailureReason::Invalid:
+            break;
         }
         break;
-    case platform::LastFetchStatus::Pending: Debug::Log("Latest Fetch call still pending."); break;
+    case platform::LastFetchStatus::Pending:
+        Debug::Log("Latest Fetch call still pending.");
+        break;
     }
 }
 
@@ -101,7 +112,10 @@ void HandleFireBase::FetchDataAsync()
     platform::RemoteConfig::DefaultInstance().FetchAsync(std::chrono::seconds(0), HandleFetchCompletion);
 }
 
-void HandleFireBase::LogEventWithString(const std::string& eventName) { platform::Analytics::Instance().LogEvent(eventName); }
+void HandleFireBase::LogEventWithString(const std::string& eventName)
+{
+    platform::Analytics::Instance().LogEvent(eventName);
+}
 
 void HandleFireBase::LogEventWithFloat(const std::string& eventName, const std::string& parameterName, float value)
 {
@@ -110,12 +124,12 @@ void HandleFireBase::LogEventWithFloat(const std::string& eventName, const std::
 
 void HandleFireBase::LogLevelStart(int level)
 {
-    platform::Analytics::Instance().LogEvent(platform::Analytics::kEventLevelStart, platform::Analytics::kParameterLevel,
-                                             static_cast<std::int64_t>(level));
+    platform::Analytics::Instance().LogEvent(
+        platform::Analytics::kEventLevelStart, platform::Analytics::kParameterLevel, static_cast<std::int64_t>(level));
 }
 
 void HandleFireBase::LogLevelEnd(int level)
 {
-    platform::Analytics::Instance().LogEvent(platform::Analytics::kEventLevelUp, platform::Analytics::kParameterLevel,
-                                             static_cast<std::int64_t>(level));
+    platform::Analytics::Instance().LogEvent(
+        platform::Analytics::kEventLevelUp, platform::Analytics::kParameterLevel, static_cast<std::int64_t>(level));
 }

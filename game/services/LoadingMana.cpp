@@ -43,4 +43,7 @@ void LoadingMana::Update()
     }
 }
 
-void LoadingMana::LoadScene() { engine::SceneManager::LoadScene("MainGame"); }
+void LoadingMana::LoadScene()
+{
+    engine::SceneManager::LoadScene("MainGame");
+}

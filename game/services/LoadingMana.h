@@ -12,10 +12,10 @@ public:
     static constexpr float kAppOpenAt = 0.97f; ///< fill amount past which the app-open ad is requested
 
     engine::Ref<engine::Image> imgFill; ///< the bar; its fill amount is the progress
-    float timeLoad = 3.0f;              ///< seconds of bar time to fill the bar; above 0
-    float currentTime = 0.0f;           ///< bar time so far
-    float speed = 1.0f;                 ///< this frame's speed factor
-    bool isShowAOA = false;             ///< the app-open ad has been requested by this screen
+    float timeLoad = 3.0f; ///< seconds of bar time to fill the bar; above 0
+    float currentTime = 0.0f; ///< bar time so far
+    float speed = 1.0f; ///< this frame's speed factor
+    bool isShowAOA = false; ///< the app-open ad has been requested by this screen
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Start() override;

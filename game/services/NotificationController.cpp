@@ -28,22 +28,32 @@ std::tm LocalTime(Clock::time_point moment)
 
 std::string Upper(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
 } // namespace
 
-void NotificationController::Fields(engine::FieldVisitor& visitor) { visitor.Field("notificationData", notificationData); }
+void NotificationController::Fields(engine::FieldVisitor& visitor)
+{
+    visitor.Field("notificationData", notificationData);
+}
 
-std::string NotificationController::DayKey() { return std::string(KEY_NOTIFICATION_DAY) + "_" + Upper(engine::Application::Identifier()); }
+std::string NotificationController::DayKey()
+{
+    return std::string(KEY_NOTIFICATION_DAY) + "_" + Upper(engine::Application::Identifier());
+}
 
 std::string NotificationController::FirstDayKey()
 {
     return std::string(KEY_NOTIFICATION_DAY_FIRST) + "_" + Upper(engine::Application::Identifier());
 }
 
-void NotificationController::Awake() { Push_Notification(); }
+void NotificationController::Awake()
+{
+    Push_Notification();
+}
 
 void NotificationController::Start()
 {
@@ -53,7 +63,8 @@ void NotificationController::Start()
     }
 }
 
-void NotificationController::ScheduleCustom(int id, float timeDelay, const std::string& Message, const std::string& title_notif)
+void NotificationController::ScheduleCustom(
+    int id, float timeDelay, const std::string& Message, const std::string& title_notif)
 {
     platform::NotificationRequest request;
     request.id = id;
@@ -70,14 +81,21 @@ void NotificationController::ScheduleCustom(int id, float timeDelay, const std::
     platform::NotificationService::Instance().SendNotification(request);
 }
 
-void NotificationController::CancelAll() { platform::NotificationService::Instance().CancelAll(); }
+void NotificationController::CancelAll()
+{
+    platform::NotificationService::Instance().CancelAll();
+}
 
-void NotificationController::Cancel_ID(int id) { platform::NotificationService::Instance().Cancel(id); }
+void NotificationController::Cancel_ID(int id)
+{
+    platform::NotificationService::Instance().Cancel(id);
+}
 
 bool NotificationController::ScheduleIsUsable() const
 {
     if (notificationData == nullptr || notificationData->list_NotificationDays.empty()) {
-        engine::Debug::LogError("NotificationController: no notification schedule (notificationData) with at least one day; nothing is planned");
+        engine::Debug::LogError("NotificationController: no notification schedule (notificationData) with at least one "
+                                "day; nothing is planned");
         return false;
     }
     return true;
@@ -99,16 +117,16 @@ void NotificationController::Push_Notification()
     const std::string stored = engine::PlayerPrefs::GetString(FirstDayKey());
     const std::optional<Clock::time_point> first = platform::ParseIso8601(stored);
     if (!first) {
-        engine::Debug::LogWarning("NotificationController: the stored first-launch moment \"" + stored +
-                                  "\" cannot be read; the reminders are planned as on a first launch");
+        engine::Debug::LogWarning("NotificationController: the stored first-launch moment \"" + stored
+            + "\" cannot be read; the reminders are planned as on a first launch");
         PlanFirst(local);
         return;
     }
     const int dayCur = engine::PlayerPrefs::GetInt(DayKey(), 0);
     const std::tm firstLocal = LocalTime(*first);
     const auto wholeDays = std::chrono::duration_cast<std::chrono::hours>(now - *first).count() / 24;
-    const bool sameDayOrEarlier = local.tm_year <= firstLocal.tm_year && local.tm_mon <= firstLocal.tm_mon &&
-                                  local.tm_mday <= firstLocal.tm_mday;
+    const bool sameDayOrEarlier = local.tm_year <= firstLocal.tm_year && local.tm_mon <= firstLocal.tm_mon
+        && local.tm_mday <= firstLocal.tm_mday;
     if (wholeDays < 2 && sameDayOrEarlier) {
         return;
     }
@@ -132,7 +150,8 @@ void NotificationController::PlanFirst(const std::tm& local)
         if (i == 0) {
             if (local.tm_hour >= 4 && local.tm_hour <= 20) {
                 for (std::size_t j = 0; j < slots.size(); ++j) {
-                    Schedule(days[0].id + static_cast<int>(j), slots[j], static_cast<double>(slots[j].timePush) * 3600.0);
+                    Schedule(
+                        days[0].id + static_cast<int>(j), slots[j], static_cast<double>(slots[j].timePush) * 3600.0);
                 }
             }
             continue;
@@ -177,16 +196,18 @@ void NotificationController::Push_Notif(int dayCur)
     }
     for (int k = 0; k < kTailDays; ++k) {
         for (std::size_t j = 0; j < last.list_Times.size(); ++j) {
-            ScheduleClockSlot(last.id + c + 1 + k + static_cast<int>(j), last.list_Times[j], m_varR + 8 - dayCur + k, now);
+            ScheduleClockSlot(
+                last.id + c + 1 + k + static_cast<int>(j), last.list_Times[j], m_varR + 8 - dayCur + k, now);
         }
     }
 }
 
-void NotificationController::ScheduleClockSlot(int id, const NotificationTime& slot, int dayOffset, Clock::time_point now)
+void NotificationController::ScheduleClockSlot(
+    int id, const NotificationTime& slot, int dayOffset, Clock::time_point now)
 {
     if (slot.timePush < 0 || slot.timePush > 23) {
-        engine::Debug::LogError("NotificationController: slot hour " + std::to_string(slot.timePush) +
-                                " is not an hour of the clock; notification " + std::to_string(id) + " is not planned");
+        engine::Debug::LogError("NotificationController: slot hour " + std::to_string(slot.timePush)
+            + " is not an hour of the clock; notification " + std::to_string(id) + " is not planned");
         return;
     }
     std::tm target = LocalTime(now);
@@ -202,12 +223,13 @@ void NotificationController::ScheduleClockSlot(int id, const NotificationTime& s
 void NotificationController::Schedule(int id, const NotificationTime& slot, double delaySeconds)
 {
     if (slot.list_StrInfor.empty() || slot.list_Title.size() < slot.list_StrInfor.size()) {
-        engine::Debug::LogError("NotificationController: a slot needs messages and at least as many titles; notification " +
-                                std::to_string(id) + " is not planned");
+        engine::Debug::LogError(
+            "NotificationController: a slot needs messages and at least as many titles; notification "
+            + std::to_string(id) + " is not planned");
         return;
     }
     const int entries = static_cast<int>(slot.list_StrInfor.size());
     const int index = entries < 2 ? 0 : engine::Random::Range(0, entries);
     ScheduleCustom(id, static_cast<float>(delaySeconds), slot.list_StrInfor[static_cast<std::size_t>(index)],
-                   slot.list_Title[static_cast<std::size_t>(index)]);
+        slot.list_Title[static_cast<std::size_t>(index)]);
 }

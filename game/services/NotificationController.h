@@ -40,7 +40,8 @@ private:
     void Push_Notif(int dayCur);
     void PlanFirst(const std::tm& now);
     /// A slot on the clock: today at `timePush` o'clock and a random minute, moved `dayOffset` days on.
-    void ScheduleClockSlot(int id, const NotificationTime& slot, int dayOffset, std::chrono::system_clock::time_point now);
+    void ScheduleClockSlot(
+        int id, const NotificationTime& slot, int dayOffset, std::chrono::system_clock::time_point now);
     void Schedule(int id, const NotificationTime& slot, double delaySeconds);
     bool ScheduleIsUsable() const;
 

@@ -4,6 +4,9 @@
 
 namespace RemoteValues {
 
-std::string GetString(std::string_view key) { return platform::RemoteConfig::DefaultInstance().GetString(key); }
+std::string GetString(std::string_view key)
+{
+    return platform::RemoteConfig::DefaultInstance().GetString(key);
+}
 
 } // namespace RemoteValues

@@ -37,7 +37,10 @@ void RootManager::Awake()
     }
 }
 
-void RootManager::Start() { InNewVersion = UtilGame::GetDataBool("KEY_NEWVERSION", false, "none"); }
+void RootManager::Start()
+{
+    InNewVersion = UtilGame::GetDataBool("KEY_NEWVERSION", false, "none");
+}
 
 bool RootManager::CanRequestAds() const
 {

@@ -13,14 +13,14 @@
 class RootManager : public Singleton<RootManager> {
     TD_COMPONENT(RootManager)
 public:
-    bool isShowAds = true;       ///< master switch of the banner, interstitial and rewarded requests
-    bool isCapInter = true;      ///< an interstitial may be shown now; only the capping timer writes it
-    bool isShowAoA = true;       ///< the direct network may show an app-open ad
-    bool isCapCollap = false;    ///< raised by the second capping timer; no ad decision reads it
+    bool isShowAds = true; ///< master switch of the banner, interstitial and rewarded requests
+    bool isCapInter = true; ///< an interstitial may be shown now; only the capping timer writes it
+    bool isShowAoA = true; ///< the direct network may show an app-open ad
+    bool isCapCollap = false; ///< raised by the second capping timer; no ad decision reads it
     bool isTestNotifile = false; ///< schedule a test notification at start
-    int numberIOS = 0;           ///< "OnAoaIos" after `LoadDataIOS`
-    bool InNewVersion = false;   ///< the persistent flag "KEY_NEWVERSION"
-    int yData = 0;               ///< scratch value of the "OnAoaIos" parse
+    int numberIOS = 0; ///< "OnAoaIos" after `LoadDataIOS`
+    bool InNewVersion = false; ///< the persistent flag "KEY_NEWVERSION"
+    int yData = 0; ///< scratch value of the "OnAoaIos" parse
 
     /// Invoked each time the capping timer raises `isCapInter`, right after it does: the moment an
     /// interstitial may be shown again, so the mediated network (`AdsManager`) asks for its next

@@ -77,7 +77,8 @@ ScenarioResult Events(const ScenarioArgs& args)
     const platform::Analytics& analytics = platform::Analytics::Instance();
     const auto& events = analytics.CollectedEvents();
     std::vector<std::string> lines;
-    for (std::size_t i = cursor.Start(&analytics, analytics.DroppedEvents(), analytics.DroppedEvents() + events.size()); i < events.size(); ++i) {
+    for (std::size_t i = cursor.Start(&analytics, analytics.DroppedEvents(), analytics.DroppedEvents() + events.size());
+         i < events.size(); ++i) {
         lines.push_back(platform::FormatEventLine(events[i]));
     }
     cursor.next = analytics.DroppedEvents() + events.size();
@@ -93,7 +94,9 @@ ScenarioResult AttributionRecords(const ScenarioArgs& args)
     const platform::Attribution& attribution = platform::Attribution::Instance();
     const auto& records = attribution.Records();
     std::vector<std::string> lines;
-    for (std::size_t i = cursor.Start(&attribution, attribution.DroppedRecords(), attribution.DroppedRecords() + records.size()); i < records.size(); ++i) {
+    for (std::size_t i
+         = cursor.Start(&attribution, attribution.DroppedRecords(), attribution.DroppedRecords() + records.size());
+         i < records.size(); ++i) {
         lines.push_back(platform::FormatAttributionLine(records[i]));
     }
     cursor.next = attribution.DroppedRecords() + records.size();

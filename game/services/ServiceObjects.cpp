@@ -27,13 +27,15 @@ void BuildAdsManager(const platform::ServiceSettings& settings)
     ads->sdkKey = settings.mediation.sdkKey;
 
     engine::Canvas* canvas = UiFactory::CreateCanvas("AdsCanvas", kAdsCanvasOrder, object);
-    engine::GameObject* loading = UiFactory::CreatePanel(canvas, "_loadingAds", UiLayout::Stretch(), Color{0.0f, 0.0f, 0.0f, 0.75f});
+    engine::GameObject* loading
+        = UiFactory::CreatePanel(canvas, "_loadingAds", UiLayout::Stretch(), Color{0.0f, 0.0f, 0.0f, 0.75f});
     UiFactory::CreateText(loading, "Caption", "Loading video...", 72, UiLayout::Center({900.0f, 200.0f}));
-    engine::Button* close = UiFactory::CreateButton(loading, "btn_X_ads", "X", UiLayout::At({1.0f, 1.0f}, {140.0f, 140.0f}, {-40.0f, -40.0f}),
-                                                    72, Color{0.85f, 0.85f, 0.85f, 1.0f});
+    engine::Button* close = UiFactory::CreateButton(loading, "btn_X_ads", "X",
+        UiLayout::At({1.0f, 1.0f}, {140.0f, 140.0f}, {-40.0f, -40.0f}), 72, Color{0.85f, 0.85f, 0.85f, 1.0f});
     loading->SetActive(false);
 
-    engine::GameObject* resume = UiFactory::CreatePanel(canvas, "loadAd_ResumeApp", UiLayout::Stretch(), Color{0.0f, 0.0f, 0.0f, 0.75f});
+    engine::GameObject* resume
+        = UiFactory::CreatePanel(canvas, "loadAd_ResumeApp", UiLayout::Stretch(), Color{0.0f, 0.0f, 0.0f, 0.75f});
     UiFactory::CreateText(resume, "Caption", "Loading...", 72, UiLayout::Center({900.0f, 200.0f}));
     resume->SetActive(false);
 

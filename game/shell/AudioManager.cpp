@@ -29,7 +29,10 @@ void AudioManager::Fields(engine::FieldVisitor& visitor)
     visitor.Field("unlock", unlock);
 }
 
-void AudioManager::Start() { PlaySound(bg, true); }
+void AudioManager::Start()
+{
+    PlaySound(bg, true);
+}
 
 void AudioManager::PlaySound(engine::AudioClip* audioClip, bool isloop)
 {
@@ -131,8 +134,10 @@ engine::AudioClip* AudioManager::CoinAtPitch(int step)
             const std::size_t high = std::min(low + 1, frames - 1);
             const auto share = static_cast<float>(at - static_cast<double>(low));
             for (int channel = 0; channel < channels; ++channel) {
-                const float a = source.samples[low * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
-                const float b = source.samples[high * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+                const float a
+                    = source.samples[low * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+                const float b
+                    = source.samples[high * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
                 pitched.samples.push_back(a + (b - a) * share);
             }
         }
@@ -141,4 +146,7 @@ engine::AudioClip* AudioManager::CoinAtPitch(int step)
     return made.get();
 }
 
-void AudioManager::PlayCoin(int combo) { PlaySoundFXLayered(CoinAtPitch(combo)); }
+void AudioManager::PlayCoin(int combo)
+{
+    PlaySoundFXLayered(CoinAtPitch(combo));
+}

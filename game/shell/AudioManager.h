@@ -28,10 +28,10 @@ public:
     engine::AudioClip* gound1 = nullptr;
     engine::AudioClip* ground2 = nullptr;
     engine::AudioClip* win = nullptr;
-    engine::AudioClip* coin = nullptr;   ///< the tick of a paid impact
+    engine::AudioClip* coin = nullptr; ///< the tick of a paid impact
     engine::AudioClip* unlock = nullptr; ///< a map or a skin unlocked
 
-    static constexpr int kCoinPitchSteps = 8;        ///< combo steps the coin tick rises through
+    static constexpr int kCoinPitchSteps = 8; ///< combo steps the coin tick rises through
     static constexpr float kCoinSemitonesPerStep = 1.5f;
 
     static constexpr float kVolume = 0.8f;

@@ -12,20 +12,20 @@
 class GameData {
 public:
 #define TD_GAME_DATA_DECLARE(KIND, NAME, KEY, DEFAULT, MEANING) TD_GAME_DATA_DECLARE_##KIND(NAME)
-#define TD_GAME_DATA_DECLARE_Switch(NAME)                                                                                 \
-    static bool NAME();                                                                                                   \
+#define TD_GAME_DATA_DECLARE_Switch(NAME)                                                                              \
+    static bool NAME();                                                                                                \
     static void NAME(bool value);
-#define TD_GAME_DATA_DECLARE_Announced(NAME)                                                                              \
-    static engine::Action On##NAME##Changed; /* raised after every write, whether or not the value changed */            \
+#define TD_GAME_DATA_DECLARE_Announced(NAME)                                                                           \
+    static engine::Action On##NAME##Changed; /* raised after every write, whether or not the value changed */          \
     TD_GAME_DATA_DECLARE_Switch(NAME)
-#define TD_GAME_DATA_DECLARE_Int(NAME)                                                                                    \
-    static int NAME();                                                                                                    \
+#define TD_GAME_DATA_DECLARE_Int(NAME)                                                                                 \
+    static int NAME();                                                                                                 \
     static void NAME(int value);
 #define TD_GAME_DATA_DECLARE_Flag(NAME) TD_GAME_DATA_DECLARE_Int(NAME)
 #define TD_GAME_DATA_DECLARE_Balance(NAME) TD_GAME_DATA_DECLARE_Int(NAME)
 #define TD_GAME_DATA_DECLARE_Fixed(NAME) static int NAME();
-#define TD_GAME_DATA_DECLARE_Float(NAME)                                                                                  \
-    static float NAME();                                                                                                  \
+#define TD_GAME_DATA_DECLARE_Float(NAME)                                                                               \
+    static float NAME();                                                                                               \
     static void NAME(float value);
 
     // One getter (and setter) per line of `TD_GAME_DATA_KEYS`, with its kind, key and default.

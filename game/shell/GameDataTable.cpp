@@ -5,9 +5,18 @@
 
 namespace {
 
-std::string Format(bool value) { return value ? "true" : "false"; }
-std::string Format(int value) { return std::to_string(value); }
-std::string Format(float value) { return engine::FormatScenarioNumber(value); }
+std::string Format(bool value)
+{
+    return value ? "true" : "false";
+}
+std::string Format(int value)
+{
+    return std::to_string(value);
+}
+std::string Format(float value)
+{
+    return engine::FormatScenarioNumber(value);
+}
 
 } // namespace
 

@@ -11,11 +11,11 @@ using engine::Color;
 namespace {
 
 // The normal heat ramp: blue, teal, gold, orange, red.
-constexpr std::array kHeatNormal{Color::Hex(0x3D5AFE), Color::Hex(0x22C1C3), Color::Hex(0xFFC531), Color::Hex(0xFF8A23),
-                                 Color::Hex(0xF2474B)};
+constexpr std::array kHeatNormal{
+    Color::Hex(0x3D5AFE), Color::Hex(0x22C1C3), Color::Hex(0xFFC531), Color::Hex(0xFF8A23), Color::Hex(0xF2474B)};
 // The colour-blind ramp: dark blue to yellow, steadily lighter, with no red-green step.
-constexpr std::array kHeatSafe{Color::Hex(0x00306F), Color::Hex(0x3E4D7A), Color::Hex(0x7C7B78), Color::Hex(0xBCAF6F),
-                               Color::Hex(0xFDE737)};
+constexpr std::array kHeatSafe{
+    Color::Hex(0x00306F), Color::Hex(0x3E4D7A), Color::Hex(0x7C7B78), Color::Hex(0xBCAF6F), Color::Hex(0xFDE737)};
 // Okabe and Ito's blue and vermilion: apart for every common deficiency, and both far from white.
 constexpr Color kSafeHit = Color::Hex(0xD55E00);
 constexpr Color kSafeHitSecond = Color::Hex(0x0072B2);
@@ -32,11 +32,20 @@ template <std::size_t N> Color Ramp(const std::array<Color, N>& stops, float t)
 
 } // namespace
 
-bool Palette::ColorBlind() { return GameData::ColorBlind(); }
+bool Palette::ColorBlind()
+{
+    return GameData::ColorBlind();
+}
 
-Color Palette::DiagramHit(Color authored) { return ColorBlind() ? kSafeHit : authored; }
+Color Palette::DiagramHit(Color authored)
+{
+    return ColorBlind() ? kSafeHit : authored;
+}
 
-Color Palette::DiagramHitSecond(Color authored) { return ColorBlind() ? kSafeHitSecond : authored; }
+Color Palette::DiagramHitSecond(Color authored)
+{
+    return ColorBlind() ? kSafeHitSecond : authored;
+}
 
 Color Palette::Band(int index, Color authored)
 {
@@ -47,6 +56,12 @@ Color Palette::Band(int index, Color authored)
     return Ramp(kHeatSafe, 1.0f - static_cast<float>(index) / static_cast<float>(kBandCount - 1));
 }
 
-Color Palette::Heat(float t) { return ColorBlind() ? Ramp(kHeatSafe, t) : Ramp(kHeatNormal, t); }
+Color Palette::Heat(float t)
+{
+    return ColorBlind() ? Ramp(kHeatSafe, t) : Ramp(kHeatNormal, t);
+}
 
-Color Palette::Untouched() { return Color{1.0f, 1.0f, 1.0f, 0.14f}; }
+Color Palette::Untouched()
+{
+    return Color{1.0f, 1.0f, 1.0f, 0.14f};
+}

@@ -35,7 +35,10 @@ void SaveNotice::Update()
     }
 }
 
-void SaveNotice::Fields(engine::FieldVisitor& visitor) { visitor.Field("toast", toast); }
+void SaveNotice::Fields(engine::FieldVisitor& visitor)
+{
+    visitor.Field("toast", toast);
+}
 
 SaveNotice& SaveNotice::Build()
 {
@@ -43,8 +46,8 @@ SaveNotice& SaveNotice::Build()
     using engine::UiLayout;
     engine::Canvas* canvas = UiFactory::CreateCanvas("SaveNotice", kSortingOrder);
     auto* notice = canvas->gameObject().AddComponent<SaveNotice>();
-    engine::GameObject* card = UiFactory::CreatePanel(canvas, "toast", UiLayout::At({0.5f, 1.0f}, {820, 110}, {0, -40}),
-                                                      engine::Color{0.1f, 0.1f, 0.12f, 0.85f});
+    engine::GameObject* card = UiFactory::CreatePanel(
+        canvas, "toast", UiLayout::At({0.5f, 1.0f}, {820, 110}, {0, -40}), engine::Color{0.1f, 0.1f, 0.12f, 0.85f});
     card->GetComponent<engine::Image>()->raycastTarget = false;
     UiFactory::CreateText(card, "Text", kText, 46, UiLayout::Stretch(20, 0, 20, 0))->color = engine::Color::White();
     card->SetActive(false);

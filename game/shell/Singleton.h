@@ -8,8 +8,7 @@
 /// `Instance`; a later one destroys its own object. `Instance` reads as empty once the
 /// registered instance is destroyed (a scene reload), so the next one to wake takes its place.
 /// T is the derived component type.
-template <class T>
-class Singleton : public engine::Component {
+template <class T> class Singleton : public engine::Component {
 public:
     static inline engine::Ref<T> Instance;
 
@@ -23,7 +22,7 @@ public:
     }
 
     /// Called once, on the instance that registers.
-    virtual void Init() {}
+    virtual void Init() { }
 
 protected:
     /// How long the registered instance's object lives: until its scene unloads, or for the

@@ -8,8 +8,7 @@
 /// first active T of the loaded scenes, else a new object named after the type carrying a new T.
 /// A cached instance that has been destroyed counts as none. Only the accessor sets `instance`;
 /// a T that wakes while another is cached destroys its own object. T is the derived type.
-template <class T>
-class SingletonMonoBehavior : public engine::Component {
+template <class T> class SingletonMonoBehavior : public engine::Component {
 public:
     static inline engine::Ref<T> instance;
 

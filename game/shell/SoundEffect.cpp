@@ -3,7 +3,10 @@
 #include "engine/core/Fields.h"
 #include "game/shell/GameData.h"
 
-void SoundEffect::Fields(engine::FieldVisitor& visitor) { visitor.Field("audio", audio); }
+void SoundEffect::Fields(engine::FieldVisitor& visitor)
+{
+    visitor.Field("audio", audio);
+}
 
 void SoundEffect::Start()
 {

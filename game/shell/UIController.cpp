@@ -25,7 +25,10 @@ constexpr std::pair<UIController::PanelField, std::string_view> kPanels[] = {
 
 } // namespace
 
-void UIController::Start() { engine::Application::SetTargetFrameRate(60); }
+void UIController::Start()
+{
+    engine::Application::SetTargetFrameRate(60);
+}
 
 void UIController::Fields(engine::FieldVisitor& visitor)
 {

@@ -17,7 +17,10 @@ engine::Vector2 CameraPixelSize(const engine::GameObject& cameraObject)
 
 } // namespace
 
-void UIMeage::Start() { CheckIphone(); }
+void UIMeage::Start()
+{
+    CheckIphone();
+}
 
 void UIMeage::Fields(engine::FieldVisitor& visitor)
 {

@@ -40,7 +40,10 @@ bool UtilGame::GetDataBool(const std::string& key, bool defualt, const std::stri
     return PlayerPrefs::GetBool(StorageKey(key, child), defualt);
 }
 
-bool UtilGame::GetBool(const std::string& key, bool adefualt) { return GetDataBool(key, adefualt, "none"); }
+bool UtilGame::GetBool(const std::string& key, bool adefualt)
+{
+    return GetDataBool(key, adefualt, "none");
+}
 
 bool UtilGame::IsConnectionNetwork()
 {
@@ -59,8 +62,17 @@ int Saturate(std::int64_t wide)
 } // namespace
 
 // Two 32-bit operands never overflow a 64-bit sum, difference or product.
-int UtilGame::SaturatingAdd(int value, int delta) { return Saturate(std::int64_t{value} + delta); }
+int UtilGame::SaturatingAdd(int value, int delta)
+{
+    return Saturate(std::int64_t{value} + delta);
+}
 
-int UtilGame::SaturatingSubtract(int value, int delta) { return Saturate(std::int64_t{value} - delta); }
+int UtilGame::SaturatingSubtract(int value, int delta)
+{
+    return Saturate(std::int64_t{value} - delta);
+}
 
-int UtilGame::SaturatingMultiply(int value, int factor) { return Saturate(std::int64_t{value} * factor); }
+int UtilGame::SaturatingMultiply(int value, int factor)
+{
+    return Saturate(std::int64_t{value} * factor);
+}

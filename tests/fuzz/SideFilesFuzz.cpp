@@ -42,8 +42,7 @@ std::string ReadText(const fs::path& file)
 
 /// Writes `text` as `name` in a fresh folder, runs `read` over it and checks that the bytes are
 /// still there: in place, or in the one file moved aside.
-template <class Read>
-void Check(const char* name, const std::string& text, Read read)
+template <class Read> void Check(const char* name, const std::string& text, Read read)
 {
     const fs::path& folder = Folder();
     std::error_code error;
@@ -59,7 +58,8 @@ void Check(const char* name, const std::string& text, Read read)
     int kept = 0;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string entryName = entry.path().filename().string();
-        if ((entryName == name || entryName.rfind(std::string(name) + ".corrupt-", 0) == 0) && ReadText(entry.path()) == text) {
+        if ((entryName == name || entryName.rfind(std::string(name) + ".corrupt-", 0) == 0)
+            && ReadText(entry.path()) == text) {
             ++kept;
         }
     }

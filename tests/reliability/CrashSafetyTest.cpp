@@ -19,7 +19,7 @@ constexpr int kKills = 50;
 std::vector<std::string> PlayArgs(const std::filesystem::path& data)
 {
     return {"--headless", "--script", (std::filesystem::path(TD_RELIABILITY_DIR) / "play_and_buy.scn").string(),
-            "--data-dir", data.string(), "--no-ads", "--keep-going"};
+        "--data-dir", data.string(), "--no-ads", "--keep-going"};
 }
 
 TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsWhatThePlayerHad)
@@ -28,8 +28,8 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsWhatThePlayerHad)
     const std::filesystem::path data = root.Path() / "data";
     const std::filesystem::path check = root.Path() / "check.scn";
     WriteText(check, "print pref Coin\nprint pref ScorceData\nprint pref HighestQuiz\n");
-    const std::vector<std::string> checkArgs = {"--headless", "--script", check.string(), "--data-dir", data.string(),
-                                                "--no-ads"};
+    const std::vector<std::string> checkArgs
+        = {"--headless", "--script", check.string(), "--data-dir", data.string(), "--no-ads"};
 
     // A first launch makes the store; the audit then records each coin write in the same commit.
     const GameRun first = GameProcess::Run(checkArgs, root.Path() / "first", std::chrono::minutes(2));
@@ -38,10 +38,12 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsWhatThePlayerHad)
 
     // How long an uninterrupted play takes on this build: the kills are spread over it.
     TempFolder calibration("crash-calibration");
-    const GameRun whole = GameProcess::Run(PlayArgs(calibration.Path()), calibration.Path() / "run", std::chrono::minutes(5));
+    const GameRun whole
+        = GameProcess::Run(PlayArgs(calibration.Path()), calibration.Path() / "run", std::chrono::minutes(5));
     ASSERT_TRUE(whole.exited) << whole.err;
     const RunValues played = ParsePrints(whole.out);
-    ASSERT_GT(played.Int("ScorceData").value_or(0), 0) << "the play script scored no impact:\n" << whole.out << whole.err;
+    ASSERT_GT(played.Int("ScorceData").value_or(0), 0) << "the play script scored no impact:\n"
+                                                       << whole.out << whole.err;
     auto span = std::chrono::microseconds(static_cast<long long>(whole.seconds * 1e6));
 
     std::mt19937 random(kKillSeed);
@@ -59,7 +61,8 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsWhatThePlayerHad)
         if (run.killed) {
             ++kills;
         } else {
-            ASSERT_TRUE(run.exited) << "cycle " << cycles << ": the game died of signal " << run.signal << "\n" << run.err;
+            ASSERT_TRUE(run.exited) << "cycle " << cycles << ": the game died of signal " << run.signal << "\n"
+                                    << run.err;
             // The calibration ran on a busier machine than this run did: spread the later kills
             // over the time a whole play takes now.
             const auto took = std::chrono::microseconds(static_cast<long long>(run.seconds * 1e6));
@@ -107,10 +110,13 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsWhatThePlayerHad)
     const StoreVerdict final = ProbeStore(data, root.Path() / "probe");
     EXPECT_GT(highestScorce, 0);
     const auto& writes = final.coinWrites;
-    EXPECT_TRUE(std::adjacent_find(writes.begin(), writes.end(), std::less<>()) != writes.end()) << "no coins were paid";
-    EXPECT_TRUE(std::adjacent_find(writes.begin(), writes.end(), std::greater<>()) != writes.end()) << "nothing was bought";
-    std::cout << "[ crash    ] " << kills << " kills in " << cycles << " runs; impacts " << highestScorce << ", coin writes "
-              << writes.size() << " (" << coinRises << " rises and " << coinFalls << " falls seen between runs)\n";
+    EXPECT_TRUE(std::adjacent_find(writes.begin(), writes.end(), std::less<>()) != writes.end())
+        << "no coins were paid";
+    EXPECT_TRUE(std::adjacent_find(writes.begin(), writes.end(), std::greater<>()) != writes.end())
+        << "nothing was bought";
+    std::cout << "[ crash    ] " << kills << " kills in " << cycles << " runs; impacts " << highestScorce
+              << ", coin writes " << writes.size() << " (" << coinRises << " rises and " << coinFalls
+              << " falls seen between runs)\n";
 }
 
 } // namespace

@@ -28,10 +28,12 @@ TEST(OneGamePerDataFolder, ASecondLaunchSaysSoAndExitsWithTwoUntilAKilledHolderI
     const std::filesystem::path check = root.Path() / "check.scn";
     // Plays on far longer than the test lasts; the test kills it.
     WriteText(hold, "wait-until visible PaneHome timeout 10\nwait 100000\n");
-    WriteText(buy, "wait-until visible PaneHome timeout 10\ntap PaneHome/BtnUpdatePower\nwait 0.5\nprint pref CoinPowerData\n");
+    WriteText(buy,
+        "wait-until visible PaneHome timeout 10\ntap PaneHome/BtnUpdatePower\nwait 0.5\nprint pref CoinPowerData\n");
     WriteText(check, "print pref Coin\nprint pref CoinPowerData\n");
     auto args = [&](const std::filesystem::path& script) {
-        return std::vector<std::string>{"--headless", "--script", script.string(), "--data-dir", data.string(), "--no-ads"};
+        return std::vector<std::string>{
+            "--headless", "--script", script.string(), "--data-dir", data.string(), "--no-ads"};
     };
 
     RunningGame holder(args(hold), root.Path() / "holder");
@@ -46,9 +48,9 @@ TEST(OneGamePerDataFolder, ASecondLaunchSaysSoAndExitsWithTwoUntilAKilledHolderI
     const GameRun second = GameProcess::Run(args(buy), root.Path() / "second", std::chrono::minutes(2));
     EXPECT_TRUE(second.exited) << "signal " << second.signal << "\n" << second.err;
     EXPECT_EQ(second.exitCode, 2) << second.err;
-    EXPECT_NE(second.err.find("another Tumbledown (process " + holderId + ") is already running on the data folder " +
-                              data.string()),
-              std::string::npos)
+    EXPECT_NE(second.err.find("another Tumbledown (process " + holderId + ") is already running on the data folder "
+                  + data.string()),
+        std::string::npos)
         << second.err;
     EXPECT_NE(second.err.find("--data-dir"), std::string::npos) << "the message names the way out:\n" << second.err;
     EXPECT_EQ(second.out, "") << "the second game played";

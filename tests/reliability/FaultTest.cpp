@@ -15,13 +15,17 @@
 namespace reliability {
 namespace {
 
-const char* const kCheckScript = "print pref Coin\nprint pref CoinPowerData\nprint pref ScorceData\nprint pref HighestQuiz\n";
+const char* const kCheckScript
+    = "print pref Coin\nprint pref CoinPowerData\nprint pref ScorceData\nprint pref HighestQuiz\n";
 // A purchase, so the folder holds something of the player's to lose.
 const char* const kBuyScript = "wait-until visible PaneHome timeout 10\ntap PaneHome/BtnUpdatePower\nwait 0.5\n";
 
 class Faults : public ::testing::Test {
 protected:
-    Faults() : m_root("faults") {}
+    Faults()
+        : m_root("faults")
+    {
+    }
 
     std::filesystem::path Script(const std::string& name, const std::string& text)
     {
@@ -31,13 +35,15 @@ protected:
     }
 
     GameRun Game(const std::filesystem::path& data, const std::filesystem::path& script,
-                 const std::map<std::string, std::string>& environment = {}, bool keepGoing = false)
+        const std::map<std::string, std::string>& environment = {}, bool keepGoing = false)
     {
-        std::vector<std::string> args = {"--headless", "--script", script.string(), "--data-dir", data.string(), "--no-ads"};
+        std::vector<std::string> args
+            = {"--headless", "--script", script.string(), "--data-dir", data.string(), "--no-ads"};
         if (keepGoing) {
             args.emplace_back("--keep-going"); // a script that plays on whatever state it finds
         }
-        return GameProcess::Run(args, m_root.Path() / ("run" + std::to_string(++m_runs)), std::chrono::minutes(3), environment);
+        return GameProcess::Run(
+            args, m_root.Path() / ("run" + std::to_string(++m_runs)), std::chrono::minutes(3), environment);
     }
 
     /// The player's values on `data`, read by the game; the run must succeed.
@@ -89,8 +95,8 @@ TEST_F(Faults, StoreOfRandomBytesIsMovedAsideKeptAndAFreshStoreWorks)
     // Nothing is deleted: the bad file is beside the new store, byte for byte.
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data)) {
-        if (entry.path().filename().string().rfind("store.db.corrupt-", 0) == 0 &&
-            entry.path().extension() != ".db-wal" && ReadText(entry.path()) == bytes) {
+        if (entry.path().filename().string().rfind("store.db.corrupt-", 0) == 0 && entry.path().extension() != ".db-wal"
+            && ReadText(entry.path()) == bytes) {
             ++aside;
         }
     }
@@ -145,22 +151,22 @@ TEST_F(Faults, FullDiskStopsCleanlyOrFailsWritesAndLosesNothing)
     struct Case {
         const char* name;
         std::size_t leaveBytes; ///< free space left on the disk for the run
-        const char* message;    ///< what stderr must say
-        bool stops;             ///< the game stops at once (it cannot even start its store)
+        const char* message; ///< what stderr must say
+        bool stops; ///< the game stops at once (it cannot even start its store)
     };
     // Completely full: the folder probe fails. Nearly full: the store opens, then its log cannot grow.
-    for (const Case& c : {Case{"full", 0, "cannot be written", true},
-                          Case{"nearly full", 64 * 1024, "Store write failed", false}}) {
+    for (const Case& c :
+        {Case{"full", 0, "cannot be written", true}, Case{"nearly full", 64 * 1024, "Store write failed", false}}) {
         SCOPED_TRACE(c.name);
         disk.Fill(c.leaveBytes);
-        const GameRun run =
-            Game(data, std::filesystem::path(TD_RELIABILITY_DIR) / "play_and_buy.scn", {}, true);
+        const GameRun run = Game(data, std::filesystem::path(TD_RELIABILITY_DIR) / "play_and_buy.scn", {}, true);
         disk.Unfill();
         ExpectCleanEnd(run);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         if (c.stops) {
             EXPECT_NE(run.exitCode, 0);
-            EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << "the message should say how to go on:\n" << run.err;
+            EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << "the message should say how to go on:\n"
+                                                                     << run.err;
         }
 
         const StoreVerdict store = ProbeStore(data, m_root.Path() / "probe");
@@ -190,12 +196,14 @@ TEST_F(Faults, FullDiskDuringPlayShowsOneNoticeAndLogsEveryFailedWrite)
 
     // The store opens, then its log cannot grow: every impact of the level fails to save.
     disk.Fill(64 * 1024);
-    const GameRun run = Game(data, Script("tumble", "wait-until visible PaneHome timeout 10\n"
-                                                    "press PaneHome/BtnPush\nwait 0.6\nrelease PaneHome/BtnPush\n"
-                                                    "wait-until visible SaveNotice/toast timeout 60\n"
-                                                    "print text SaveNotice/toast/Text\n"
-                                                    "wait-until visible PaneLeaderBoard timeout 90\n"
-                                                    "print visible SaveNotice/toast\nprint pref ScorceData\n"));
+    const GameRun run = Game(data,
+        Script("tumble",
+            "wait-until visible PaneHome timeout 10\n"
+            "press PaneHome/BtnPush\nwait 0.6\nrelease PaneHome/BtnPush\n"
+            "wait-until visible SaveNotice/toast timeout 60\n"
+            "print text SaveNotice/toast/Text\n"
+            "wait-until visible PaneLeaderBoard timeout 90\n"
+            "print visible SaveNotice/toast\nprint pref ScorceData\n"));
     disk.Unfill();
     ExpectCleanEnd(run);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -216,7 +224,8 @@ TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedMovedAsideAndKept)
     const std::string broken = "{ \"inter_capping\": 45, oops";
     WriteText(data / "remote_server.json", broken);
 
-    const GameRun run = Game(data, Script("remote", "wait-until visible PaneHome timeout 10\nwait 3\nprint pref TimeInterAds\n"));
+    const GameRun run
+        = Game(data, Script("remote", "wait-until visible PaneHome timeout 10\nwait 3\nprint pref TimeInterAds\n"));
     ExpectCleanEnd(run);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("remote_server.json is not valid JSON"), std::string::npos) << run.err;
@@ -225,7 +234,8 @@ TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedMovedAsideAndKept)
     // Moved out of the way, byte for byte, so the next launch is not told again.
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data)) {
-        aside += entry.path().filename().string().rfind("remote_server.json.corrupt-", 0) == 0 && ReadText(entry.path()) == broken;
+        aside += entry.path().filename().string().rfind("remote_server.json.corrupt-", 0) == 0
+            && ReadText(entry.path()) == broken;
     }
     EXPECT_EQ(aside, 1);
     EXPECT_EQ(Values(data).prefs, before.prefs);
@@ -234,15 +244,18 @@ TEST_F(Faults, RemoteServerFileThatIsNotJsonIsReportedMovedAsideAndKept)
 /// A copy of the assets with one file damaged.
 struct AssetDamage {
     const char* name;
-    const char* file;    ///< relative to the assets folder
-    bool truncate;       ///< cut the file in half; otherwise replace it with `text`
+    const char* file; ///< relative to the assets folder
+    bool truncate; ///< cut the file in half; otherwise replace it with `text`
     const char* text;
     const char* message; ///< what stderr must say
 };
 
-void PrintTo(const AssetDamage& damage, std::ostream* out) { *out << damage.file; }
+void PrintTo(const AssetDamage& damage, std::ostream* out)
+{
+    *out << damage.file;
+}
 
-class DamagedAssets : public Faults, public ::testing::WithParamInterface<AssetDamage> {};
+class DamagedAssets : public Faults, public ::testing::WithParamInterface<AssetDamage> { };
 
 TEST_P(DamagedAssets, ReportTheFileAndKeepThePlayersData)
 {
@@ -263,16 +276,17 @@ TEST_P(DamagedAssets, ReportTheFileAndKeepThePlayersData)
 
     // Launch, push, and let the level run: the damaged file is read on the way.
     const GameRun run = Game(data,
-                             Script("damaged", "wait-until visible PaneHome timeout 10\npress PaneHome/BtnPush\nwait 0.6\n"
-                                               "release PaneHome/BtnPush\nwait 5\nprint pref Coin\n"),
-                             {{"TD_ASSETS", assets.string()}});
+        Script("damaged",
+            "wait-until visible PaneHome timeout 10\npress PaneHome/BtnPush\nwait 0.6\n"
+            "release PaneHome/BtnPush\nwait 5\nprint pref Coin\n"),
+        {{"TD_ASSETS", assets.string()}});
     ExpectCleanEnd(run);
     EXPECT_NE(run.err.find(damage.file), std::string::npos) << "the message should name the file:\n" << run.err;
     EXPECT_NE(run.err.find(damage.message), std::string::npos) << run.err;
 
     // The asset checker finds the same file, and says so without crashing.
-    const GameRun check = GameProcess::Run({"--check-assets", assets.string()}, m_root.Path() / "check-assets",
-                                           std::chrono::minutes(3));
+    const GameRun check = GameProcess::Run(
+        {"--check-assets", assets.string()}, m_root.Path() / "check-assets", std::chrono::minutes(3));
     EXPECT_TRUE(check.exited && check.exitCode == 1) << check.out << check.err;
     EXPECT_NE(check.out.find(damage.file), std::string::npos) << check.out;
 
@@ -283,17 +297,15 @@ TEST_P(DamagedAssets, ReportTheFileAndKeepThePlayersData)
     EXPECT_GE(after.Int("HighestQuiz"), before.Int("HighestQuiz"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DamagedAssets,
+INSTANTIATE_TEST_SUITE_P(Faults, DamagedAssets,
     ::testing::Values(AssetDamage{"TruncatedLevel", "levels/map1.json", true, "", "not valid JSON"},
-                      AssetDamage{"TruncatedRagdoll", "ragdoll/gym.json", true, "", "not valid JSON"},
-                      AssetDamage{"HazardFieldOfTheWrongType", "hazards/tnt.json", false,
-                                  R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": "strong"}]})",
-                                  "expected"},
-                      AssetDamage{"ForceTableNotAnObject", "data/force.json", false, "[1, 2, 3]", "force.json"},
-                      AssetDamage{"NumberBeyondDouble", "data/force.json", false, R"({"type": "DataForce", "x": 1e400})",
-                                  "not valid JSON"},
-                      AssetDamage{"SettingsNotJson", "settings.json", false, "{ identifier: ", "settings.json"}),
+        AssetDamage{"TruncatedRagdoll", "ragdoll/gym.json", true, "", "not valid JSON"},
+        AssetDamage{"HazardFieldOfTheWrongType", "hazards/tnt.json", false,
+            R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": "strong"}]})", "expected"},
+        AssetDamage{"ForceTableNotAnObject", "data/force.json", false, "[1, 2, 3]", "force.json"},
+        AssetDamage{
+            "NumberBeyondDouble", "data/force.json", false, R"({"type": "DataForce", "x": 1e400})", "not valid JSON"},
+        AssetDamage{"SettingsNotJson", "settings.json", false, "{ identifier: ", "settings.json"}),
     [](const ::testing::TestParamInfo<AssetDamage>& damage) { return std::string(damage.param.name); });
 
 } // namespace

@@ -37,9 +37,9 @@ constexpr Area kControls[] = {
 };
 
 struct Framing {
-    int frames = 0;        ///< from the push to rest
-    int mainInMiddle = 0;  ///< chest inside the middle 60% of the main view, both axes
-    int miniInMiddle = 0;  ///< chest inside the middle 80% of the close-up
+    int frames = 0; ///< from the push to rest
+    int mainInMiddle = 0; ///< chest inside the middle 60% of the main view, both axes
+    int miniInMiddle = 0; ///< chest inside the middle 80% of the close-up
     int underControls = 0; ///< chest under one of the HUD's controls
     std::string firstUnder;
 };
@@ -51,10 +51,11 @@ void SeedStore(const std::filesystem::path& data, int map)
     std::filesystem::create_directories(data);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((data / "store.db").c_str(), &db), SQLITE_OK);
-    std::string sql = "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                      "WITHOUT ROWID;";
-    const std::pair<const char*, int> values[] = {{"HighestQuiz", map}, {"Map_4", 1}, {"Map_5", 1}, {"Map_6", 1},
-                                                  {"Map_7", 1},          {"Tutorial", 1}};
+    std::string sql
+        = "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+          "WITHOUT ROWID;";
+    const std::pair<const char*, int> values[]
+        = {{"HighestQuiz", map}, {"Map_4", 1}, {"Map_5", 1}, {"Map_6", 1}, {"Map_7", 1}, {"Tutorial", 1}};
     for (const auto& [name, value] : values) {
         sql += "INSERT OR REPLACE INTO entries VALUES ('" + GameKey(name) + "', 0, " + std::to_string(value) + ");";
     }
@@ -64,10 +65,11 @@ void SeedStore(const std::filesystem::path& data, int map)
 
 std::string FramingScript()
 {
-    std::string script = "wait-until visible PaneHome timeout 10\npress PaneHome/BtnPush\nwait 0.7\nrelease PaneHome/BtnPush\n";
+    std::string script
+        = "wait-until visible PaneHome timeout 10\npress PaneHome/BtnPush\nwait 0.7\nrelease PaneHome/BtnPush\n";
     for (int frame = 0; frame < kFramesWatched; ++frame) {
-        script += std::string("print visible PanelGamePlay/bot\nprint screen ") + kChest + " cameraMini\nprint screen " + kChest +
-                  "\nframes 1\n";
+        script += std::string("print visible PanelGamePlay/bot\nprint screen ") + kChest + " cameraMini\nprint screen "
+            + kChest + "\nframes 1\n";
     }
     return script;
 }
@@ -126,9 +128,9 @@ TEST(Framing, TheChestStaysInTheMiddleOfBothViewsAndOffTheControlsOnEveryMap)
         SeedStore(data, map);
         const std::filesystem::path work = root.Path() / ("run" + std::to_string(map));
         runs.push_back(std::async(std::launch::async, [script, data, work] {
-            return GameProcess::Run({"--headless", "--script", script.string(), "--data-dir", data.string(), "--seed", "3",
-                                     "--no-ads", "--keep-going"},
-                                    work, std::chrono::minutes(5));
+            return GameProcess::Run({"--headless", "--script", script.string(), "--data-dir", data.string(), "--seed",
+                                        "3", "--no-ads", "--keep-going"},
+                work, std::chrono::minutes(5));
         }));
     }
     for (int map = 0; map < kMaps; ++map) {
@@ -139,8 +141,9 @@ TEST(Framing, TheChestStaysInTheMiddleOfBothViewsAndOffTheControlsOnEveryMap)
         const Framing framing = Measure(run.out);
         const double main = static_cast<double>(framing.mainInMiddle) / std::max(1, framing.frames);
         const double mini = static_cast<double>(framing.miniInMiddle) / std::max(1, framing.frames);
-        std::cout << "[ framing  ] map " << map + 1 << ": " << framing.frames << " frames, chest in the main view's middle 60% "
-                  << main * 100.0 << "%, in the close-up's middle 80% " << mini * 100.0 << "%, under the controls "
+        std::cout << "[ framing  ] map " << map + 1 << ": " << framing.frames
+                  << " frames, chest in the main view's middle 60% " << main * 100.0
+                  << "%, in the close-up's middle 80% " << mini * 100.0 << "%, under the controls "
                   << framing.underControls << "\n";
         EXPECT_GT(framing.frames, 120) << "map " << map + 1 << ": the tumble was not watched";
         EXPECT_GE(main, 0.97) << "map " << map + 1;

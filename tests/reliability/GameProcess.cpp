@@ -20,7 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& work,
-            const std::map<std::string, std::string>& environment)
+    const std::map<std::string, std::string>& environment)
 {
     std::filesystem::create_directories(work);
     const std::string exe = GameProcess::Executable().string();
@@ -112,7 +112,7 @@ GameRun Finish(pid_t pid, const std::filesystem::path& work, Clock::time_point s
 } // namespace
 
 GameRun GameProcess::Run(const std::vector<std::string>& args, const std::filesystem::path& work,
-                         std::chrono::milliseconds timeout, const std::map<std::string, std::string>& environment)
+    std::chrono::milliseconds timeout, const std::map<std::string, std::string>& environment)
 {
     const Clock::time_point started = Clock::now();
     const pid_t pid = Start(args, work, environment);
@@ -120,7 +120,7 @@ GameRun GameProcess::Run(const std::vector<std::string>& args, const std::filesy
 }
 
 GameRun GameProcess::RunAndKill(const std::vector<std::string>& args, const std::filesystem::path& work,
-                                std::chrono::microseconds delay, const std::map<std::string, std::string>& environment)
+    std::chrono::microseconds delay, const std::map<std::string, std::string>& environment)
 {
     const Clock::time_point started = Clock::now();
     const pid_t pid = Start(args, work, environment);
@@ -128,8 +128,10 @@ GameRun GameProcess::RunAndKill(const std::vector<std::string>& args, const std:
 }
 
 RunningGame::RunningGame(const std::vector<std::string>& args, const std::filesystem::path& work,
-                         const std::map<std::string, std::string>& environment)
-    : m_pid(Start(args, work, environment)), m_work(work), m_started(Clock::now())
+    const std::map<std::string, std::string>& environment)
+    : m_pid(Start(args, work, environment))
+    , m_work(work)
+    , m_started(Clock::now())
 {
 }
 
@@ -147,9 +149,15 @@ GameRun RunningGame::Kill()
     return Finish(m_pid, m_work, m_started, m_started);
 }
 
-std::filesystem::path GameProcess::Executable() { return TD_GAME_EXE; }
+std::filesystem::path GameProcess::Executable()
+{
+    return TD_GAME_EXE;
+}
 
-std::filesystem::path GameProcess::Assets() { return TD_SOURCE_ASSETS; }
+std::filesystem::path GameProcess::Assets()
+{
+    return TD_SOURCE_ASSETS;
+}
 
 TempFolder::TempFolder(const std::string& label)
 {
@@ -164,7 +172,8 @@ TempFolder::~TempFolder()
 {
     std::error_code ignored;
     // A test may have made parts read-only; give them back before removing.
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(
+        m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_path, ignored);
 }
 

@@ -11,12 +11,12 @@ namespace reliability {
 
 /// How one run of the game ended and what it wrote.
 struct GameRun {
-    bool exited = false;  ///< it ended by itself (exit code in `exitCode`)
+    bool exited = false; ///< it ended by itself (exit code in `exitCode`)
     int exitCode = -1;
-    bool killed = false;  ///< it was still running when the test sent SIGKILL
-    int signal = 0;       ///< the signal that ended it, 0 when it exited
-    std::string out;      ///< standard output
-    std::string err;      ///< standard error
+    bool killed = false; ///< it was still running when the test sent SIGKILL
+    int signal = 0; ///< the signal that ended it, 0 when it exited
+    std::string out; ///< standard output
+    std::string err; ///< standard error
     double seconds = 0.0; ///< wall time from start to end
 };
 
@@ -26,10 +26,10 @@ class GameProcess {
 public:
     /// Runs to the end; a run that outlasts `timeout` is killed and reported as killed.
     static GameRun Run(const std::vector<std::string>& args, const std::filesystem::path& work,
-                       std::chrono::milliseconds timeout, const std::map<std::string, std::string>& environment = {});
+        std::chrono::milliseconds timeout, const std::map<std::string, std::string>& environment = {});
     /// Starts the game and sends SIGKILL once `delay` has passed, wherever it is then.
     static GameRun RunAndKill(const std::vector<std::string>& args, const std::filesystem::path& work,
-                              std::chrono::microseconds delay, const std::map<std::string, std::string>& environment = {});
+        std::chrono::microseconds delay, const std::map<std::string, std::string>& environment = {});
 
     /// The game executable this test was built with.
     static std::filesystem::path Executable();
@@ -42,7 +42,7 @@ public:
 class RunningGame {
 public:
     RunningGame(const std::vector<std::string>& args, const std::filesystem::path& work,
-                const std::map<std::string, std::string>& environment = {});
+        const std::map<std::string, std::string>& environment = {});
     ~RunningGame();
     RunningGame(const RunningGame&) = delete;
     RunningGame& operator=(const RunningGame&) = delete;

@@ -79,8 +79,8 @@ TEST(GoldenHash, ARecordedLevelEndsWithEveryBodyOnTheRecordedBits)
     ASSERT_GE(bodies, 12) << "the ragdoll's twelve parts are not all there";
 
     EXPECT_EQ(hash.Value(), kGoldenHash)
-        << "The physics changed: map 1, push 5000, seed 12 no longer ends where it was recorded ("
-        << bodies << " bodies, " << result.frames << " frames, " << result.hardImpacts << " hard impacts).\n"
+        << "The physics changed: map 1, push 5000, seed 12 no longer ends where it was recorded (" << bodies
+        << " bodies, " << result.frames << " frames, " << result.hardImpacts << " hard impacts).\n"
         << "If the change is meant (a retuned rig, world or step), record it: set kGoldenHash in "
         << "tests/reliability/GoldenHashTest.cpp to " << Hex(hash.Value()) << " and say why in the commit.\n"
         << "If it is not, something altered the simulation by accident.";

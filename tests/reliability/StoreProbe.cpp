@@ -45,7 +45,10 @@ std::optional<std::int64_t> QueryInt(sqlite3* db, const std::string& sql, const 
 
 } // namespace
 
-std::string GameKey(const std::string& property) { return property + "_none_" + kIdentifier; }
+std::string GameKey(const std::string& property)
+{
+    return property + "_none_" + kIdentifier;
+}
 
 StoreVerdict ProbeStore(const std::filesystem::path& dataFolder, const std::filesystem::path& scratch)
 {
@@ -57,8 +60,8 @@ StoreVerdict ProbeStore(const std::filesystem::path& dataFolder, const std::file
     for (const char* suffix : {"", "-wal"}) {
         const std::filesystem::path from = dataFolder / (std::string("store.db") + suffix);
         if (std::filesystem::exists(from)) {
-            std::filesystem::copy_file(from, scratch / (std::string("store.db") + suffix),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                from, scratch / (std::string("store.db") + suffix), std::filesystem::copy_options::overwrite_existing);
         }
     }
     if (!std::filesystem::exists(copy)) {
@@ -87,7 +90,8 @@ StoreVerdict ProbeStore(const std::filesystem::path& dataFolder, const std::file
     verdict.scorce = QueryInt(db.get(), get, GameKey("scorce"));
 
     sqlite3_stmt* audit = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT value FROM reliability_coin_audit ORDER BY id", -1, &audit, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.get(), "SELECT value FROM reliability_coin_audit ORDER BY id", -1, &audit, nullptr)
+        == SQLITE_OK) {
         while (sqlite3_step(audit) == SQLITE_ROW) {
             verdict.coinWrites.push_back(sqlite3_column_int64(audit, 0));
         }
@@ -104,12 +108,13 @@ std::string InstallCoinAudit(const std::filesystem::path& dataFolder)
         return error;
     }
     const std::string key = GameKey("Coin");
-    const std::string sql =
-        "CREATE TABLE IF NOT EXISTS reliability_coin_audit (id INTEGER PRIMARY KEY AUTOINCREMENT, value);"
-        "CREATE TRIGGER IF NOT EXISTS reliability_coin_written AFTER INSERT ON entries WHEN NEW.key = '" + key +
-        "' BEGIN INSERT INTO reliability_coin_audit (value) VALUES (NEW.value); END;"
-        "CREATE TRIGGER IF NOT EXISTS reliability_coin_changed AFTER UPDATE ON entries WHEN NEW.key = '" + key +
-        "' BEGIN INSERT INTO reliability_coin_audit (value) VALUES (NEW.value); END;";
+    const std::string sql
+        = "CREATE TABLE IF NOT EXISTS reliability_coin_audit (id INTEGER PRIMARY KEY AUTOINCREMENT, value);"
+          "CREATE TRIGGER IF NOT EXISTS reliability_coin_written AFTER INSERT ON entries WHEN NEW.key = '"
+        + key
+        + "' BEGIN INSERT INTO reliability_coin_audit (value) VALUES (NEW.value); END;"
+          "CREATE TRIGGER IF NOT EXISTS reliability_coin_changed AFTER UPDATE ON entries WHEN NEW.key = '"
+        + key + "' BEGIN INSERT INTO reliability_coin_audit (value) VALUES (NEW.value); END;";
     char* message = nullptr;
     if (sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         error = message != nullptr ? message : "cannot install the audit";

@@ -12,8 +12,8 @@ namespace reliability {
 /// it (database file and write-ahead log, no shared-memory index).
 struct StoreVerdict {
     bool opened = false;
-    std::string integrity;          ///< "ok" or SQLite's list of problems
-    std::optional<std::int64_t> coin;   ///< "Coin" as stored; nothing when absent
+    std::string integrity; ///< "ok" or SQLite's list of problems
+    std::optional<std::int64_t> coin; ///< "Coin" as stored; nothing when absent
     std::optional<std::int64_t> scorce; ///< lifetime impact count as stored
     std::vector<std::int64_t> coinWrites; ///< every value the game wrote to "Coin" since the audit began, oldest first
     std::string error;

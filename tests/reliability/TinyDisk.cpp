@@ -11,16 +11,22 @@
 namespace reliability {
 namespace {
 
-std::string SizeOption(std::size_t bytes) { return "size=" + std::to_string(bytes) + ",mode=0755"; }
+std::string SizeOption(std::size_t bytes)
+{
+    return "size=" + std::to_string(bytes) + ",mode=0755";
+}
 
 } // namespace
 
-TinyDisk::TinyDisk(const std::filesystem::path& folder, std::size_t bytes) : m_folder(folder), m_bytes(bytes)
+TinyDisk::TinyDisk(const std::filesystem::path& folder, std::size_t bytes)
+    : m_folder(folder)
+    , m_bytes(bytes)
 {
     std::filesystem::create_directories(folder);
     const std::string options = SizeOption(bytes);
     if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-        m_problem = std::string("cannot mount a tmpfs here (") + std::strerror(errno) + "); run as root to include this case";
+        m_problem
+            = std::string("cannot mount a tmpfs here (") + std::strerror(errno) + "); run as root to include this case";
         return;
     }
     m_mounted = true;
@@ -37,7 +43,7 @@ std::size_t TinyDisk::Fill(std::size_t leaveBytes)
 {
     const std::filesystem::path filler = m_folder / "filler.bin";
     const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    struct statvfs info {};
+    struct statvfs info { };
     if (fd >= 0) {
         const std::vector<char> block(4096, 'x');
         for (;;) {

@@ -10,7 +10,8 @@ namespace testing_support {
 /// working folder, so a test runs the same from wherever it is started.
 inline std::filesystem::path TestAssetDir()
 {
-    if (const char* fromEnvironment = std::getenv("TD_ASSETS"); fromEnvironment != nullptr && *fromEnvironment != '\0') {
+    if (const char* fromEnvironment = std::getenv("TD_ASSETS");
+        fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return fromEnvironment;
     }
     return TD_ASSET_DIR;

@@ -15,7 +15,8 @@ class TestWorld {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit TestWorld(std::uint32_t seed = 1) : m_engine(std::make_unique<engine::Engine>())
+    explicit TestWorld(std::uint32_t seed = 1)
+        : m_engine(std::make_unique<engine::Engine>())
     {
         engine::Random::InitState(seed);
     }

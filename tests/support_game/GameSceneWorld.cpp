@@ -30,7 +30,8 @@
 
 namespace testing_support {
 
-GameSceneWorld::GameSceneWorld(engine::Engine& engine, ConsoleAfter consoleAfter) : m_consoleAfter(consoleAfter)
+GameSceneWorld::GameSceneWorld(engine::Engine& engine, ConsoleAfter consoleAfter)
+    : m_consoleAfter(consoleAfter)
 {
     engine::Debug::ClearBuffer();
     engine::Debug::SetConsoleEnabled(false);
@@ -88,7 +89,8 @@ GameManager* GameSceneWorld::CreateGameManager()
 void GameSceneWorld::AddPlaceholderPanels(std::initializer_list<PanelField> fields)
 {
     for (PanelField field : fields) {
-        engine::GameObject* panel = engine::GameObject::Create(std::string(UIController::FieldName(field)), &canvas->transform());
+        engine::GameObject* panel
+            = engine::GameObject::Create(std::string(UIController::FieldName(field)), &canvas->transform());
         panel->SetActive(false);
         ui->*field = panel;
     }

@@ -10,10 +10,10 @@ public:
     const char* Name() const override { return "silent"; }
     bool IsSilent() const override { return true; }
     VoiceHandle StartVoice(const AudioClip&, bool, float) override { return ++m_lastVoice; }
-    void StopVoice(VoiceHandle) override {}
-    void SetVoiceVolume(VoiceHandle, float) override {}
+    void StopVoice(VoiceHandle) override { }
+    void SetVoiceVolume(VoiceHandle, float) override { }
     bool IsVoicePlaying(VoiceHandle) const override { return false; }
-    void SetPaused(bool) override {}
+    void SetPaused(bool) override { }
 
 private:
     VoiceHandle m_lastVoice = 0;

@@ -19,11 +19,14 @@
 namespace engine {
 namespace {
 
-Affine2D ToAffine(const Affine2& map) { return {map.m00, map.m10, map.m01, map.m11, map.tx, map.ty}; }
+Affine2D ToAffine(const Affine2& map)
+{
+    return {map.m00, map.m10, map.m01, map.m11, map.tx, map.ty};
+}
 
 // Keeps the part of convex-or-not `subject` inside the convex `window` (Sutherland-Hodgman).
 void ClipPolygon(std::span<const Vector2> subject, std::span<const Vector2> window, std::vector<Vector2>& out,
-                 std::vector<Vector2>& scratch)
+    std::vector<Vector2>& scratch)
 {
     out.assign(subject.begin(), subject.end());
     const std::size_t edges = window.size();
@@ -35,7 +38,8 @@ void ClipPolygon(std::span<const Vector2> subject, std::span<const Vector2> wind
     for (std::size_t e = 0; e < edges && !out.empty(); ++e) {
         const Vector2 a = window[e];
         const Vector2 b = window[(e + 1) % edges];
-        const auto side = [&](Vector2 p) { return orientation * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
+        const auto side
+            = [&](Vector2 p) { return orientation * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
         scratch.swap(out);
         out.clear();
         for (std::size_t i = 0, count = scratch.size(); i < count; ++i) {
@@ -57,7 +61,7 @@ void ClipPolygon(std::span<const Vector2> subject, std::span<const Vector2> wind
 Rect PixelBounds(const Affine2D& map, const Rect& rect)
 {
     const Vector2 corners[4] = {map.Apply(rect.Min()), map.Apply({rect.XMax(), rect.YMin()}), map.Apply(rect.Max()),
-                                map.Apply({rect.XMin(), rect.YMax()})};
+        map.Apply({rect.XMin(), rect.YMax()})};
     Vector2 low = corners[0];
     Vector2 high = corners[0];
     for (const Vector2 corner : corners) {
@@ -92,8 +96,8 @@ float ScreenDegrees(const Affine2D& map)
 
 } // namespace
 
-void CanvasPainter::FillPolygon(const Rect& rect, FillMethod method, int origin, bool clockwise, float amount,
-                                std::vector<Vector2>& out)
+void CanvasPainter::FillPolygon(
+    const Rect& rect, FillMethod method, int origin, bool clockwise, float amount, std::vector<Vector2>& out)
 {
     out.clear();
     amount = Mathf::Clamp01(amount);
@@ -148,9 +152,15 @@ void CanvasPainter::FillPolygon(const Rect& rect, FillMethod method, int origin,
     out.push_back(toRect(PointOnSquare(start + direction * sweep)));
 }
 
-CanvasPainter::CanvasPainter(Renderer& renderer) : m_renderer(renderer) {}
+CanvasPainter::CanvasPainter(Renderer& renderer)
+    : m_renderer(renderer)
+{
+}
 
-bool CanvasPainter::IsCanvasRoot(const GameObject& object) { return object.GetComponent<Canvas>() != nullptr; }
+bool CanvasPainter::IsCanvasRoot(const GameObject& object)
+{
+    return object.GetComponent<Canvas>() != nullptr;
+}
 
 void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox& area)
 {
@@ -170,7 +180,7 @@ void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox
 
     const Rect pixels = area.ViewportPixels();
     m_areaClip = SDL_Rect{static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)),
-                          static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height))};
+        static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height))};
     for (GameObject* root : m_sorted) {
         const Vector2 size = root->GetComponent<Canvas>()->Size();
         // A canvas of another size than the game area is letterboxed inside it.
@@ -292,8 +302,8 @@ void CanvasPainter::PaintImage(const Image& image)
     m_shapes.Clear();
     if (!SpriteLibrary::Build(image.sprite, rect, color, pressed, m_shapes)) {
         if (m_unknownSprites.insert(image.sprite).second) {
-            Debug::LogWarning("render: no sprite named \"" + image.sprite + "\" (" + image.gameObject().Name() +
-                              "); drawn as a plain rectangle");
+            Debug::LogWarning("render: no sprite named \"" + image.sprite + "\" (" + image.gameObject().Name()
+                + "); drawn as a plain rectangle");
         }
         SpriteLibrary::Build("", rect, color, false, m_shapes);
     }
@@ -369,8 +379,8 @@ int CanvasPainter::ScaledPixelSize(const TextKey& key, float wanted, Vector2 box
     TextKey grown = key;
     grown.pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(key.pixelSize) * scale)), 1, 512);
     // Wrapped text gains lines as it grows, faster than in proportion: step back while it spills.
-    while (key.wrapWidth > 0 && grown.pixelSize > key.pixelSize &&
-           static_cast<float>(m_renderer.Text().Measure(grown).second) > box.y) {
+    while (key.wrapWidth > 0 && grown.pixelSize > key.pixelSize
+        && static_cast<float>(m_renderer.Text().Measure(grown).second) > box.y) {
         scale = 1.0f + (scale - 1.0f) * 0.5f;
         const int next = std::clamp(static_cast<int>(std::lround(static_cast<float>(key.pixelSize) * scale)), 1, 512);
         grown.pixelSize = next < grown.pixelSize ? next : key.pixelSize;
@@ -417,7 +427,8 @@ void CanvasPainter::PaintText(const Text& text)
     const float stretchX = std::hypot(map.a, map.b);
     // Canvas font sizes are line heights; SDL_ttf sizes are em sizes.
     const float lineSkip = m_renderer.Text().LineSkipRatio();
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * stretchY / lineSkip)), 1, 512);
+    const int pixelSize
+        = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * stretchY / lineSkip)), 1, 512);
     if (pixelSize < 2) {
         return;
     }
@@ -428,14 +439,16 @@ void CanvasPainter::PaintText(const Text& text)
     key.pixelSize = pixelSize;
     key.bold = text.bold;
     key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * stretchX))) : 0;
-    key.lineAlign = fraction.x < 0.25f ? TextLineAlign::Left : fraction.x > 0.75f ? TextLineAlign::Right : TextLineAlign::Center;
+    key.lineAlign = fraction.x < 0.25f ? TextLineAlign::Left
+        : fraction.x > 0.75f           ? TextLineAlign::Right
+                                       : TextLineAlign::Center;
 
     TextCache& cache = m_renderer.Text();
     if (const float wanted = Text::DisplayScale(); wanted > 1.0f) {
         // A label's rectangle may be wider than the screen (titles); grown text stops short of its edges.
         const float screenWidth = m_canvasWidth * m_scale * kGrownTextScreenShare;
-        key.pixelSize = ScaledPixelSize(key, wanted, {std::min(node.localRect.width * stretchX, screenWidth),
-                                                      node.localRect.height * stretchY});
+        key.pixelSize = ScaledPixelSize(
+            key, wanted, {std::min(node.localRect.width * stretchX, screenWidth), node.localRect.height * stretchY});
     }
     const TextImage* fill = cache.Get(key);
     if (fill == nullptr) {
@@ -446,7 +459,8 @@ void CanvasPainter::PaintText(const Text& text)
     const float boxWidth = node.localRect.width * stretchX;
     const float boxHeight = node.localRect.height * stretchY;
     const float left = centre.x - boxWidth * 0.5f + (boxWidth - static_cast<float>(fill->width)) * fraction.x;
-    const float top = centre.y - boxHeight * 0.5f + (boxHeight - static_cast<float>(fill->height)) * (1.0f - fraction.y);
+    const float top
+        = centre.y - boxHeight * 0.5f + (boxHeight - static_cast<float>(fill->height)) * (1.0f - fraction.y);
     const float degrees = ScreenDegrees(map);
 
     if (text.shadow) {
@@ -461,7 +475,8 @@ void CanvasPainter::PaintText(const Text& text)
         if (const TextImage* grown = cache.Get(key)) {
             Color edge = text.outlineColor;
             edge.a *= color.a;
-            m_renderer.DrawText(*grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, degrees);
+            m_renderer.DrawText(
+                *grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, degrees);
         }
         key.outline = 0;
         fill = cache.Get(key); // the grown texture may have pushed it out of a tiny cache

@@ -38,8 +38,8 @@ public:
 
     /// The visible part of a Filled image over `rect` (as `Image::FillPolygonFor` describes it),
     /// into `out` without allocating once warm: a polygon star-shaped about its first point.
-    static void FillPolygon(const Rect& rect, FillMethod method, int origin, bool clockwise, float amount,
-                            std::vector<Vector2>& out);
+    static void FillPolygon(
+        const Rect& rect, FillMethod method, int origin, bool clockwise, float amount, std::vector<Vector2>& out);
 
 private:
     void PaintTree(const GameObject& object, const std::optional<Rect>& clip);

@@ -3,18 +3,24 @@
 #include "engine/render/internal/SoftwareRasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
-#include <cmath>
 
 namespace engine {
 namespace {
 
 constexpr float kMiterLimit = 2.5f;
 
-SDL_Color Transparent(SDL_Color color) { return {color.r, color.g, color.b, 0}; }
+SDL_Color Transparent(SDL_Color color)
+{
+    return {color.r, color.g, color.b, 0};
+}
 
-Vector2 Perpendicular(Vector2 v) { return {v.y, -v.x}; }
+Vector2 Perpendicular(Vector2 v)
+{
+    return {v.y, -v.x};
+}
 
 // The offset direction at a corner between edges with unit normals `before` and `after` (either
 // may be zero at an end or a repeated point): their mean, lengthened so that offsetting by it
@@ -46,8 +52,8 @@ void OutwardNormals(std::span<const Vector2> contour, std::vector<Vector2>& norm
         const Vector2 previous = contour[(i + count - 1) % count];
         const Vector2 current = contour[i];
         const Vector2 next = contour[(i + 1) % count];
-        const Vector2 normal = MiterNormal(Perpendicular(current - previous).Normalized() * sign,
-                                           Perpendicular(next - current).Normalized() * sign);
+        const Vector2 normal = MiterNormal(
+            Perpendicular(current - previous).Normalized() * sign, Perpendicular(next - current).Normalized() * sign);
         normals[i] = normal;
     }
 }
@@ -106,8 +112,8 @@ void GeometryBatch::Bind(SDL_Renderer* renderer, SDL_Surface* surface)
     Clear();
     m_renderer = renderer;
     SDL_RendererInfo info{};
-    m_software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                 ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
+    m_software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0
+        && ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
     // Fringes triple the triangle count, and triangles are what software rendering pays for:
     // on by default with a GPU only (RendererOptions::antialiasing overrides).
     m_antialias = !m_software;
@@ -204,7 +210,8 @@ void GeometryBatch::Fringe(std::span<const Vector2> contour, int first, SDL_Colo
     }
 }
 
-void GeometryBatch::Fill(std::span<const Vector2> contour, SDL_Color color, std::span<const int> triangles, bool feather)
+void GeometryBatch::Fill(
+    std::span<const Vector2> contour, SDL_Color color, std::span<const int> triangles, bool feather)
 {
     if (contour.size() < 3 || color.a == 0) {
         return;
@@ -311,7 +318,7 @@ void GeometryBatch::Stroke(std::span<const Vector2> points, float width, SDL_Col
         const Vector2 previous = hasPrevious ? points[(i + count - 1) % count] : current;
         const Vector2 next = hasNext ? points[(i + 1) % count] : current;
         const Vector2 normal = MiterNormal(hasPrevious ? Perpendicular(current - previous).Normalized() : Vector2{},
-                                           hasNext ? Perpendicular(next - current).Normalized() : Vector2{});
+            hasNext ? Perpendicular(next - current).Normalized() : Vector2{});
         AddVertex(current + normal * (half + fringe), clear);
         AddVertex(current + normal * half, color);
         AddVertex(current - normal * half, color);
@@ -376,12 +383,14 @@ bool GeometryBatch::DrawTriangles(std::size_t begin, std::size_t end)
         SDL_Texture* texture = opaque ? nullptr : m_white;
         SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                                  m_indices.data() + from, static_cast<int>(to - from)) == 0;
+                   m_indices.data() + from, static_cast<int>(to - from))
+            == 0;
     };
     if (!m_software || m_white == nullptr) {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                                  m_indices.data() + begin, static_cast<int>(end - begin)) == 0;
+                   m_indices.data() + begin, static_cast<int>(end - begin))
+            == 0;
     }
     bool ok = true;
     std::size_t runStart = begin;
@@ -426,8 +435,8 @@ void GeometryBatch::FlushDirect(SDL_Surface* target)
     std::size_t position = 0;
     const auto triangles = [&](std::size_t end) {
         if (end > position) {
-            SoftwareRasterizer::FillTriangles(target, clip, m_vertices,
-                                              std::span<const int>(m_indices.data() + position, end - position));
+            SoftwareRasterizer::FillTriangles(
+                target, clip, m_vertices, std::span<const int>(m_indices.data() + position, end - position));
             m_trianglesDrawn += (end - position) / 3;
             position = end;
         }

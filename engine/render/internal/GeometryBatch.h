@@ -62,7 +62,11 @@ public:
     /// Triangles and rectangles drawn since the counter was last reset (for statistics).
     std::size_t TrianglesDrawn() const { return m_trianglesDrawn; }
     std::size_t RectsDrawn() const { return m_rectsDrawn; }
-    void ResetCounters() { m_trianglesDrawn = 0; m_rectsDrawn = 0; }
+    void ResetCounters()
+    {
+        m_trianglesDrawn = 0;
+        m_rectsDrawn = 0;
+    }
 
     static constexpr float kFringePixels = 1.0f;
 

@@ -9,11 +9,12 @@ namespace engine {
 namespace {
 
 void Arc(Vector2 centre, float radiusX, float radiusY, float fromDegrees, float toDegrees, int segments,
-         std::vector<Vector2>& out)
+    std::vector<Vector2>& out)
 {
     for (int i = 0; i <= segments; ++i) {
-        const float angle = (fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(segments)) *
-                            Mathf::kDeg2Rad;
+        const float angle
+            = (fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(segments))
+            * Mathf::kDeg2Rad;
         out.push_back({centre.x + radiusX * std::cos(angle), centre.y + radiusY * std::sin(angle)});
     }
 }
@@ -42,7 +43,8 @@ void InsetPolygon(std::span<const Vector2> points, float distance, std::vector<V
 
 bool InsideTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c)
 {
-    const auto cross = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+    const auto cross
+        = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
     const float d1 = cross(a, b, p);
     const float d2 = cross(b, c, p);
     const float d3 = cross(c, a, p);
@@ -78,11 +80,13 @@ void ShapeTessellator::Contour(const Shape& shape, float inset, const Affine2D& 
 
     switch (shape.kind) {
     case ShapeKind::Box:
-        m_local.insert(m_local.end(), {{-width * 0.5f, -height * 0.5f}, {width * 0.5f, -height * 0.5f},
-                                       {width * 0.5f, height * 0.5f}, {-width * 0.5f, height * 0.5f}});
+        m_local.insert(m_local.end(),
+            {{-width * 0.5f, -height * 0.5f}, {width * 0.5f, -height * 0.5f}, {width * 0.5f, height * 0.5f},
+                {-width * 0.5f, height * 0.5f}});
         break;
     case ShapeKind::Circle:
-        Arc({}, width * 0.5f, height * 0.5f, 0.0f, 360.0f * (1.0f - 1.0f / static_cast<float>(segments)), segments - 1, m_local);
+        Arc({}, width * 0.5f, height * 0.5f, 0.0f, 360.0f * (1.0f - 1.0f / static_cast<float>(segments)), segments - 1,
+            m_local);
         break;
     case ShapeKind::Capsule: {
         const int half = std::max(4, segments / 2);
@@ -100,8 +104,8 @@ void ShapeTessellator::Contour(const Shape& shape, float inset, const Affine2D& 
         break;
     }
     case ShapeKind::RoundedBox: {
-        const float outerCorner =
-            std::clamp(shape.cornerRadius, 0.0f, 0.5f * std::min(std::fabs(shape.size.x), std::fabs(shape.size.y)));
+        const float outerCorner
+            = std::clamp(shape.cornerRadius, 0.0f, 0.5f * std::min(std::fabs(shape.size.x), std::fabs(shape.size.y)));
         const float radius = std::clamp(outerCorner - inset, 0.0f, 0.5f * std::min(width, height));
         const int quarter = std::max(2, CircleSegments(outerCorner * stretch) / 4);
         const float x = width * 0.5f - radius;
@@ -150,7 +154,8 @@ void ShapeTessellator::Triangulate(std::span<const Vector2> contour, std::vector
     for (int i = 0; i < count; ++i) {
         m_remaining[static_cast<std::size_t>(i)] = counterClockwise ? i : count - 1 - i;
     }
-    const auto at = [&](int slot) { return contour[static_cast<std::size_t>(m_remaining[static_cast<std::size_t>(slot)])]; };
+    const auto at
+        = [&](int slot) { return contour[static_cast<std::size_t>(m_remaining[static_cast<std::size_t>(slot)])]; };
     while (m_remaining.size() > 3) {
         const int size = static_cast<int>(m_remaining.size());
         bool clipped = false;
@@ -173,16 +178,18 @@ void ShapeTessellator::Triangulate(std::span<const Vector2> contour, std::vector
             if (!empty) {
                 continue;
             }
-            out.insert(out.end(), {m_remaining[static_cast<std::size_t>(previous)], m_remaining[static_cast<std::size_t>(i)],
-                                   m_remaining[static_cast<std::size_t>(next)]});
+            out.insert(out.end(),
+                {m_remaining[static_cast<std::size_t>(previous)], m_remaining[static_cast<std::size_t>(i)],
+                    m_remaining[static_cast<std::size_t>(next)]});
             m_remaining.erase(m_remaining.begin() + i);
             clipped = true;
         }
         if (!clipped) {
             // Self-crossing or degenerate outline: cover what is left with a fan rather than nothing.
             for (int i = 1; i + 1 < static_cast<int>(m_remaining.size()); ++i) {
-                out.insert(out.end(), {m_remaining[0], m_remaining[static_cast<std::size_t>(i)],
-                                       m_remaining[static_cast<std::size_t>(i) + 1]});
+                out.insert(out.end(),
+                    {m_remaining[0], m_remaining[static_cast<std::size_t>(i)],
+                        m_remaining[static_cast<std::size_t>(i) + 1]});
             }
             m_remaining.clear();
         }

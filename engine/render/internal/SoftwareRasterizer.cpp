@@ -42,23 +42,28 @@ struct Plane {
 
 Plane PlaneOf(const Point (&p)[3], const float (&value)[3], float inverseArea)
 {
-    const float dx = ((value[1] - value[0]) * (p[2].y - p[0].y) - (value[2] - value[0]) * (p[1].y - p[0].y)) * inverseArea;
-    const float dy = ((value[2] - value[0]) * (p[1].x - p[0].x) - (value[1] - value[0]) * (p[2].x - p[0].x)) * inverseArea;
+    const float dx
+        = ((value[1] - value[0]) * (p[2].y - p[0].y) - (value[2] - value[0]) * (p[1].y - p[0].y)) * inverseArea;
+    const float dy
+        = ((value[2] - value[0]) * (p[1].x - p[0].x) - (value[1] - value[0]) * (p[2].x - p[0].x)) * inverseArea;
     return {value[0] - dx * p[0].x - dy * p[0].y, dx, dy};
 }
 
-int ToByte(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 255.0f))); }
+int ToByte(float value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
 
-void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout& f, const SDL_Vertex& v0, const SDL_Vertex& v1,
-                  const SDL_Vertex& v2)
+void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout& f, const SDL_Vertex& v0,
+    const SDL_Vertex& v1, const SDL_Vertex& v2)
 {
     Point p[3] = {{v0.position.x, v0.position.y}, {v1.position.x, v1.position.y}, {v2.position.x, v2.position.y}};
     const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
     if (!(std::fabs(area) > 1e-6f)) {
         return;
     }
-    const bool uniform = std::memcmp(&v0.color, &v1.color, sizeof(SDL_Color)) == 0 &&
-                         std::memcmp(&v0.color, &v2.color, sizeof(SDL_Color)) == 0;
+    const bool uniform = std::memcmp(&v0.color, &v1.color, sizeof(SDL_Color)) == 0
+        && std::memcmp(&v0.color, &v2.color, sizeof(SDL_Color)) == 0;
     if (uniform && v0.color.a == 0) {
         return;
     }
@@ -117,7 +122,8 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
             if (coverage == 255) {
                 line[column] = f.Pack(byte(r), byte(g), byte(b));
             } else if (coverage > 0) {
-                line[column] = BlendPixel(line[column], SDL_Color{byte(r), byte(g), byte(b), static_cast<std::uint8_t>(coverage)}, f);
+                line[column] = BlendPixel(
+                    line[column], SDL_Color{byte(r), byte(g), byte(b), static_cast<std::uint8_t>(coverage)}, f);
             }
             r += red.dx;
             g += green.dx;
@@ -146,12 +152,12 @@ bool SoftwareRasterizer::Supports(const SDL_Surface* surface)
     }
     const SDL_PixelFormat& f = *surface->format;
     const auto byteChannel = [](Uint32 mask, int shift) { return mask == (0xFFu << shift) && shift % 8 == 0; };
-    return byteChannel(f.Rmask, f.Rshift) && byteChannel(f.Gmask, f.Gshift) && byteChannel(f.Bmask, f.Bshift) &&
-           (f.Amask == 0 || byteChannel(f.Amask, f.Ashift)) && !SDL_MUSTLOCK(surface);
+    return byteChannel(f.Rmask, f.Rshift) && byteChannel(f.Gmask, f.Gshift) && byteChannel(f.Bmask, f.Bshift)
+        && (f.Amask == 0 || byteChannel(f.Amask, f.Ashift)) && !SDL_MUSTLOCK(surface);
 }
 
-void SoftwareRasterizer::FillTriangles(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices,
-                                       std::span<const int> indices)
+void SoftwareRasterizer::FillTriangles(
+    SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices, std::span<const int> indices)
 {
     const SDL_Rect bounds = Clamp(surface, clip);
     if (bounds.w <= 0 || bounds.h <= 0) {
@@ -160,7 +166,7 @@ void SoftwareRasterizer::FillTriangles(SDL_Surface* surface, const SDL_Rect& cli
     const PixelLayout format = PixelLayout::Of(*surface->format);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         FillTriangle(surface, bounds, format, vertices[static_cast<std::size_t>(indices[i])],
-                     vertices[static_cast<std::size_t>(indices[i + 1])], vertices[static_cast<std::size_t>(indices[i + 2])]);
+            vertices[static_cast<std::size_t>(indices[i + 1])], vertices[static_cast<std::size_t>(indices[i + 2])]);
     }
 }
 
@@ -179,14 +185,14 @@ void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, co
     }
 }
 
-void SoftwareRasterizer::BlendMask(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y,
-                                   SDL_Color tint)
+void SoftwareRasterizer::BlendMask(
+    SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y, SDL_Color tint)
 {
     const SDL_Rect bounds = Clamp(surface, clip);
     const SDL_Rect placed{x, y, mask.w, mask.h};
     SDL_Rect area{};
-    if (tint.a == 0 || mask.format == nullptr || mask.format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        SDL_IntersectRect(&bounds, &placed, &area) == SDL_FALSE) {
+    if (tint.a == 0 || mask.format == nullptr || mask.format->format != SDL_PIXELFORMAT_ARGB8888
+        || SDL_IntersectRect(&bounds, &placed, &area) == SDL_FALSE) {
         return;
     }
     const PixelLayout format = PixelLayout::Of(*surface->format);
@@ -194,7 +200,8 @@ void SoftwareRasterizer::BlendMask(SDL_Surface* surface, const SDL_Rect& clip, c
     const auto* source = static_cast<const std::uint8_t*>(mask.pixels);
     for (int row = area.y; row < area.y + area.h; ++row) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
-        const auto* coverage = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row - y) * mask.pitch);
+        const auto* coverage
+            = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row - y) * mask.pitch);
         BlendCoverage(line + area.x, coverage + (area.x - x), area.w, tint, format);
     }
 }

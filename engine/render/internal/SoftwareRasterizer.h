@@ -18,14 +18,15 @@ public:
 
     /// Draws the triangles `indices` (triples) of `vertices` into `surface`, inside `clip`.
     /// Vertex positions are output pixels; texture coordinates are ignored.
-    static void FillTriangles(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices,
-                              std::span<const int> indices);
+    static void FillTriangles(
+        SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
     /// Fills `rect` (whole pixels) with `color`, blended unless opaque, inside `clip`.
     static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color);
     /// Blends `tint` through the alpha of `mask` (ARGB8888, white glyphs) with its top left at
     /// `x, y`, inside `clip`: the picture SDL draws for such a texture with colour and alpha
     /// modulation, at a fraction of the cost (within one step of SDL's rounding per channel).
-    static void BlendMask(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y, SDL_Color tint);
+    static void BlendMask(
+        SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y, SDL_Color tint);
 };
 
 } // namespace engine

@@ -15,8 +15,8 @@ namespace {
 // bits overflows on the way.
 struct Source {
     std::uint32_t share[4] = {128, 128, 128, 128}; ///< by byte, lowest first
-    std::uint32_t inverse = 0;                    ///< 255 - a
-    std::uint32_t keep = 0xFFFFFFFFu;             ///< the bytes the format keeps
+    std::uint32_t inverse = 0; ///< 255 - a
+    std::uint32_t keep = 0xFFFFFFFFu; ///< the bytes the format keeps
 };
 
 Source SourceOf(SDL_Color color, const PixelLayout& layout)
@@ -36,7 +36,8 @@ Source SourceOf(SDL_Color color, const PixelLayout& layout)
 }
 
 // Bytes 0 and 2 (then 1 and 3) side by side in 16-bit lanes of one 32-bit word.
-std::uint32_t BlendSwar(std::uint32_t destination, const Source& source, std::uint32_t evenShare, std::uint32_t oddShare)
+std::uint32_t BlendSwar(
+    std::uint32_t destination, const Source& source, std::uint32_t evenShare, std::uint32_t oddShare)
 {
     constexpr std::uint32_t kLanes = 0x00FF00FFu;
     const std::uint32_t even = (destination & kLanes) * source.inverse + evenShare;
@@ -46,8 +47,14 @@ std::uint32_t BlendSwar(std::uint32_t destination, const Source& source, std::ui
     return (evenOut | oddOut) & source.keep;
 }
 
-std::uint32_t EvenShare(const Source& source) { return source.share[0] | (source.share[2] << 16); }
-std::uint32_t OddShare(const Source& source) { return source.share[1] | (source.share[3] << 16); }
+std::uint32_t EvenShare(const Source& source)
+{
+    return source.share[0] | (source.share[2] << 16);
+}
+std::uint32_t OddShare(const Source& source)
+{
+    return source.share[1] | (source.share[3] << 16);
+}
 
 void PortableSpan(std::uint32_t* pixels, int count, const Source& source)
 {
@@ -64,7 +71,8 @@ std::uint8_t MaskedAlpha(std::uint32_t mask, std::uint32_t tintAlpha)
     return static_cast<std::uint8_t>(((mask >> 24) * tintAlpha + 127u) / 255u);
 }
 
-void PortableCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
+void PortableCoverage(
+    std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
 {
     for (int i = 0; i < count; ++i) {
         const std::uint8_t alpha = MaskedAlpha(mask[i], tint.a);
@@ -94,7 +102,10 @@ void BlendSpanPortable(std::uint32_t* pixels, int count, SDL_Color color, const 
 
 #if defined(TD_SPAN_BLEND_SSE2)
 
-bool BlendSpanHasSimd() { return true; }
+bool BlendSpanHasSimd()
+{
+    return true;
+}
 
 void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout)
 {
@@ -121,7 +132,8 @@ void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLay
     PortableSpan(pixels + i, count - i, source);
 }
 
-void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
+void BlendCoverage(
+    std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
 {
     // The tint by byte of a pixel (alpha's own byte 255, so that it comes out as in BlendPixel;
     // a spare byte 0, masked off at the end), for two pixels of 16-bit lanes.
@@ -132,8 +144,10 @@ void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, 
     if (layout.alpha >= 0) {
         channel[layout.alpha / 8] = 255;
     }
-    const std::uint32_t keep = layout.alpha >= 0 ? 0xFFFFFFFFu : (0xFFu << layout.red) | (0xFFu << layout.green) | (0xFFu << layout.blue);
-    const __m128i color = _mm_setr_epi16(channel[0], channel[1], channel[2], channel[3], channel[0], channel[1], channel[2], channel[3]);
+    const std::uint32_t keep
+        = layout.alpha >= 0 ? 0xFFFFFFFFu : (0xFFu << layout.red) | (0xFFu << layout.green) | (0xFFu << layout.blue);
+    const __m128i color = _mm_setr_epi16(
+        channel[0], channel[1], channel[2], channel[3], channel[0], channel[1], channel[2], channel[3]);
     const __m128i tintAlpha = _mm_set1_epi32(tint.a);
     const __m128i bias = _mm_set1_epi16(128);
     const __m128i full = _mm_set1_epi16(255);
@@ -152,10 +166,10 @@ void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, 
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha32, zero)) == 0xFFFF) {
             continue; // the empty space between glyphs
         }
-        const __m128i alpha16 = _mm_packs_epi32(alpha32, alpha32);        // a0 a1 a2 a3 a0 a1 a2 a3
-        const __m128i pairs = _mm_unpacklo_epi16(alpha16, alpha16);        // a0 a0 a1 a1 a2 a2 a3 a3
-        const __m128i first = _mm_unpacklo_epi32(pairs, pairs);            // a0 x4, a1 x4
-        const __m128i second = _mm_unpackhi_epi32(pairs, pairs);           // a2 x4, a3 x4
+        const __m128i alpha16 = _mm_packs_epi32(alpha32, alpha32); // a0 a1 a2 a3 a0 a1 a2 a3
+        const __m128i pairs = _mm_unpacklo_epi16(alpha16, alpha16); // a0 a0 a1 a1 a2 a2 a3 a3
+        const __m128i first = _mm_unpacklo_epi32(pairs, pairs); // a0 x4, a1 x4
+        const __m128i second = _mm_unpackhi_epi32(pairs, pairs); // a2 x4, a3 x4
         auto* at = reinterpret_cast<__m128i*>(pixels + i);
         const __m128i destination = _mm_loadu_si128(at);
         const __m128i low = half(_mm_unpacklo_epi8(destination, zero), first);
@@ -183,14 +197,18 @@ void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel)
 
 #else
 
-bool BlendSpanHasSimd() { return false; }
+bool BlendSpanHasSimd()
+{
+    return false;
+}
 
 void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout)
 {
     PortableSpan(pixels, count, SourceOf(color, layout));
 }
 
-void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
+void BlendCoverage(
+    std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout)
 {
     PortableCoverage(pixels, mask, count, tint, layout);
 }

@@ -18,7 +18,8 @@ struct PixelLayout {
     /// `color` with full alpha as a pixel of this layout.
     std::uint32_t Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
     {
-        const std::uint32_t pixel = (std::uint32_t{r} << red) | (std::uint32_t{g} << green) | (std::uint32_t{b} << blue);
+        const std::uint32_t pixel
+            = (std::uint32_t{r} << red) | (std::uint32_t{g} << green) | (std::uint32_t{b} << blue);
         return alpha >= 0 ? pixel | (0xFFu << alpha) : pixel;
     }
 };
@@ -40,7 +41,8 @@ void BlendSpanPortable(std::uint32_t* pixels, int count, SDL_Color color, const 
 /// `tint` over `count` consecutive pixels through a coverage mask: pixel i gets `BlendPixel` with
 /// alpha (tint.a * the alpha byte (bits 24..31) of `mask[i]` + 127) / 255; the mask's colour bytes
 /// are not read (text glyphs are white). SSE2 where the build has it, else per pixel.
-void BlendCoverage(std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout);
+void BlendCoverage(
+    std::uint32_t* pixels, const std::uint32_t* mask, int count, SDL_Color tint, const PixelLayout& layout);
 
 /// Sets `count` consecutive pixels to `pixel` (an opaque fill), four at a time where SSE2 is there.
 void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel);

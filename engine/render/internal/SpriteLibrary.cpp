@@ -9,16 +9,29 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 9> kShapeNames = {"", "rounded", "circle", "pill", "panel", "button", "gradient", "ring", "frame"};
-Color Shade(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
-Color Tint(Color color, float towardsWhite) { return Color::Lerp(color, Color{1.0f, 1.0f, 1.0f, color.a}, towardsWhite); }
-Color WithAlpha(Color color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
+constexpr std::array<std::string_view, 9> kShapeNames
+    = {"", "rounded", "circle", "pill", "panel", "button", "gradient", "ring", "frame"};
+Color Shade(Color color, float factor)
+{
+    return {color.r * factor, color.g * factor, color.b * factor, color.a};
+}
+Color Tint(Color color, float towardsWhite)
+{
+    return Color::Lerp(color, Color{1.0f, 1.0f, 1.0f, color.a}, towardsWhite);
+}
+Color WithAlpha(Color color, float alpha)
+{
+    return {color.r, color.g, color.b, color.a * alpha};
+}
 
 // Builds icons in a unit square (-0.5..0.5) mapped into the middle of the image's rectangle.
 class IconPen {
 public:
     IconPen(ShapeList& out, const Rect& rect, Color color)
-        : m_out(out), m_centre(rect.Center()), m_size(std::min(rect.width, rect.height)), m_color(color)
+        : m_out(out)
+        , m_centre(rect.Center())
+        , m_size(std::min(rect.width, rect.height))
+        , m_color(color)
     {
     }
 
@@ -81,7 +94,8 @@ public:
         Shape& shape = Line({}, width, color);
         constexpr int kSegments = 12;
         for (int i = 0; i <= kSegments; ++i) {
-            const float angle = (fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / kSegments) * Mathf::kDeg2Rad;
+            const float angle
+                = (fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / kSegments) * Mathf::kDeg2Rad;
             shape.points.push_back((centre + Vector2{std::cos(angle), std::sin(angle)} * radius) * m_size);
         }
         return shape;
@@ -168,7 +182,10 @@ Shape& ShapeList::Add()
     return shape;
 }
 
-std::span<const std::string_view> SpriteLibrary::ShapeNames() { return kShapeNames; }
+std::span<const std::string_view> SpriteLibrary::ShapeNames()
+{
+    return kShapeNames;
+}
 std::span<const std::string> SpriteLibrary::IconNames()
 {
     const IconSet* icons = IconSet::Current();
@@ -213,7 +230,8 @@ bool SpriteLibrary::Build(std::string_view name, const Rect& rect, Color color, 
     } else if (name == "panel") {
         const float corner = std::min(shorter * 0.12f, 48.0f);
         const float rim = std::clamp(shorter * 0.015f, 3.0f, 8.0f);
-        add(ShapeKind::RoundedBox, centre + Vector2{0.0f, -rim * 2.0f}, rect.Size(), Color{0.0f, 0.0f, 0.0f, 0.22f * color.a}, corner);
+        add(ShapeKind::RoundedBox, centre + Vector2{0.0f, -rim * 2.0f}, rect.Size(),
+            Color{0.0f, 0.0f, 0.0f, 0.22f * color.a}, corner);
         Shape& body = add(ShapeKind::RoundedBox, centre, rect.Size(), color, corner);
         body.outlineColor = Tint(color, 0.45f);
         body.outlineWidth = rim;
@@ -227,9 +245,11 @@ bool SpriteLibrary::Build(std::string_view name, const Rect& rect, Color color, 
             add(ShapeKind::RoundedBox, centre + Vector2{0.0f, -lip * 0.5f}, faceSize, Shade(color, 0.72f), corner);
             add(ShapeKind::RoundedBox, centre + Vector2{0.0f, lip * 0.5f}, faceSize, color, corner);
             add(ShapeKind::RoundedBox, centre + Vector2{0.0f, lip * 0.5f + faceSize.y * 0.22f},
-                {faceSize.x - corner * 0.9f, faceSize.y * 0.34f}, WithAlpha(Color::White(), 0.18f * color.a), corner * 0.6f);
+                {faceSize.x - corner * 0.9f, faceSize.y * 0.34f}, WithAlpha(Color::White(), 0.18f * color.a),
+                corner * 0.6f);
         }
-    } else if (const IconSet* icons = IconSet::Current(); const std::vector<IconShape>* icon = icons ? icons->Find(name) : nullptr) {
+    } else if (const IconSet* icons = IconSet::Current();
+               const std::vector<IconShape>* icon = icons ? icons->Find(name) : nullptr) {
         IconPen pen(out, rect, color);
         BuildIcon(*icon, pen);
     } else {

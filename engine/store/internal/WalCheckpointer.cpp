@@ -29,15 +29,15 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     // This connection's syncs are the ones that keep the database whole: a checkpoint syncs the
     // log (its header included, whoever wrote it) before it copies a page into the database, and
     // syncs the database after. The writer leaves its own to it (KeyValueStore::Open).
-    sqlite3_exec(db, powerLossDurable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
-        nullptr);
+    sqlite3_exec(
+        db, powerLossDurable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_wal_autocheckpoint(db, 0);
     return std::unique_ptr<WalCheckpointer>(
         new WalCheckpointer(db, file.string() + "-wal", thresholdPages, logLimitBytes));
 }
 
-WalCheckpointer::WalCheckpointer(sqlite3* db, std::filesystem::path log, std::uint32_t thresholdPages,
-    std::int64_t logLimitBytes)
+WalCheckpointer::WalCheckpointer(
+    sqlite3* db, std::filesystem::path log, std::uint32_t thresholdPages, std::int64_t logLimitBytes)
     : m_db(db)
     , m_log(std::move(log))
     , m_thresholdPages(thresholdPages == 0 ? 1 : thresholdPages)
@@ -104,8 +104,8 @@ int WalCheckpointer::Checkpoint()
 
 void WalCheckpointer::CutBackIfQuiet()
 {
-    const Clock::duration sinceCommit =
-        Clock::now().time_since_epoch() - Clock::duration(m_lastCommit.load(std::memory_order_relaxed));
+    const Clock::duration sinceCommit
+        = Clock::now().time_since_epoch() - Clock::duration(m_lastCommit.load(std::memory_order_relaxed));
     if (sinceCommit < kQuietBeforeCut) {
         return; // still writing: look again after the next quiet spell
     }

@@ -64,8 +64,8 @@ private:
     std::counting_semaphore<> m_wake{0}; ///< released once per request, and once to stop
     std::atomic<bool> m_requested{false};
     std::atomic<bool> m_stopping{false};
-    bool m_failing = false;       ///< thread only: the last checkpoint failed
-    bool m_logOversized = false;  ///< thread only: the log file is past m_logLimitBytes
+    bool m_failing = false; ///< thread only: the last checkpoint failed
+    bool m_logOversized = false; ///< thread only: the log file is past m_logLimitBytes
     std::atomic<std::int64_t> m_lastCommit{0}; ///< steady-clock ticks of the latest commit
     std::atomic<std::uint64_t> m_checkpointsRun{0};
     std::thread m_thread;

@@ -14,8 +14,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,7 +24,10 @@ namespace fs = std::filesystem;
 
 class AppCliTest : public app_cli_tests::AppRunFixture {
 protected:
-    AppCliTest() : AppRunFixture("td-app-") {}
+    AppCliTest()
+        : AppRunFixture("td-app-")
+    {
+    }
 };
 
 TEST_F(AppCliTest, UnwritableDataFolderExitsWithTwoAndSaysWhy)
@@ -34,7 +37,8 @@ TEST_F(AppCliTest, UnwritableDataFolderExitsWithTwoAndSaysWhy)
     std::ofstream(blocker) << "in the way";
     const fs::path dataDir = blocker / "data";
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", dataDir.string()}), 2);
-    EXPECT_NE(err.str().find("the data folder " + dataDir.string() + " cannot be written"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("the data folder " + dataDir.string() + " cannot be written"), std::string::npos)
+        << err.str();
     EXPECT_NE(err.str().find("--data-dir"), std::string::npos) << "the message names the way out";
 }
 
@@ -43,7 +47,7 @@ TEST_F(AppCliTest, CorruptStoreIsMovedAsideAndTheGameStarts)
     std::ofstream(folder / "store.db", std::ios::binary) << std::string(4096, 'x');
     EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"},
                   "wait-until visible PaneHome timeout 5\nexpect pref Coin = 100\n"),
-              0)
+        0)
         << err.str();
     bool movedAside = false;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -59,11 +63,12 @@ TEST_F(AppCliTest, ADataFolderInUseExitsWithTwoAndTouchesNothing)
     std::optional<app::DataFolderLock> other(std::in_place);
     std::string detail;
     ASSERT_EQ(other->Take(folder, detail), app::DataFolderLock::Outcome::Taken) << detail;
-    const std::string script = "wait-until visible PaneHome timeout 5\ntap PaneHome/BtnUpdatePower\nprint pref CoinPowerData\n";
+    const std::string script
+        = "wait-until visible PaneHome timeout 5\ntap PaneHome/BtnUpdatePower\nprint pref CoinPowerData\n";
     EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, script), 2);
-    EXPECT_NE(err.str().find("another Tumbledown (process " + std::to_string(::getpid()) +
-                             ") is already running on the data folder " + folder.string()),
-              std::string::npos)
+    EXPECT_NE(err.str().find("another Tumbledown (process " + std::to_string(::getpid())
+                  + ") is already running on the data folder " + folder.string()),
+        std::string::npos)
         << err.str();
     EXPECT_EQ(out.str(), "");
     EXPECT_FALSE(fs::exists(folder / "store.db"));
@@ -73,7 +78,8 @@ TEST_F(AppCliTest, ADataFolderInUseExitsWithTwoAndTouchesNothing)
     other.reset();
     EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, script), 0) << err.str();
     EXPECT_EQ(out.str(), "pref CoinPowerData = 1\n");
-    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, "print pref CoinPowerData\n"), 0) << err.str();
+    EXPECT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"}, "print pref CoinPowerData\n"), 0)
+        << err.str();
     EXPECT_EQ(out.str(), "pref CoinPowerData = 1\n");
 }
 
@@ -95,7 +101,8 @@ TEST_F(AppCliTest, ScriptFromAFileRunsToItsEnd)
 {
     const fs::path script = folder / "check.scn";
     std::ofstream(script) << "# a fresh install\nprint pref Coin\nprint pref Music\nprint store Mok.player.rank\n";
-    EXPECT_EQ(Run({"--headless", "--data-dir", (folder / "data").string(), "--script", script.string()}), 0) << err.str();
+    EXPECT_EQ(Run({"--headless", "--data-dir", (folder / "data").string(), "--script", script.string()}), 0)
+        << err.str();
     EXPECT_EQ(out.str(), "pref Coin = 100\npref Music = true\nstore Mok.player.rank = <absent>\n");
 }
 
@@ -104,7 +111,7 @@ TEST_F(AppCliTest, ScreenshotWritesAPng)
     const fs::path shot = folder / "shots" / "home.png";
     ASSERT_EQ(Run({"--headless", "--data-dir", folder.string(), "--script", "-"},
                   "wait-until visible PaneHome timeout 5\nscreenshot \"" + shot.string() + "\"\n"),
-              0)
+        0)
         << err.str();
     std::ifstream file(shot, std::ios::binary);
     std::string signature(8, '\0');
@@ -129,22 +136,26 @@ TEST_F(AppCliTest, ScreenshotRefusesLinksAndTheStoresFilesAndTheStoreSurvives)
         {data / "store.db-wal", "one of the data folder's own files"},
         {folder / "data-link" / "store.db-shm", "one of the data folder's own files"},
     };
-    ASSERT_EQ(Run({"--headless", "--data-dir", data.string(), "--script", "-"}, "wait-until visible PaneHome timeout 5\ntap PaneHome/BtnUpdatePower\nprint pref Coin\n"), 0)
+    ASSERT_EQ(Run({"--headless", "--data-dir", data.string(), "--script", "-"},
+                  "wait-until visible PaneHome timeout 5\ntap PaneHome/BtnUpdatePower\nprint pref Coin\n"),
+        0)
         << err.str();
     const std::string coinAfterUpgrade = out.str();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());
         EXPECT_EQ(Run({"--headless", "--data-dir", data.string(), "--script", "-"},
                       "wait 0.1\nscreenshot \"" + c.file.string() + "\"\nprint pref Coin\n"),
-                  1);
-        EXPECT_NE(err.str().find("FAIL line 2: screenshot: refusing to write " + c.file.string()), std::string::npos) << err.str();
+            1);
+        EXPECT_NE(err.str().find("FAIL line 2: screenshot: refusing to write " + c.file.string()), std::string::npos)
+            << err.str();
         EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
     }
     EXPECT_EQ(Run({"--headless", "--data-dir", data.string(), "--script", "-"}, "print pref Coin\n"), 0) << err.str();
     EXPECT_EQ(out.str(), coinAfterUpgrade) << "the store still holds what the first launch stored";
     EXPECT_NE(coinAfterUpgrade, "pref Coin = 100\n") << "the first launch stored something";
     for (const auto& entry : fs::directory_iterator(data)) {
-        EXPECT_FALSE(entry.path().filename().string().starts_with("store.db.corrupt-")) << "the store was never damaged";
+        EXPECT_FALSE(entry.path().filename().string().starts_with("store.db.corrupt-"))
+            << "the store was never damaged";
     }
     std::ifstream notes(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "my notes");
@@ -194,7 +205,8 @@ TEST_F(AppCliTest, StartUpProblemsExitWithTwo)
         {{"--headless", "--autoplay", "0"}, "--autoplay"},
         {{"--headless", "--frames", "many"}, "--frames"},
         {{"--headless", "--data-dir", "DATA", "--scene", "Nowhere"}, "there is no scene named Nowhere"},
-        {{"--headless", "--data-dir", "DATA", "--script", "DATA/missing.scn"}, "the script DATA/missing.scn cannot be read"},
+        {{"--headless", "--data-dir", "DATA", "--script", "DATA/missing.scn"},
+            "the script DATA/missing.scn cannot be read"},
         {{"--headless", "--data-dir", "DATA", "--script", "DATA"}, "the script DATA is a folder, not a script file"},
         {{"--headless", "--seed", "0x10"}, "--seed takes a decimal whole number from 0 to 4294967295, not \"0x10\""},
         {{"--headless", "--seed", "0b1"}, "not \"0b1\""},
@@ -232,9 +244,9 @@ TEST(AppCommandLine, ReadsEveryOption)
     app::AppOptions options;
     std::ostringstream out;
     std::ostringstream err;
-    const std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", "/tmp/d", "--seed", "7",
-                                           "--no-ads", "--offline", "--keep-going", "--scene", "MainGame",
-                                           "--autoplay", "3", "--frames", "12", "--check-assets"};
+    const std::vector<std::string> args
+        = {"--headless", "--script", "-", "--data-dir", "/tmp/d", "--seed", "7", "--no-ads", "--offline",
+            "--keep-going", "--scene", "MainGame", "--autoplay", "3", "--frames", "12", "--check-assets"};
     ASSERT_EQ(app::ParseCommandLine(args, options, out, err), std::nullopt) << err.str();
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.script, "-");
@@ -256,7 +268,8 @@ TEST(AppCommandLine, ReadsEveryOption)
     EXPECT_EQ(defaults.frames, 300);
 
     // Decimal only: a leading zero is not octal.
-    for (const auto& [text, seed] : {std::pair<const char*, std::uint32_t>{"010", 10u}, {"0", 0u}, {"4294967295", 4294967295u}}) {
+    for (const auto& [text, seed] :
+        {std::pair<const char*, std::uint32_t>{"010", 10u}, {"0", 0u}, {"4294967295", 4294967295u}}) {
         app::AppOptions seeded;
         ASSERT_EQ(app::ParseCommandLine({"--seed", text}, seeded, out, err), std::nullopt) << text << ": " << err.str();
         EXPECT_EQ(seeded.seed, seed) << text;

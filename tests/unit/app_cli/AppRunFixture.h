@@ -20,15 +20,16 @@ namespace app_cli_tests {
 class AppRunFixture : public ::testing::Test {
 protected:
     explicit AppRunFixture(std::string prefix, bool makeFolder = true)
-        : m_prefix(std::move(prefix)), m_makeFolder(makeFolder)
+        : m_prefix(std::move(prefix))
+        , m_makeFolder(makeFolder)
     {
     }
 
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 (m_prefix + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path()
+            / (m_prefix + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         if (m_makeFolder) {
             std::filesystem::create_directories(folder);

@@ -20,11 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string Nested(int depth)
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 class DamagedSideFilesTest : public app_cli_tests::AppRunFixture {
 protected:
-    DamagedSideFilesTest() : AppRunFixture("td-side-") {}
+    DamagedSideFilesTest()
+        : AppRunFixture("td-side-")
+    {
+    }
 
     /// Logged warnings since `since`, one per line.
     static std::string Warnings(std::uint64_t since)
@@ -77,7 +83,7 @@ TEST_F(DamagedSideFilesTest, DamagedAppSettingsWarnNamingTheFileAndKeepTheDefaul
     const std::vector<Case> cases = {
         {"folder", [](const fs::path& file) { fs::create_directories(file); }, "is a folder"},
         {"deep", [](const fs::path& file) { std::ofstream(file) << "{\"version\": " << Nested(100000) << "}"; },
-         "nests deeper than 64 levels"},
+            "nests deeper than 64 levels"},
         {"not JSON", [](const fs::path& file) { std::ofstream(file) << "{ identifier: "; }, "is not valid JSON"},
         {"wrong type", [](const fs::path& file) { std::ofstream(file) << R"({"version": 2})"; }, "\"version\""},
     };

@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 
 class DesktopTest : public app_cli_tests::AppRunFixture {
 protected:
-    DesktopTest() : AppRunFixture("td-desktop-") {}
-
-    void Write(const fs::path& file, const std::string& text)
+    DesktopTest()
+        : AppRunFixture("td-desktop-")
     {
-        std::ofstream(file) << text;
     }
+
+    void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 };
 
 TEST_F(DesktopTest, VersionAndHelpNameEveryFlagAndEnvironmentVariable)
@@ -37,10 +37,10 @@ TEST_F(DesktopTest, VersionAndHelpNameEveryFlagAndEnvironmentVariable)
 
     EXPECT_EQ(Run({"--help"}), 0);
     const std::string help = out.str();
-    for (const char* name : {"--headless", "--script", "--data-dir", "--seed", "--no-ads", "--offline", "--keep-going", "--scene",
-                             "--autoplay", "--check-assets", "--frames", "--verbose", "--debug", "--version", "--help",
-                             "TD_ASSETS", "XDG_DATA_HOME", "TD_RENDER_DRIVER", "TD_FRAME_TIMES", "TD_ASSERT_ABORT", "DISPLAY",
-                             "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+    for (const char* name : {"--headless", "--script", "--data-dir", "--seed", "--no-ads", "--offline", "--keep-going",
+             "--scene", "--autoplay", "--check-assets", "--frames", "--verbose", "--debug", "--version", "--help",
+             "TD_ASSETS", "XDG_DATA_HOME", "TD_RENDER_DRIVER", "TD_FRAME_TIMES", "TD_ASSERT_ABORT", "DISPLAY",
+             "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name << " is not in --help:\n" << help;
     }
 }
@@ -56,7 +56,8 @@ TEST_F(DesktopTest, VersionMatchesTheShippedSettings)
 TEST_F(DesktopTest, TheTerminalIsQuietUnlessVerbose)
 {
     for (const bool verbose : {false, true}) {
-        std::vector<std::string> args = {"--headless", "--frames", "5", "--no-ads", "--data-dir", (folder / "data").string()};
+        std::vector<std::string> args
+            = {"--headless", "--frames", "5", "--no-ads", "--data-dir", (folder / "data").string()};
         if (verbose) {
             args.push_back("--verbose");
         }

@@ -28,7 +28,10 @@ public:
         std::function<void()> before;
         std::string text;
     };
-    explicit StagedScript(std::vector<Part> parts) : m_parts(std::move(parts)) {}
+    explicit StagedScript(std::vector<Part> parts)
+        : m_parts(std::move(parts))
+    {
+    }
 
 protected:
     int_type underflow() override
@@ -56,23 +59,26 @@ std::string Level(const std::string& rootName, const std::string& managerExtra =
     for (const char* skin : {"Gym", "Clown", "Soccer", "Suit", "Normal"}) {
         std::string lower = skin;
         lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
-        skins += std::string(skins.empty() ? "" : ", ") + R"({"template": "ragdoll/)" + lower + R"(", "name": ")" + skin +
-                 R"(", "active": false})";
+        skins += std::string(skins.empty() ? "" : ", ") + R"({"template": "ragdoll/)" + lower + R"(", "name": ")" + skin
+            + R"(", "active": false})";
     }
     return R"({"name": ")" + rootName + R"(", "components": [{"type": "LevelManager", )" + managerExtra +
-           R"("character": ["Ragdoll/Gym", "Ragdoll/Clown", "Ragdoll/Soccer", "Ragdoll/Suit", "Ragdoll/Normal"], "camera": "Camera"}],
+        R"("character": ["Ragdoll/Gym", "Ragdoll/Clown", "Ragdoll/Soccer", "Ragdoll/Suit", "Ragdoll/Normal"], "camera": "Camera"}],
   "children": [
     {"template": "levels/terrain/map8", "name": "Terrain"},
     {"template": "levels/hazards/map8", "name": "Hazards"},
-    {"name": "Ragdoll", "position": [-10, 197.2], "children": [)" +
-           skins + R"(]},
+    {"name": "Ragdoll", "position": [-10, 197.2], "children": [)"
+        + skins + R"(]},
     {"template": "ragdoll/pusher", "name": "Pusher", "position": [-18, 197.35]},
     {"name": "Camera", "components": [{"type": "VirtualCamera", "orthographicSize": 32, "priority": 10}]}]})";
 }
 
 class LevelFileTest : public app_cli_tests::AppRunFixture {
 protected:
-    LevelFileTest() : AppRunFixture("td-level-") {}
+    LevelFileTest()
+        : AppRunFixture("td-level-")
+    {
+    }
 
     void SetUp() override
     {
@@ -104,12 +110,13 @@ protected:
 TEST_F(LevelFileTest, ALevelFilePlaysInPlaceOfEveryMap)
 {
     Save(Level("Drop"));
-    std::istringstream script("wait-until visible PaneHome timeout 10\nwait 0.2\nexpect visible Drop\n"
-                              "press PaneHome/BtnPush\nwait 0.6\nrelease PaneHome/BtnPush\n"
-                              "wait-until visible PaneLeaderBoard timeout 60\nexpect hidden Drop\n"
-                              "wait-until visible PaneLeaderBoard/btnNext timeout 5\ntap PaneLeaderBoard/btnNext\n"
-                              "wait-until visible PaneWin/BtnNext timeout 5\ntap PaneWin/BtnNext\n"
-                              "wait-until visible PaneHome timeout 5\nwait 0.2\nexpect pref HighestQuiz = 1\nexpect visible Drop\n");
+    std::istringstream script(
+        "wait-until visible PaneHome timeout 10\nwait 0.2\nexpect visible Drop\n"
+        "press PaneHome/BtnPush\nwait 0.6\nrelease PaneHome/BtnPush\n"
+        "wait-until visible PaneLeaderBoard timeout 60\nexpect hidden Drop\n"
+        "wait-until visible PaneLeaderBoard/btnNext timeout 5\ntap PaneLeaderBoard/btnNext\n"
+        "wait-until visible PaneWin/BtnNext timeout 5\ntap PaneWin/BtnNext\n"
+        "wait-until visible PaneHome timeout 5\nwait 0.2\nexpect pref HighestQuiz = 1\nexpect visible Drop\n");
     EXPECT_EQ(Run({"--level", level.string()}, script), 0) << err.str();
 }
 
@@ -131,16 +138,18 @@ TEST_F(LevelFileTest, WatchReloadsASavedLevelAndKeepsTheLastGoodOneOverABrokenSa
 {
     Save(Level("First"));
     StagedScript staged({
-        {nullptr, "wait-until visible PaneHome timeout 10\nwait 0.2\nexpect visible First\nexpect hidden LevelErrors\n"
-                  "press PaneHome/BtnPush\nwait 0.6\nrelease PaneHome/BtnPush\nwait 1\nexpect visible PanelGamePlay\n"},
+        {nullptr,
+            "wait-until visible PaneHome timeout 10\nwait 0.2\nexpect visible First\nexpect hidden LevelErrors\n"
+            "press PaneHome/BtnPush\nwait 0.6\nrelease PaneHome/BtnPush\nwait 1\nexpect visible PanelGamePlay\n"},
         // A broken save mid-tumble: the errors show, the level in play goes on.
         {[this] { Save(Level("Second", R"("colour": 3, )")); },
-         "wait 0.6\nexpect visible LevelErrors\nexpect visible First\nexpect hidden Second\nexpect visible PanelGamePlay\n"
-         "print text LevelErrors/Page/Message\n"},
+            "wait 0.6\nexpect visible LevelErrors\nexpect visible First\nexpect hidden Second\nexpect visible "
+            "PanelGamePlay\n"
+            "print text LevelErrors/Page/Message\n"},
         // The mend: the new version from the home screen, the errors gone.
         {[this] { Save(Level("Third")); },
-         "wait 0.6\nexpect hidden LevelErrors\nexpect visible Third\nexpect hidden First\nexpect visible PaneHome\n"
-         "expect hidden PanelGamePlay\n"},
+            "wait 0.6\nexpect hidden LevelErrors\nexpect visible Third\nexpect hidden First\nexpect visible PaneHome\n"
+            "expect hidden PanelGamePlay\n"},
     });
     std::istream script(&staged);
     ::testing::internal::CaptureStderr();

@@ -48,7 +48,10 @@ float Distance(Point a, Point b)
 // The app makes the data folder itself.
 class SandboxTest : public app_cli_tests::AppRunFixture {
 protected:
-    SandboxTest() : AppRunFixture("td-sandbox-", false) {}
+    SandboxTest()
+        : AppRunFixture("td-sandbox-", false)
+    {
+    }
 
     /// Headless, on the test's data folder, with `script` (when given) on standard input.
     int Run(std::vector<std::string> args, const std::string& script = "")
@@ -123,7 +126,8 @@ TEST_F(SandboxTest, TuningValuesApplyLiveSurviveARestartAndPrintAsJson)
     const std::vector<Point> thorax = ThoraxPositions(out.str());
     ASSERT_EQ(thorax.size(), 2u) << out.str();
     EXPECT_LT(Distance(thorax[0], thorax[1]), 0.5f) << out.str();
-    EXPECT_NE(out.str().find("tuning = {\"gravity\":0.0,\"push\":0.0,\"massScale\":1.0,"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("tuning = {\"gravity\":0.0,\"push\":0.0,\"massScale\":1.0,"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("tuning massScale = 5\n"), std::string::npos) << "clamped to its range\n" << out.str();
 }
 
@@ -150,9 +154,7 @@ TEST(SandboxCommandLine, TheSceneNameIsOptional)
         std::vector<std::string> args;
         std::optional<std::string> sandbox;
     } cases[] = {
-        {{"--headless"}, std::nullopt},
-        {{"--sandbox"}, ""},
-        {{"--sandbox", "saw"}, "saw"},
+        {{"--headless"}, std::nullopt}, {{"--sandbox"}, ""}, {{"--sandbox", "saw"}, "saw"},
         {{"--sandbox", "--headless"}, ""}, // a flag after it is not taken for the name
     };
     for (const auto& c : cases) {

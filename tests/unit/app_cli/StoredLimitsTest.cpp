@@ -26,12 +26,11 @@ constexpr const char* kIdentifier = "org.tumbledown.game"; ///< assets/settings.
 std::vector<std::string> StoredIntKeys()
 {
     std::vector<std::string> keys;
-    for (const char* name :
-        {"Music", "Sound", "Vibrate", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5",
-            "UnlockVideoMap6", "UnlockVideoMap7", "UnlockVideoSoccer", "UnlockVideoClown", "UnlockVideoSuit",
-            "UnlockVideoNormal", "Character", "Character_Soccer", "Character_Clown", "Character_Gym", "Character_Suit",
-            "Character_Normal", "Rank", "NumberBone", "TimeCollap", "TimeInterAds", "Map_4", "Map_5", "Map_6", "Map_7",
-            "ForceData", "CoinPowerData", "CoinMoneyData", "CoinUp", "scorce"}) {
+    for (const char* name : {"Music", "Sound", "Vibrate", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4",
+             "UnlockVideoMap5", "UnlockVideoMap6", "UnlockVideoMap7", "UnlockVideoSoccer", "UnlockVideoClown",
+             "UnlockVideoSuit", "UnlockVideoNormal", "Character", "Character_Soccer", "Character_Clown",
+             "Character_Gym", "Character_Suit", "Character_Normal", "Rank", "NumberBone", "TimeCollap", "TimeInterAds",
+             "Map_4", "Map_5", "Map_6", "Map_7", "ForceData", "CoinPowerData", "CoinMoneyData", "CoinUp", "scorce"}) {
         keys.push_back(std::string(name) + "_none_" + kIdentifier);
     }
     keys.emplace_back("Mok.player.rank");
@@ -48,8 +47,8 @@ void SeedRaw(const fs::path& file, int kind, const std::string& value)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     for (const std::string& key : StoredIntKeys()) {
-        const std::string sql = "INSERT OR REPLACE INTO entries (key, kind, value) VALUES ('" + key + "', " +
-                                std::to_string(kind) + ", " + value + ")";
+        const std::string sql = "INSERT OR REPLACE INTO entries (key, kind, value) VALUES ('" + key + "', "
+            + std::to_string(kind) + ", " + value + ")";
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     }
     sqlite3_close(db);
@@ -74,7 +73,10 @@ std::map<std::string, long long> Prefs(const std::string& output)
 
 class StoredLimitsTest : public app_cli_tests::AppRunFixture {
 protected:
-    StoredLimitsTest() : AppRunFixture("td-limits-") {}
+    StoredLimitsTest()
+        : AppRunFixture("td-limits-")
+    {
+    }
 };
 
 // Two levels and an income upgrade, with every stored integer at a limit or of the wrong kind.
@@ -116,7 +118,8 @@ TEST_F(StoredLimitsTest, EveryStoredIntAtALimitPlaysWithoutOverflow)
         const fs::path data = folder / std::to_string(&c - cases);
         fs::create_directories(data);
         SeedRaw(data / "store.db", c.kind, c.value);
-        ASSERT_EQ(Run({"--headless", "--no-ads", "--data-dir", data.string(), "--script", "-"}, script), 0) << err.str();
+        ASSERT_EQ(Run({"--headless", "--no-ads", "--data-dir", data.string(), "--script", "-"}, script), 0)
+            << err.str();
         const std::map<std::string, long long> prefs = Prefs(out.str());
         ASSERT_EQ(prefs.size(), 6u) << out.str();
         EXPECT_GE(prefs.at("Coin"), 0) << out.str();
@@ -140,7 +143,8 @@ TEST_F(StoredLimitsTest, AutoplayOnAFreshInstallPlaysEveryLevelAskedFor)
     EXPECT_NE(out.str().find("summary: 3 levels on 3 maps"), std::string::npos) << out.str();
 
     // The summary is the sum of the level lines.
-    static const std::regex levelLine(R"(level \d+: map \d+, (\d+) hard impacts, (\d+) coins paid \(\w+\), damage (\d+)%)");
+    static const std::regex levelLine(
+        R"(level \d+: map \d+, (\d+) hard impacts, (\d+) coins paid \(\w+\), damage (\d+)%)");
     int impacts = 0;
     int coins = 0;
     int damage = 0;
@@ -150,8 +154,8 @@ TEST_F(StoredLimitsTest, AutoplayOnAFreshInstallPlaysEveryLevelAskedFor)
         coins += std::stoi((*at)[2]);
         damage += std::stoi((*at)[3]);
     }
-    const std::string totals = "summary: 3 levels on 3 maps, " + std::to_string(impacts) + " hard impacts, " +
-                               std::to_string(coins) + " coins paid, average damage " + std::to_string(damage / 3) + "%, ";
+    const std::string totals = "summary: 3 levels on 3 maps, " + std::to_string(impacts) + " hard impacts, "
+        + std::to_string(coins) + " coins paid, average damage " + std::to_string(damage / 3) + "%, ";
     EXPECT_NE(text.find(totals), std::string::npos) << totals << "\n" << text;
 }
 

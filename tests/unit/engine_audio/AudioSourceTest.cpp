@@ -1,5 +1,5 @@
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/core/AssetDatabase.h"
@@ -45,7 +45,10 @@ AudioSource* MakeSource(AudioClip* clip, bool playOnAwake = false)
 class RecordingBackend final : public engine::AudioBackend {
 public:
     std::map<engine::VoiceHandle, float>* volumes;
-    explicit RecordingBackend(std::map<engine::VoiceHandle, float>* sink) : volumes(sink) {}
+    explicit RecordingBackend(std::map<engine::VoiceHandle, float>* sink)
+        : volumes(sink)
+    {
+    }
     const char* Name() const override { return "recording"; }
     bool IsSilent() const override { return true; }
     engine::VoiceHandle StartVoice(const AudioClip&, bool, float volume) override
@@ -56,7 +59,7 @@ public:
     void StopVoice(engine::VoiceHandle voice) override { volumes->erase(voice); }
     void SetVoiceVolume(engine::VoiceHandle voice, float volume) override { (*volumes)[voice] = volume; }
     bool IsVoicePlaying(engine::VoiceHandle) const override { return false; }
-    void SetPaused(bool) override {}
+    void SetPaused(bool) override { }
 
 private:
     engine::VoiceHandle m_last = 0;
@@ -179,7 +182,8 @@ TEST(AudioVolume, MuteAndVolumeReachTheDeviceWhilePlaying)
 {
     std::map<engine::VoiceHandle, float> volumes; // outlives the engine, whose teardown stops voices
     TestWorld world;
-    AudioSystem* audio = world.Engine().AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingBackend>(&volumes)));
+    AudioSystem* audio
+        = world.Engine().AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingBackend>(&volumes)));
     auto clip = ToneClip(2.0f);
     AudioSource* source = MakeSource(clip.get());
     source->volume = 0.8f;

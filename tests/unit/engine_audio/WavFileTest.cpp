@@ -77,7 +77,8 @@ Bytes FmtBody(const Format& format)
         PutU16(body, format.bits);
         PutU32(body, format.channels == 1 ? 0x4 : 0x3);
         PutU16(body, format.subtype);
-        const std::uint8_t tail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        const std::uint8_t tail[]
+            = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         body.insert(body.end(), std::begin(tail), std::end(tail));
     }
     return body;
@@ -219,8 +220,7 @@ TEST(WavFileTest, DecodesEverySupportedSampleFormat)
         {"32-bit float, clamped", Wav({.tag = 3, .bits = 32}, Float32({0.5f, -0.25f, 2.0f, -7.0f, nan})), 1,
             {0.5f, -0.25f, 1.0f, -1.0f, 0.0f}},
         {"extensible 16-bit", Wav({.subtype = 1}, Pcm16({8192, -8192})), 1, {0.25f, -0.25f}},
-        {"extensible float", Wav({.channels = 2, .bits = 32, .subtype = 3}, Float32({0.1f, 0.2f})), 2,
-            {0.1f, 0.2f}},
+        {"extensible float", Wav({.channels = 2, .bits = 32, .subtype = 3}, Float32({0.1f, 0.2f})), 2, {0.1f, 0.2f}},
         // A partial trailing frame (one byte of a 16-bit sample) is dropped.
         {"partial frame", Wav({}, {0x00, 0x40, 0x7F}), 1, {0.5f}},
     };

@@ -73,8 +73,8 @@ TEST_F(AssertTest, TheDefaultHandlerOfAReleaseBuildLogsTheCheckAndGoesOn)
     engine::SetAssertHandler(nullptr);
     engine::Debug::ClearBuffer();
     EXPECT_EQ(HalfOf(5), 0);
-    EXPECT_TRUE(engine::Debug::Contains("assertion failed: even % 2 == 0 (only even numbers halve) at " __FILE__ ":" +
-                                        std::to_string(kHalfOfCheckLine)));
+    EXPECT_TRUE(engine::Debug::Contains("assertion failed: even % 2 == 0 (only even numbers halve) at " __FILE__ ":"
+        + std::to_string(kHalfOfCheckLine)));
 #endif
 }
 

@@ -1,5 +1,5 @@
-#include "engine/core/Action.h"
 #include "engine/core/CallbackList.h"
+#include "engine/core/Action.h"
 
 #include <gtest/gtest.h>
 

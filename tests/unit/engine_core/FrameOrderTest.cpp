@@ -27,11 +27,18 @@ std::vector<std::string> g_frame;
 /// Every frame callback of a system, as "label.Callback".
 class RecordingSystem final : public EngineSystem {
 public:
-    RecordingSystem(std::string label, SystemOrder order) : m_label(std::move(label)), m_order(order) {}
+    RecordingSystem(std::string label, SystemOrder order)
+        : m_label(std::move(label))
+        , m_order(order)
+    {
+    }
     SystemOrder Order() const override { return m_order; }
     void BeginFrame() override { g_frame.push_back(m_label + ".BeginFrame"); }
     void FixedStep(float /*deltaSeconds*/) override { g_frame.push_back(m_label + ".FixedStep"); }
-    void AfterUpdate(float /*deltaSeconds*/, float /*unscaled*/) override { g_frame.push_back(m_label + ".AfterUpdate"); }
+    void AfterUpdate(float /*deltaSeconds*/, float /*unscaled*/) override
+    {
+        g_frame.push_back(m_label + ".AfterUpdate");
+    }
     void Render() override { g_frame.push_back(m_label + ".Render"); }
     void EndFrame() override { g_frame.push_back(m_label + ".EndFrame"); }
 
@@ -123,13 +130,11 @@ TEST(FrameOrder, EveryStepOfAFrameRunsInTheWrittenOrder)
     world.Frames(1);
     FrameRecorder::recording = false;
 
-    const std::vector<std::string> expected = {
-        // 2. input
+    const std::vector<std::string> expected = {// 2. input
         "input.BeginFrame", "render.BeginFrame",
         // 4. the fixed step: FixedUpdate, the physics step, its contacts after it, the other systems
-        "ball.FixedUpdate after 0 steps", "input.FixedStep",
-        "ball.OnCollisionEnter2D floor after 1 steps", "spark.Awake", "spark.OnEnable",
-        "render.FixedStep",
+        "ball.FixedUpdate after 0 steps", "input.FixedStep", "ball.OnCollisionEnter2D floor after 1 steps",
+        "spark.Awake", "spark.OnEnable", "render.FixedStep",
         // 5. starts pending since the step, then Update
         "spark.Start", "ball.Update", "spark.Update",
         // 6.
@@ -166,15 +171,27 @@ protected:
     void Walked(std::size_t phase) { g_walked[phase].push_back(id); }
 };
 
-#define TD_PROBE(Name, Body)                                                                    \
-    class Name final : public PhaseProbe {                                                      \
-        TD_COMPONENT(Name)                                                                      \
-    public:                                                                                     \
-        Body                                                                                    \
+#define TD_PROBE(Name, Body)                                                                                           \
+    class Name final : public PhaseProbe {                                                                             \
+        TD_COMPONENT(Name)                                                                                             \
+    public:                                                                                                            \
+        Body                                                                                                           \
     };
-#define TD_FIXED void FixedUpdate() override { Walked(0); }
-#define TD_UPDATE void Update() override { Walked(1); }
-#define TD_LATE void LateUpdate() override { Walked(2); }
+#define TD_FIXED                                                                                                       \
+    void FixedUpdate() override                                                                                        \
+    {                                                                                                                  \
+        Walked(0);                                                                                                     \
+    }
+#define TD_UPDATE                                                                                                      \
+    void Update() override                                                                                             \
+    {                                                                                                                  \
+        Walked(1);                                                                                                     \
+    }
+#define TD_LATE                                                                                                        \
+    void LateUpdate() override                                                                                         \
+    {                                                                                                                  \
+        Walked(2);                                                                                                     \
+    }
 TD_PROBE(ProbeNone, )
 TD_PROBE(ProbeFixed, TD_FIXED)
 TD_PROBE(ProbeUpdate, TD_UPDATE)
@@ -193,14 +210,30 @@ PhaseProbe* AddProbe(GameObject& object, unsigned phases, int id)
 {
     PhaseProbe* probe = nullptr;
     switch (phases) {
-    case 0u: probe = object.AddComponent<ProbeNone>(); break;
-    case 1u: probe = object.AddComponent<ProbeFixed>(); break;
-    case 2u: probe = object.AddComponent<ProbeUpdate>(); break;
-    case 3u: probe = object.AddComponent<ProbeFixedUpdate>(); break;
-    case 4u: probe = object.AddComponent<ProbeLate>(); break;
-    case 5u: probe = object.AddComponent<ProbeFixedLate>(); break;
-    case 6u: probe = object.AddComponent<ProbeUpdateLate>(); break;
-    default: probe = object.AddComponent<ProbeAll>(); break;
+    case 0u:
+        probe = object.AddComponent<ProbeNone>();
+        break;
+    case 1u:
+        probe = object.AddComponent<ProbeFixed>();
+        break;
+    case 2u:
+        probe = object.AddComponent<ProbeUpdate>();
+        break;
+    case 3u:
+        probe = object.AddComponent<ProbeFixedUpdate>();
+        break;
+    case 4u:
+        probe = object.AddComponent<ProbeLate>();
+        break;
+    case 5u:
+        probe = object.AddComponent<ProbeFixedLate>();
+        break;
+    case 6u:
+        probe = object.AddComponent<ProbeUpdateLate>();
+        break;
+    default:
+        probe = object.AddComponent<ProbeAll>();
+        break;
     }
     probe->id = id;
     g_takes[id] = phases;
@@ -211,7 +244,10 @@ PhaseProbe* AddProbe(GameObject& object, unsigned phases, int id)
 /// and new probes.
 class Shaker {
 public:
-    explicit Shaker(std::uint32_t seed) : m_random(seed) {}
+    explicit Shaker(std::uint32_t seed)
+        : m_random(seed)
+    {
+    }
 
     void Shake(int changes)
     {
@@ -227,10 +263,18 @@ public:
                 continue;
             }
             switch (Pick(4)) {
-            case 0: probe->SetEnabled(!probe->Enabled()); break;
-            case 1: probe->gameObject().SetActive(!probe->gameObject().ActiveSelf()); break;
-            case 2: Destroy(Pick(2) == 0 ? static_cast<Object*>(probe.Get()) : &probe->gameObject()); break;
-            default: Make(); break;
+            case 0:
+                probe->SetEnabled(!probe->Enabled());
+                break;
+            case 1:
+                probe->gameObject().SetActive(!probe->gameObject().ActiveSelf());
+                break;
+            case 2:
+                Destroy(Pick(2) == 0 ? static_cast<Object*>(probe.Get()) : &probe->gameObject());
+                break;
+            default:
+                Make();
+                break;
             }
         }
     }

@@ -70,10 +70,9 @@ TEST_F(LifecycleTest, ParentAndChildWakeStartAndDieInOrder)
     Destroy(parent);
     world.Frames(1);
 
-    const std::vector<std::string> expected = {
-        "p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start",
-        "p.OnDisable", "c.OnDisable", "p.OnEnable", "c.OnEnable",
-        "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"};
+    const std::vector<std::string> expected
+        = {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start", "p.OnDisable", "c.OnDisable",
+            "p.OnEnable", "c.OnEnable", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"};
     EXPECT_EQ(g_calls, expected);
 }
 

@@ -1,8 +1,8 @@
+#include "engine/core/Template.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Template.h"
 #include "engine/log/Log.h"
 #include "tests/support/TestWorld.h"
 
@@ -15,8 +15,7 @@ using namespace engine;
 using testing_support::TestWorld;
 
 enum class Zone { Head, Body, Leg };
-template <>
-struct engine::EnumNames<Zone> {
+template <> struct engine::EnumNames<Zone> {
     static constexpr std::array kNames{"Head", "Body", "Leg"};
 };
 
@@ -57,10 +56,7 @@ protected:
         AssetDatabase::Instance().SetRoot({});
         std::filesystem::remove_all(m_dir);
     }
-    void Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(m_dir / (name + ".json")) << text;
-    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / (name + ".json")) << text; }
     TestWorld world;
     std::filesystem::path m_dir;
 };
@@ -105,7 +101,8 @@ TEST_F(TemplateTest, ErrorsNameFileObjectPathAndField)
     const Case cases[] = {
         {R"({"name": "R", "components": [{"type": "Part", "force": "strong"}]})", "R: Part.force: expected a number"},
         {R"({"name": "R", "components": [{"type": "Part", "zone": "Tail"}]})", "R: Part.zone: unknown member \"Tail\""},
-        {R"({"name": "R", "components": [{"type": "Part", "partner": "Nope"}]})", "R: Part.partner: no object at \"Nope\""},
+        {R"({"name": "R", "components": [{"type": "Part", "partner": "Nope"}]})",
+            "R: Part.partner: no object at \"Nope\""},
         {R"({"name": "R", "components": [{"type": "Part", "forse": 1}]})", "R: Part.forse: unknown field"},
         {R"({"name": "R", "components": [{"type": "Wheel"}]})", "R: unknown component type \"Wheel\""},
         {R"({"name": "R", "children": [{"template": "t/missing"}]})", "template \"t/missing\" does not load"},

@@ -31,7 +31,7 @@ public:
     int downs = 0;
     void Hit() { ++hits; }
     void Down() { ++downs; }
-    void Fields(FieldVisitor&) override {}
+    void Fields(FieldVisitor&) override { }
 };
 
 /// Templates with buttons wired by name, named colours and styles, in a throwaway assets folder
@@ -119,14 +119,15 @@ TEST_F(TemplateWiringTest, StylesApplyFirstAndTheEntryOverridesThemAndColourName
 {
     std::unique_ptr<GameObject> root;
     const auto errors = Build(R"({"name": "Panel", "components": [{"type": "Image", "color": "dim"}], "children": [
-        {"name": "Label", "components": [{"type": "Text", "style": "caption", "fontSize": 44, "color": "ink"}]}]})", &root);
+        {"name": "Label", "components": [{"type": "Text", "style": "caption", "fontSize": 44, "color": "ink"}]}]})",
+        &root);
     ASSERT_TRUE(errors.empty()) << Joined(errors);
     const Color dim = root->GetComponent<Image>()->color;
     EXPECT_FLOAT_EQ(dim.r, 0.1f);
     EXPECT_FLOAT_EQ(dim.a, 0.5f);
     const auto* label = root->transform().Find("Label")->gameObject().GetComponent<Text>();
-    EXPECT_TRUE(label->bold);             // from the style
-    EXPECT_EQ(label->fontSize, 44);       // the entry over the style
+    EXPECT_TRUE(label->bold); // from the style
+    EXPECT_EQ(label->fontSize, 44); // the entry over the style
     EXPECT_EQ(label->outlineColor, Color::Hex(0x102030)); // a colour name inside the style
     EXPECT_EQ(label->color, Color::Hex(0x102030));
 }
@@ -140,34 +141,36 @@ TEST_F(TemplateWiringTest, EachWiringOrStyleProblemIsOneErrorNamingFileObjectAnd
     };
     const Case cases[] = {
         {"unknown handler", R"({"name": "Btn", "components": [{"type": "Button", "onClick": ["Owner.Hitt"]}]})",
-         {"t/panel.json", "Panel/Btn", "Button.onClick[0]", "unknown handler \"Owner.Hitt\""}},
+            {"t/panel.json", "Panel/Btn", "Button.onClick[0]", "unknown handler \"Owner.Hitt\""}},
         {"handler of a type not on the object or its parents",
-         R"({"name": "Btn", "components": [{"type": "Button", "onPointerUp": ["Owner.Hit"]}]})",
-         {"t/panel.json", "Other/Btn", "Button.onPointerUp[0]", "no Owner on Btn or its parents"}},
+            R"({"name": "Btn", "components": [{"type": "Button", "onPointerUp": ["Owner.Hit"]}]})",
+            {"t/panel.json", "Other/Btn", "Button.onPointerUp[0]", "no Owner on Btn or its parents"}},
         {"a handler that is not a name", R"({"name": "Btn", "components": [{"type": "Button", "onClick": [3]}]})",
-         {"t/panel.json", "Panel/Btn", "Button.onClick[0]", "expected a handler name"}},
+            {"t/panel.json", "Panel/Btn", "Button.onClick[0]", "expected a handler name"}},
         {"handlers not a list", R"({"name": "Btn", "components": [{"type": "Button", "onClick": "Owner.Hit"}]})",
-         {"t/panel.json", "Panel/Btn", "Button.onClick", "expected a list of handler names"}},
+            {"t/panel.json", "Panel/Btn", "Button.onClick", "expected a list of handler names"}},
         {"unknown colour name", R"({"name": "Pic", "components": [{"type": "Image", "color": "golden"}]})",
-         {"t/panel.json", "Panel/Pic", "Image.color", "unknown colour \"golden\""}},
+            {"t/panel.json", "Panel/Pic", "Image.color", "unknown colour \"golden\""}},
         {"malformed colour", R"({"name": "Pic", "components": [{"type": "Image", "color": "#12"}]})",
-         {"t/panel.json", "Panel/Pic", "Image.color", "expected a colour"}},
+            {"t/panel.json", "Panel/Pic", "Image.color", "expected a colour"}},
         {"unknown style", R"({"name": "Label", "components": [{"type": "Text", "style": "headline"}]})",
-         {"t/panel.json", "Panel/Label", "Text.style", "no style \"headline\" for Text"}},
-        {"a style of another component type", R"({"name": "Pic", "components": [{"type": "Image", "style": "caption"}]})",
-         {"t/panel.json", "Panel/Pic", "Image.style", "no style \"caption\" for Image"}},
+            {"t/panel.json", "Panel/Label", "Text.style", "no style \"headline\" for Text"}},
+        {"a style of another component type",
+            R"({"name": "Pic", "components": [{"type": "Image", "style": "caption"}]})",
+            {"t/panel.json", "Panel/Pic", "Image.style", "no style \"caption\" for Image"}},
         {"unknown field", R"({"name": "Btn", "components": [{"type": "Button", "onClik": ["Owner.Hit"]}]})",
-         {"t/panel.json", "Panel/Btn", "Button.onClik", "unknown field"}},
+            {"t/panel.json", "Panel/Btn", "Button.onClik", "unknown field"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string owner = std::string(c.what).starts_with("handler of a type") ? "" : R"({"type": "Owner"})";
         const std::string name = owner.empty() ? "Other" : "Panel";
-        const auto errors =
-            Build(R"({"name": ")" + name + R"(", "components": [)" + owner + R"(], "children": [)" + c.child + "]}");
+        const auto errors
+            = Build(R"({"name": ")" + name + R"(", "components": [)" + owner + R"(], "children": [)" + c.child + "]}");
         ASSERT_EQ(errors.size(), 1u) << Joined(errors);
         for (const std::string& piece : c.pieces) {
-            EXPECT_NE(errors.front().find(piece), std::string::npos) << "missing \"" << piece << "\" in " << errors.front();
+            EXPECT_NE(errors.front().find(piece), std::string::npos)
+                << "missing \"" << piece << "\" in " << errors.front();
         }
     }
 }
@@ -182,11 +185,12 @@ TEST_F(TemplateWiringTest, ABrokenStyleSheetNamesItsEntry)
     const Case cases[] = {
         {"a colour that is no colour", R"({"colours": {"ink": "#1020"}})", "colours.ink: expected"},
         {"a colour defined by a name", R"({"colours": {"ink": "dim"}})", "colours.ink: expected"},
-        {"a style of an unknown type", R"({"styles": {"Txt": {"caption": {}}}})", "styles.Txt.caption: unknown component type"},
+        {"a style of an unknown type", R"({"styles": {"Txt": {"caption": {}}}})",
+            "styles.Txt.caption: unknown component type"},
         {"an unknown field in a style", R"({"styles": {"Text": {"caption": {"bolt": true}}}})",
-         "styles.Text.caption.bolt: unknown field"},
+            "styles.Text.caption.bolt: unknown field"},
         {"a field of the wrong type in a style", R"({"styles": {"Text": {"caption": {"bold": 1}}}})",
-         "styles.Text.caption: Text.bold: expected true or false"},
+            "styles.Text.caption: Text.bold: expected true or false"},
         {"an unknown key", R"({"colors": {}})", "unknown key \"colors\""},
     };
     for (const Case& c : cases) {
@@ -205,7 +209,8 @@ TEST_F(TemplateWiringTest, WrittenFieldsReadBackToTheSameValues)
 {
     // What the panel tool writes must build the very tree it was written from.
     std::unique_ptr<GameObject> root;
-    ASSERT_TRUE(Build(R"({"name": "Panel", "components": [{"type": "Owner"}], "children": [{"name": "Btn"}]})", &root).empty());
+    ASSERT_TRUE(
+        Build(R"({"name": "Panel", "components": [{"type": "Owner"}], "children": [{"name": "Btn"}]})", &root).empty());
     GameObject& button = root->transform().Find("Btn")->gameObject();
     auto* rect = button.AddComponent<RectTransform>();
     rect->anchoredPosition = {0.1f + 0.2f, 120.0f * 0.04f};
@@ -228,7 +233,8 @@ TEST_F(TemplateWiringTest, WrittenFieldsReadBackToTheSameValues)
         node["components"].push_back(entry);
     }
     std::unique_ptr<GameObject> copy;
-    const auto errors = Build(nlohmann::json{{"name", "Panel"}, {"components", {{{"type", "Owner"}}}}, {"children", {node}}}.dump(), &copy);
+    const auto errors = Build(
+        nlohmann::json{{"name", "Panel"}, {"components", {{{"type", "Owner"}}}}, {"children", {node}}}.dump(), &copy);
     ASSERT_TRUE(errors.empty()) << Joined(errors);
     GameObject& copied = copy->transform().Find("Btn")->gameObject();
     EXPECT_EQ(copied.GetComponent<RectTransform>()->anchoredPosition, rect->anchoredPosition);

@@ -42,21 +42,36 @@ TEST(TransformCache, WorldPoseFollowsEveryChangeUpTheHierarchy)
         const char* what;
         std::function<void(GameObject& root, GameObject& arm, GameObject& hand, GameObject& other)> change;
     } cases[] = {
-        {"root moved", [](GameObject& root, GameObject&, GameObject&, GameObject&) { root.transform().SetPosition({7, -3}); }},
-        {"root turned", [](GameObject& root, GameObject&, GameObject&, GameObject&) { root.transform().SetRotation(33.0f); }},
-        {"arm mirrored", [](GameObject&, GameObject& arm, GameObject&, GameObject&) { arm.transform().SetLocalScale({-2, 1}); }},
+        {"root moved",
+            [](GameObject& root, GameObject&, GameObject&, GameObject&) {
+                root.transform().SetPosition({7, -3});
+            }},
+        {"root turned",
+            [](GameObject& root, GameObject&, GameObject&, GameObject&) { root.transform().SetRotation(33.0f); }},
+        {"arm mirrored",
+            [](GameObject&, GameObject& arm, GameObject&, GameObject&) {
+                arm.transform().SetLocalScale({-2, 1});
+            }},
         {"hand moved locally",
-            [](GameObject&, GameObject&, GameObject& hand, GameObject&) { hand.transform().SetLocalPosition({1, 9}); }},
+            [](GameObject&, GameObject&, GameObject& hand, GameObject&) {
+                hand.transform().SetLocalPosition({1, 9});
+            }},
         {"hand set in world space",
-            [](GameObject&, GameObject&, GameObject& hand, GameObject&) { hand.transform().SetPosition({-4, 4}); }},
+            [](GameObject&, GameObject&, GameObject& hand, GameObject&) {
+                hand.transform().SetPosition({-4, 4});
+            }},
         {"arm moved under the other root, world pose kept",
-            [](GameObject&, GameObject& arm, GameObject&, GameObject& other) { arm.transform().SetParent(&other.transform()); }},
+            [](GameObject&, GameObject& arm, GameObject&, GameObject& other) {
+                arm.transform().SetParent(&other.transform());
+            }},
         {"arm moved under the other root, local pose kept",
             [](GameObject&, GameObject& arm, GameObject&, GameObject& other) {
                 arm.transform().SetParent(&other.transform(), false);
             }},
         {"hand taken to the scene root",
-            [](GameObject&, GameObject&, GameObject& hand, GameObject&) { hand.transform().SetParent(nullptr, false); }},
+            [](GameObject&, GameObject&, GameObject& hand, GameObject&) {
+                hand.transform().SetParent(nullptr, false);
+            }},
     };
     for (const auto& c : cases) {
         GameObject* root = GameObject::Create("Root");

@@ -29,7 +29,7 @@ protected:
     {
         const std::vector<engine::LogEntry> entries = Debug::EntriesSince(0);
         return std::accumulate(entries.begin(), entries.end(), std::size_t{0},
-                               [](std::size_t sum, const engine::LogEntry& entry) { return sum + entry.text.size(); });
+            [](std::size_t sum, const engine::LogEntry& entry) { return sum + entry.text.size(); });
     }
 };
 

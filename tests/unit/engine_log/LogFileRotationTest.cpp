@@ -21,7 +21,8 @@ protected:
     LogFileRotationTest()
     {
         std::random_device device;
-        m_folder = std::filesystem::temp_directory_path() / ("td-log-" + std::to_string(device()) + std::to_string(device()));
+        m_folder = std::filesystem::temp_directory_path()
+            / ("td-log-" + std::to_string(device()) + std::to_string(device()));
         std::filesystem::create_directories(m_folder);
         engine::Debug::SetConsoleEnabled(false);
     }

@@ -79,8 +79,8 @@ TEST(RenderAuthoring, TheTopDrawnControlTakesTheClick)
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas("Canvas");
     const engine::UiLayout overlap = engine::UiLayout::Center({300, 300});
     engine::Button* under = engine::UiFactory::CreateButton(canvas, "Under", "", overlap, 40, Color::Hex(0xFF0000));
-    engine::Button* over = engine::UiFactory::CreateButton(canvas, "Over", "", engine::UiLayout::Center({300, 300}, {100, 0}), 40,
-                                                           Color::Hex(0x0000FF));
+    engine::Button* over = engine::UiFactory::CreateButton(
+        canvas, "Over", "", engine::UiLayout::Center({300, 300}, {100, 0}), 40, Color::Hex(0x0000FF));
     int underClicks = 0;
     int overClicks = 0;
     under->onClick.Add([&] { ++underClicks; });

@@ -27,7 +27,10 @@ const Color kRed = Color::Hex(0xFF0000);
 const Color kBlue = Color::Hex(0x0000FF);
 
 // The 1080 x 1920 canvas in a 540 x 960 output: half a pixel per canvas unit.
-Vector2 CanvasPixel(Vector2 canvas) { return {canvas.x * 0.5f, (1920.0f - canvas.y) * 0.5f}; }
+Vector2 CanvasPixel(Vector2 canvas)
+{
+    return {canvas.x * 0.5f, (1920.0f - canvas.y) * 0.5f};
+}
 
 struct UiScene {
     testing_support::TestWorld world;
@@ -92,16 +95,22 @@ TEST(CanvasPaint, FillAmountsCutTheImage)
     };
     // A 400 x 400 image at the centre (540, 960); offsets from the centre.
     const Case cases[] = {
-        {"horizontal from the left", "", engine::FillMethod::Horizontal, engine::Image::kOriginLeft, 0.25f, {-150, 0}, {-20, 0}},
-        {"horizontal from the right", "", engine::FillMethod::Horizontal, engine::Image::kOriginRight, 0.25f, {150, 0}, {20, 0}},
-        {"vertical from the bottom", "rounded", engine::FillMethod::Vertical, engine::Image::kOriginBottom, 0.5f, {0, -100}, {0, 100}},
-        {"radial half from the bottom, clockwise", "circle", engine::FillMethod::Radial360, engine::Image::kRadialBottom, 0.5f, {-100, 0}, {100, 0}},
-        {"radial quarter from the top, clockwise", "", engine::FillMethod::Radial360, engine::Image::kRadialTop, 0.25f, {100, 100}, {-100, 100}},
+        {"horizontal from the left", "", engine::FillMethod::Horizontal, engine::Image::kOriginLeft, 0.25f, {-150, 0},
+            {-20, 0}},
+        {"horizontal from the right", "", engine::FillMethod::Horizontal, engine::Image::kOriginRight, 0.25f, {150, 0},
+            {20, 0}},
+        {"vertical from the bottom", "rounded", engine::FillMethod::Vertical, engine::Image::kOriginBottom, 0.5f,
+            {0, -100}, {0, 100}},
+        {"radial half from the bottom, clockwise", "circle", engine::FillMethod::Radial360,
+            engine::Image::kRadialBottom, 0.5f, {-100, 0}, {100, 0}},
+        {"radial quarter from the top, clockwise", "", engine::FillMethod::Radial360, engine::Image::kRadialTop, 0.25f,
+            {100, 100}, {-100, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiScene scene;
-        auto* image = UiFactory::CreateFilledImage(scene.canvas, "Meter", c.sprite, UiLayout::Center({400, 400}), c.method, c.amount, kRed);
+        auto* image = UiFactory::CreateFilledImage(
+            scene.canvas, "Meter", c.sprite, UiLayout::Center({400, 400}), c.method, c.amount, kRed);
         image->fillOrigin = c.origin;
         scene.renderer->DrawFrame();
         EXPECT_TRUE(ColorNear(scene.At(Vector2{540, 960} + c.shown), kRed));
@@ -112,7 +121,8 @@ TEST(CanvasPaint, FillAmountsCutTheImage)
 TEST(CanvasPaint, TextShowsAndIsCachedAcrossFrames)
 {
     UiScene scene;
-    auto* label = UiFactory::CreateText(scene.canvas, "txtCoin", "MMMM", 120, UiLayout::Center({800, 200}), engine::TextAnchor::MiddleCenter);
+    auto* label = UiFactory::CreateText(
+        scene.canvas, "txtCoin", "MMMM", 120, UiLayout::Center({800, 200}), engine::TextAnchor::MiddleCenter);
     label->color = Color::White();
     label->outline = true;
     scene.renderer->DrawFrame();
@@ -167,7 +177,7 @@ TEST(CanvasPaint, TheDisplayScaleGrowsTextOnlyAsFarAsItsRectangleHoldsIt)
         const char* name;
         float boxWidth; ///< canvas units; "MMMM" at 60 is about 240 wide
         bool wrap;
-        float least;    ///< grown width over the width at scale 1
+        float least; ///< grown width over the width at scale 1
         float most;
     };
     const Case cases[] = {
@@ -180,8 +190,8 @@ TEST(CanvasPaint, TheDisplayScaleGrowsTextOnlyAsFarAsItsRectangleHoldsIt)
         SCOPED_TRACE(c.name);
         UiScene scene;
         engine::Text::SetDisplayScale(1.0f);
-        auto* label = UiFactory::CreateText(scene.canvas, "Label", "MMMM", 60, UiLayout::Center({c.boxWidth, 200}),
-                                            engine::TextAnchor::MiddleCenter);
+        auto* label = UiFactory::CreateText(
+            scene.canvas, "Label", "MMMM", 60, UiLayout::Center({c.boxWidth, 200}), engine::TextAnchor::MiddleCenter);
         label->color = Color::White();
         label->wrap = c.wrap;
         scene.renderer->DrawFrame();
@@ -189,7 +199,8 @@ TEST(CanvasPaint, TheDisplayScaleGrowsTextOnlyAsFarAsItsRectangleHoldsIt)
         ASSERT_GT(plain, 0);
         if (c.boxWidth == 0.0f) {
             // Box 1.15 times the text's own width (two canvas units per pixel here).
-            label->GetComponent<engine::RectTransform>()->sizeDelta = {static_cast<float>(plain) * 2.0f * 1.15f, 200.0f};
+            label->GetComponent<engine::RectTransform>()->sizeDelta
+                = {static_cast<float>(plain) * 2.0f * 1.15f, 200.0f};
         }
         engine::Text::SetDisplayScale(1.3f);
         scene.renderer->DrawFrame();
@@ -208,13 +219,13 @@ TEST(TextScale, FittedScaleIsTheWantedScaleCappedByTheRoomAndNeverBelowOne)
         engine::Vector2 box;
         float scale;
     } cases[] = {
-        {1.3f, {100, 20}, {200, 100}, 1.3f},  // room enough
-        {1.3f, {100, 20}, {120, 100}, 1.2f},  // the width stops it
-        {1.3f, {100, 20}, {200, 22}, 1.1f},   // the height stops it
-        {1.3f, {100, 20}, {80, 100}, 1.0f},   // already too wide: as it was
-        {1.0f, {100, 20}, {200, 100}, 1.0f},  // no scale asked
-        {0.5f, {100, 20}, {200, 100}, 1.0f},  // never smaller
-        {1.3f, {0, 0}, {0, 0}, 1.3f},         // nothing measured: the wanted scale
+        {1.3f, {100, 20}, {200, 100}, 1.3f}, // room enough
+        {1.3f, {100, 20}, {120, 100}, 1.2f}, // the width stops it
+        {1.3f, {100, 20}, {200, 22}, 1.1f}, // the height stops it
+        {1.3f, {100, 20}, {80, 100}, 1.0f}, // already too wide: as it was
+        {1.0f, {100, 20}, {200, 100}, 1.0f}, // no scale asked
+        {0.5f, {100, 20}, {200, 100}, 1.0f}, // never smaller
+        {1.3f, {0, 0}, {0, 0}, 1.3f}, // nothing measured: the wanted scale
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(engine::Text::FittedScale(c.wanted, c.measured, c.box), c.scale, 1e-5f)
@@ -230,7 +241,8 @@ TEST(TextScale, FittedScaleIsTheWantedScaleCappedByTheRoomAndNeverBelowOne)
 TEST(CanvasPaint, EverySpriteNameDraws)
 {
     UiScene scene;
-    std::vector<std::string_view> names(engine::SpriteLibrary::ShapeNames().begin(), engine::SpriteLibrary::ShapeNames().end());
+    std::vector<std::string_view> names(
+        engine::SpriteLibrary::ShapeNames().begin(), engine::SpriteLibrary::ShapeNames().end());
     names.insert(names.end(), engine::SpriteLibrary::IconNames().begin(), engine::SpriteLibrary::IconNames().end());
     for (std::string_view name : names) {
         SCOPED_TRACE(std::string(name));
@@ -257,14 +269,16 @@ TEST(CanvasPaint, FillPolygonsMatchTheImageDescription)
 {
     const engine::Rect rect{-100.0f, -50.0f, 200.0f, 100.0f};
     std::vector<Vector2> mine;
-    for (const engine::FillMethod method : {engine::FillMethod::Horizontal, engine::FillMethod::Vertical, engine::FillMethod::Radial360}) {
+    for (const engine::FillMethod method :
+        {engine::FillMethod::Horizontal, engine::FillMethod::Vertical, engine::FillMethod::Radial360}) {
         for (int origin = 0; origin < 4; ++origin) {
             for (const bool clockwise : {true, false}) {
                 for (const float amount : {0.0f, 0.1f, 0.3f, 0.5f, 0.77f, 0.999f, 1.0f}) {
-                    SCOPED_TRACE(::testing::Message() << static_cast<int>(method) << " origin " << origin << " cw " << clockwise << " " << amount);
+                    SCOPED_TRACE(::testing::Message()
+                        << static_cast<int>(method) << " origin " << origin << " cw " << clockwise << " " << amount);
                     engine::CanvasPainter::FillPolygon(rect, method, origin, clockwise, amount, mine);
-                    const std::vector<Vector2> theirs =
-                        engine::Image::FillPolygonFor(rect, engine::ImageType::Filled, method, origin, clockwise, amount);
+                    const std::vector<Vector2> theirs = engine::Image::FillPolygonFor(
+                        rect, engine::ImageType::Filled, method, origin, clockwise, amount);
                     ASSERT_EQ(mine.size(), theirs.size());
                     for (std::size_t i = 0; i < mine.size(); ++i) {
                         EXPECT_NEAR(mine[i].x, theirs[i].x, 1e-3f);

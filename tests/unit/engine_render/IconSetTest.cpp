@@ -1,5 +1,5 @@
-#include "engine/core/AssetDatabase.h"
 #include "engine/core/IconSet.h"
+#include "engine/core/AssetDatabase.h"
 #include "engine/render/internal/SpriteLibrary.h"
 
 #include "tests/support/TestAssets.h"
@@ -46,8 +46,9 @@ TEST(IconSet, TheEngineDrawsWhateverIconsTheFileHolds)
     IconFolder folder(R"({"icons": [{"name": "gear", "shapes": [
         {"shape": "box", "at": [0, 0.25], "size": [0.1, 0.2], "repeat": 4, "turn": 90, "shade": 0.5},
         {"shape": "star", "at": [0, 0], "tips": 3, "outer": 0.2, "inner": 0.1}]}]})");
-    ASSERT_EQ(std::vector<std::string>(engine::SpriteLibrary::IconNames().begin(), engine::SpriteLibrary::IconNames().end()),
-              std::vector<std::string>{"gear"});
+    ASSERT_EQ(
+        std::vector<std::string>(engine::SpriteLibrary::IconNames().begin(), engine::SpriteLibrary::IconNames().end()),
+        std::vector<std::string>{"gear"});
     engine::ShapeList unknown;
     EXPECT_FALSE(engine::SpriteLibrary::Build("icon_coin", {0, 0, 100, 100}, Color::White(), false, unknown))
         << "an icon the file does not hold is no sprite";
@@ -81,18 +82,21 @@ TEST(IconSet, ABrokenFileNamesItselfTheIconAndTheKeyAndDrawsNoIcon)
     } cases[] = {
         {R"({"icons": {}})", "icons: expected a list of icons"},
         {R"({"icons": [{"shapes": []}]})", "icons[0].name: expected the icon's sprite name"},
-        {R"({"icons": [{"name": "a", "shapes": [{"shape": "blob"}]}]})", "icons[0] (a).shapes[0].shape: expected circle"},
-        {R"({"icons": [{"name": "a", "shapes": [{"shape": "circle", "at": [0, 0]}]}]})", "icons[0] (a).shapes[0].diameter: missing"},
-        {R"({"icons": [{"name": "a", "shapes": [{"shape": "box", "at": [0], "size": [1, 1]}]}]})", "(a).shapes[0].at: expected [x, y]"},
+        {R"({"icons": [{"name": "a", "shapes": [{"shape": "blob"}]}]})",
+            "icons[0] (a).shapes[0].shape: expected circle"},
+        {R"({"icons": [{"name": "a", "shapes": [{"shape": "circle", "at": [0, 0]}]}]})",
+            "icons[0] (a).shapes[0].diameter: missing"},
+        {R"({"icons": [{"name": "a", "shapes": [{"shape": "box", "at": [0], "size": [1, 1]}]}]})",
+            "(a).shapes[0].at: expected [x, y]"},
         {R"({"icons": [{"name": "a", "shapes": [{"shape": "line", "points": [[0, 0], [1, "x"]], "width": 1}]}]})",
-         "(a).shapes[0].points[1]: expected [x, y]"},
+            "(a).shapes[0].points[1]: expected [x, y]"},
         {R"({"icons": [{"name": "a", "shapes": [{"shape": "circle", "at": [0, 0], "diameter": 1, "radius": 2}]}]})",
-         "(a).shapes[0].radius: unknown key for a circle"},
+            "(a).shapes[0].radius: unknown key for a circle"},
         {R"({"icons": [{"name": "a", "shapes": [{"shape": "box", "at": [0, 0], "size": [1, 1], "repeat": 0}]}]})",
-         "(a).shapes[0].repeat: expected a whole number"},
+            "(a).shapes[0].repeat: expected a whole number"},
         {R"({"icons": [{"name": "a", "shapes": [{"shape": "circle", "at": [0, 0], "diameter": 1}]},
                        {"name": "a", "shapes": [{"shape": "circle", "at": [0, 0], "diameter": 1}]}]})",
-         "icons[1] (a).name: a second icon of this name"},
+            "icons[1] (a).name: a second icon of this name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,10 +1,10 @@
 #include "RenderTestScene.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/WorldText.h"
 
 #include "tests/support/TestWorld.h"
@@ -121,7 +121,8 @@ TEST(OffscreenRender, PictureInPictureCameraDrawsInItsViewportWithItsMask)
     renderer->DrawFrame();
     const Vector2 miniCentre{270.0f + 135.0f, 120.0f};
     EXPECT_TRUE(ColorNear(PixelAt(*renderer, miniCentre), kRed)) << "the marker, in the middle of the small view";
-    EXPECT_TRUE(ColorNear(PixelAt(*renderer, miniCentre + Vector2{100.0f, 0.0f}), kGreen)) << "the small view's background";
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, miniCentre + Vector2{100.0f, 0.0f}), kGreen))
+        << "the small view's background";
     EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.0f, 0.0f})), kBlue)) << "the main view under it";
     EXPECT_TRUE(ColorNear(PixelAt(*renderer, {100.0f, 120.0f}), kNavy)) << "left of the small view";
     EXPECT_EQ(mini->PixelWidth(), 270);
@@ -201,7 +202,8 @@ TEST(OffscreenRender, ScreenshotWritesAReadablePng)
     MakeCamera(kNavy);
     MakeBox("Crate", {0.0f, 0.0f}, {1.0f, 1.0f}, kRed);
     auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("td_render_" + std::to_string(getpid()));
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("td_render_" + std::to_string(getpid()));
     const std::filesystem::path file = folder / "shots" / "frame.png";
     std::string error;
     ASSERT_TRUE(renderer->Screenshot(file, &error)) << error;

@@ -28,8 +28,8 @@ inline engine::Camera2D* MakeCamera(engine::Color background = engine::Color::He
     return camera;
 }
 
-inline engine::ShapeRenderer* MakeBox(const char* name, engine::Vector2 position, engine::Vector2 size, engine::Color color,
-                                      int sortingOrder = 0)
+inline engine::ShapeRenderer* MakeBox(
+    const char* name, engine::Vector2 position, engine::Vector2 size, engine::Color color, int sortingOrder = 0)
 {
     auto* object = engine::GameObject::Create(name);
     object->transform().SetPosition(position);
@@ -49,12 +49,13 @@ inline engine::Vector2 PixelOf(engine::Vector2 world)
 
 inline ::testing::AssertionResult ColorNear(engine::Color actual, engine::Color expected, float tolerance = 0.02f)
 {
-    if (std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance &&
-        std::fabs(actual.b - expected.b) <= tolerance) {
+    if (std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance
+        && std::fabs(actual.b - expected.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
-                                         << expected.r << ", " << expected.g << ", " << expected.b << ")";
+    return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
+                                         << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b
+                                         << ")";
 }
 
 inline engine::Color PixelAt(engine::Renderer& renderer, engine::Vector2 pixel)

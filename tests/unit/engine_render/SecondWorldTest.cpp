@@ -36,7 +36,10 @@ TEST(SecondWorldTest, ItsCamerasAreItsOwnAndTheFirstWorldIsCurrentAgainAfterEach
         engine::AddOffscreenRendering(*second, 64, 64);
         secondCamera = MakeCamera();
         secondCamera->followVirtualCameras = true;
-        engine::GameObject::Create("SecondView")->AddComponent<engine::VirtualCamera>()->transform().SetPosition({40, 7});
+        engine::GameObject::Create("SecondView")
+            ->AddComponent<engine::VirtualCamera>()
+            ->transform()
+            .SetPosition({40, 7});
         second->Frame(testing_support::TestWorld::kFrame);
     }
     EXPECT_EQ(&engine::Engine::Current(), &live.Engine());

@@ -20,7 +20,10 @@ struct Canvas {
     int Blue(int x, int y) const { return static_cast<int>(At(x, y) & 0xFF); }
 };
 
-SDL_Vertex Vertex(float x, float y, SDL_Color color) { return SDL_Vertex{SDL_FPoint{x, y}, color, SDL_FPoint{0, 0}}; }
+SDL_Vertex Vertex(float x, float y, SDL_Color color)
+{
+    return SDL_Vertex{SDL_FPoint{x, y}, color, SDL_FPoint{0, 0}};
+}
 
 // A half-transparent black quad split in two triangles over white: a pixel covered twice would
 // come out darker, one left out would stay white. Either would show as a line along the seam.
@@ -42,9 +45,9 @@ TEST(SoftwareRasterizer, SharedEdgesAreCoveredExactlyOnce)
         SCOPED_TRACE(c.name);
         Canvas canvas;
         const std::vector<SDL_Vertex> corners = {Vertex(c.left, c.top, shade), Vertex(c.right, c.top, shade),
-                                                 Vertex(c.right, c.bottom, shade), Vertex(c.left, c.bottom, shade)};
-        const std::vector<int> indices =
-            c.diagonalFromTopLeft ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 1, 3, 1, 2, 3};
+            Vertex(c.right, c.bottom, shade), Vertex(c.left, c.bottom, shade)};
+        const std::vector<int> indices
+            = c.diagonalFromTopLeft ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 1, 3, 1, 2, 3};
         SoftwareRasterizer::FillTriangles(canvas.surface, {0, 0, 40, 40}, corners, indices);
         int inside = 0;
         for (int y = 0; y < 40; ++y) {
@@ -76,7 +79,8 @@ TEST(SoftwareRasterizer, ClipsAndBlendsLikeSdl)
 
     // Colours between vertices blend smoothly: an edge fading to transparent.
     Canvas fade;
-    const std::vector<SDL_Vertex> ramp = {Vertex(0, 0, {0, 0, 0, 255}), Vertex(40, 0, {0, 0, 0, 0}), Vertex(0, 40, {0, 0, 0, 255})};
+    const std::vector<SDL_Vertex> ramp
+        = {Vertex(0, 0, {0, 0, 0, 255}), Vertex(40, 0, {0, 0, 0, 0}), Vertex(0, 40, {0, 0, 0, 255})};
     SoftwareRasterizer::FillTriangles(fade.surface, {0, 0, 40, 40}, ramp, std::vector<int>{0, 1, 2});
     EXPECT_LT(fade.Blue(1, 1), 20);
     EXPECT_GT(fade.Blue(30, 1), fade.Blue(10, 1));
@@ -96,19 +100,22 @@ TEST(SoftwareRasterizer, MaskedTextBlendMatchesSdlsModulatedCopy)
     for (int y = 0; y < kHeight; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mask->pixels) + y * mask->pitch);
         for (int x = 0; x < kWidth; ++x) {
-            const Uint32 coverage = static_cast<Uint32>((x * 97 + 61 * y) & 0xFF); // every value once a row, neighbours far apart
+            const Uint32 coverage
+                = static_cast<Uint32>((x * 97 + 61 * y) & 0xFF); // every value once a row, neighbours far apart
             row[x] = (coverage << 24) | 0x00FFFFFFu;
         }
     }
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888};
-    const SDL_Color tints[] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 215, 0, 200}, {30, 60, 90, 90}, {200, 10, 120, 3}};
+    const SDL_Color tints[]
+        = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 215, 0, 200}, {30, 60, 90, 90}, {200, 10, 120, 3}};
     const Uint32 backgrounds[] = {0xFF20242Cu, 0xFFF0F0F0u, 0xFF87CEEBu};
     const SDL_Rect clip{3, 0, 240, 6}; // cuts the left and right ends off
     for (const Uint32 format : formats) {
         for (const SDL_Color tint : tints) {
             for (const Uint32 background : backgrounds) {
-                SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " tint " << int(tint.r) << "," << int(tint.g)
-                                                << "," << int(tint.b) << "," << int(tint.a) << " over " << std::hex << background);
+                SCOPED_TRACE(testing::Message()
+                    << SDL_GetPixelFormatName(format) << " tint " << int(tint.r) << "," << int(tint.g) << ","
+                    << int(tint.b) << "," << int(tint.a) << " over " << std::hex << background);
                 SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 8, kHeight + 4, 32, format);
                 SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 8, kHeight + 4, 32, format);
                 ASSERT_TRUE(bySdl != nullptr && direct != nullptr);
@@ -132,7 +139,8 @@ TEST(SoftwareRasterizer, MaskedTextBlendMatchesSdlsModulatedCopy)
                         const Uint32 a = static_cast<const Uint32*>(bySdl->pixels)[y * bySdl->pitch / 4 + x];
                         const Uint32 b = static_cast<const Uint32*>(direct->pixels)[y * direct->pitch / 4 + x];
                         for (int shift = 0; shift < 24; shift += 8) {
-                            const int difference = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                            const int difference = std::abs(
+                                static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
                             worst = std::max(worst, difference);
                         }
                     }

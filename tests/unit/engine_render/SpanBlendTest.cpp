@@ -33,8 +33,8 @@ struct Format {
     Uint32 sdl;
 };
 // The window's surface under X (no alpha), the off-screen target, and a format with red lowest.
-const Format kFormats[] = {{"RGB888", SDL_PIXELFORMAT_RGB888}, {"ARGB8888", SDL_PIXELFORMAT_ARGB8888},
-                           {"ABGR8888", SDL_PIXELFORMAT_ABGR8888}};
+const Format kFormats[] = {
+    {"RGB888", SDL_PIXELFORMAT_RGB888}, {"ARGB8888", SDL_PIXELFORMAT_ARGB8888}, {"ABGR8888", SDL_PIXELFORMAT_ABGR8888}};
 
 PixelLayout LayoutOf(Uint32 format)
 {
@@ -59,12 +59,11 @@ TEST(SpanBlend, EveryChannelValueAndAlphaMatchesTheScalarBlend)
         for (int alpha = 0; alpha < 256; ++alpha) {
             for (int source = 0; source < 256; ++source) {
                 const SDL_Color color{static_cast<Uint8>(source), static_cast<Uint8>(255 - source),
-                                      static_cast<Uint8>((source * 7) & 0xFF), static_cast<Uint8>(alpha)};
+                    static_cast<Uint8>((source * 7) & 0xFF), static_cast<Uint8>(alpha)};
                 for (int d = 0; d < 256; ++d) {
                     const auto byte = [](int v) { return static_cast<std::uint32_t>(v & 0xFF); };
-                    row[static_cast<std::size_t>(d)] = (byte(d) << f.red) | (byte(d * 3 + 1) << f.green) |
-                                                       (byte(255 - d) << f.blue) |
-                                                       (byte(d * 5 + 2) << (f.alpha >= 0 ? f.alpha : 24));
+                    row[static_cast<std::size_t>(d)] = (byte(d) << f.red) | (byte(d * 3 + 1) << f.green)
+                        | (byte(255 - d) << f.blue) | (byte(d * 5 + 2) << (f.alpha >= 0 ? f.alpha : 24));
                 }
                 simd = row;
                 portable = row;
@@ -72,12 +71,12 @@ TEST(SpanBlend, EveryChannelValueAndAlphaMatchesTheScalarBlend)
                 engine::BlendSpanPortable(portable.data(), 256, color, f);
                 for (std::size_t i = 0; i < row.size(); ++i) {
                     const std::uint32_t expected = ScalarBlend(row[i], color, f);
-                    const bool ok = simd[i] == expected && portable[i] == expected &&
-                                    engine::BlendPixel(row[i], color, f) == expected;
+                    const bool ok = simd[i] == expected && portable[i] == expected
+                        && engine::BlendPixel(row[i], color, f) == expected;
                     if (!ok && ++mismatches <= 5) {
-                        ADD_FAILURE() << std::hex << "destination 0x" << row[i] << " colour " << source << " alpha " << std::dec
-                                      << alpha << ": expected 0x" << std::hex << expected << ", span 0x" << simd[i]
-                                      << ", portable 0x" << portable[i];
+                        ADD_FAILURE() << std::hex << "destination 0x" << row[i] << " colour " << source << " alpha "
+                                      << std::dec << alpha << ": expected 0x" << std::hex << expected << ", span 0x"
+                                      << simd[i] << ", portable 0x" << portable[i];
                     }
                 }
             }
@@ -96,7 +95,8 @@ TEST(SpanBlend, SpansOfEveryLengthAndOffsetTouchOnlyTheirPixels)
     for (const SDL_Color color : colors) {
         for (int offset = 0; offset < 4; ++offset) {
             for (int length = 0; length <= 19; ++length) {
-                SCOPED_TRACE(testing::Message() << "alpha " << int(color.a) << " offset " << offset << " length " << length);
+                SCOPED_TRACE(
+                    testing::Message() << "alpha " << int(color.a) << " offset " << offset << " length " << length);
                 std::vector<std::uint32_t> pixels(32);
                 for (std::size_t i = 0; i < pixels.size(); ++i) {
                     pixels[i] = 0x00123456u + static_cast<std::uint32_t>(i) * 0x00010307u;
@@ -111,7 +111,8 @@ TEST(SpanBlend, SpansOfEveryLengthAndOffsetTouchOnlyTheirPixels)
                 for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
                     const std::uint32_t old = before[static_cast<std::size_t>(i)];
                     const bool inside = i >= offset && i < offset + length;
-                    EXPECT_EQ(pixels[static_cast<std::size_t>(i)], inside ? ScalarBlend(old, color, f) : old) << "pixel " << i;
+                    EXPECT_EQ(pixels[static_cast<std::size_t>(i)], inside ? ScalarBlend(old, color, f) : old)
+                        << "pixel " << i;
                     EXPECT_EQ(filled[static_cast<std::size_t>(i)], inside ? opaque : old) << "filled pixel " << i;
                 }
             }
@@ -124,7 +125,8 @@ TEST(SpanBlend, SpansOfEveryLengthAndOffsetTouchOnlyTheirPixels)
 // rounded; pixels of no coverage stay exactly as they were.
 TEST(SpanBlend, CoverageBlendMatchesThePerPixelBlendAtTheMaskedAlpha)
 {
-    const SDL_Color tints[] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 215, 0, 200}, {30, 60, 90, 90}, {200, 10, 120, 1}};
+    const SDL_Color tints[]
+        = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 215, 0, 200}, {30, 60, 90, 90}, {200, 10, 120, 1}};
     for (const Format& format : kFormats) {
         const PixelLayout f = LayoutOf(format.sdl);
         for (const SDL_Color tint : tints) {
@@ -144,9 +146,11 @@ TEST(SpanBlend, CoverageBlendMatchesThePerPixelBlendAtTheMaskedAlpha)
                         const std::uint32_t coverage = mask[static_cast<std::size_t>(i)] >> 24;
                         const auto alpha = static_cast<Uint8>((coverage * tint.a + 127) / 255);
                         const bool inside = i >= offset && i < offset + length;
-                        const std::uint32_t expected =
-                            inside && alpha != 0 ? ScalarBlend(old, SDL_Color{tint.r, tint.g, tint.b, alpha}, f) : old;
-                        ASSERT_EQ(pixels[static_cast<std::size_t>(i)], expected) << "offset " << offset << " length " << length << " pixel " << i;
+                        const std::uint32_t expected = inside && alpha != 0
+                            ? ScalarBlend(old, SDL_Color{tint.r, tint.g, tint.b, alpha}, f)
+                            : old;
+                        ASSERT_EQ(pixels[static_cast<std::size_t>(i)], expected)
+                            << "offset " << offset << " length " << length << " pixel " << i;
                     }
                 }
             }

@@ -1,6 +1,6 @@
+#include "engine/render/WindowInput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
-#include "engine/render/WindowInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiFactory.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 // These need a display; CTest runs them again under `xvfb-run -a` when it is installed.
-#define REQUIRE_DISPLAY()                                                                                   \
-    if (!engine::Window::VideoAvailable()) {                                                                \
-        GTEST_SKIP() << "no display (run under xvfb-run -a for the window tests)";                         \
+#define REQUIRE_DISPLAY()                                                                                              \
+    if (!engine::Window::VideoAvailable()) {                                                                           \
+        GTEST_SKIP() << "no display (run under xvfb-run -a for the window tests)";                                     \
     }
 
 namespace {
@@ -94,9 +94,11 @@ TEST(Window, ScreenshotOfTheWindowMatchesTheHeadlessPicture)
     windowed.DrawFrame();
     auto headless = engine::Renderer::Offscreen(kWidth, kHeight);
     headless->DrawFrame();
-    for (const Vector2 point : {Vector2{1.0f, 1.0f}, Vector2{-1.0f, -1.0f}, Vector2{1.45f, 1.0f}, Vector2{0.0f, 4.5f}}) {
+    for (const Vector2 point :
+        {Vector2{1.0f, 1.0f}, Vector2{-1.0f, -1.0f}, Vector2{1.45f, 1.0f}, Vector2{0.0f, 4.5f}}) {
         const Vector2 pixel = PixelOf(point);
-        EXPECT_TRUE(ColorNear(PixelAt(windowed, pixel), PixelAt(*headless, pixel), 0.05f)) << point.x << ", " << point.y;
+        EXPECT_TRUE(ColorNear(PixelAt(windowed, pixel), PixelAt(*headless, pixel), 0.05f))
+            << point.x << ", " << point.y;
     }
 
     const std::string file = testing::TempDir() + "td_window_shot.png";
@@ -193,8 +195,8 @@ TEST(Window, GamePadPluggedInWhileRunningDrivesThePadKeys)
     engine::WindowLoop loop(world.Engine(), *window);
     loop.Step();
 
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* stick = SDL_JoystickOpen(device);
     ASSERT_NE(stick, nullptr) << SDL_GetError();
@@ -277,7 +279,8 @@ TEST(Window, TheColliderViewIsOnlyThereWithTheDebugView)
         key.key.windowID = SDL_GetWindowID(window->Sdl());
         SDL_PushEvent(&key);
         loop.Step();
-        EXPECT_EQ(engine::RenderSystem::Current()->GetRenderer()->DrawColliders(), debugView) << "debug view " << debugView;
+        EXPECT_EQ(engine::RenderSystem::Current()->GetRenderer()->DrawColliders(), debugView)
+            << "debug view " << debugView;
         engine::Input::ReleaseAll();
     }
 }

@@ -139,15 +139,16 @@ TEST_F(ScenarioDriverTest, PrintsEachWhatInItsFormat)
                                "print store day\n"
                                "print store missing\n";
     ASSERT_EQ(Run(script), 0) << err.str();
-    EXPECT_EQ(out.str(), "text PaneHome/BtnPush = Push\n"
-                         "visible BtnPush = true\n"
-                         "visible PaneWin/BtnNext = false\n"
-                         "visible Nowhere = false\n"
-                         "value imgFill = 0.1\n"
-                         "store Mok.player.rank = 25\n"
-                         "store ratio = 1e-05\n"
-                         "store day = 2024-01-02\n"
-                         "store missing = <absent>\n");
+    EXPECT_EQ(out.str(),
+        "text PaneHome/BtnPush = Push\n"
+        "visible BtnPush = true\n"
+        "visible PaneWin/BtnNext = false\n"
+        "visible Nowhere = false\n"
+        "value imgFill = 0.1\n"
+        "store Mok.player.rank = 25\n"
+        "store ratio = 1e-05\n"
+        "store day = 2024-01-02\n"
+        "store missing = <absent>\n");
 }
 
 TEST_F(ScenarioDriverTest, TapPressAndReleaseSendPointerEvents)
@@ -177,9 +178,11 @@ TEST_F(ScenarioDriverTest, CommandsThatCannotRunFailWithTheirLine)
         {"wait-until visible PaneWin timeout -1", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
         {"wait-until visible PaneWin timeout nan", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
         {"wait-until visible PaneWin timeout inf", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
-        {"wait-until visible PaneWin timeout 1e19", "FAIL line 1: timeout 1e19 s is longer than the longest wait, 1000000 s"},
+        {"wait-until visible PaneWin timeout 1e19",
+            "FAIL line 1: timeout 1e19 s is longer than the longest wait, 1000000 s"},
         {"wait-until text BtnPush = Pull timeout nan", "FAIL line 1: timeout must be a number of seconds, 0 or more"},
-        {"wait-until text BtnPush = Pull timeout 2e6", "FAIL line 1: timeout 2e6 s is longer than the longest wait, 1000000 s"},
+        {"wait-until text BtnPush = Pull timeout 2e6",
+            "FAIL line 1: timeout 2e6 s is longer than the longest wait, 1000000 s"},
         {"frames 1.5", "FAIL line 1: usage: frames COUNT (a whole number, 0 or more)"},
         {"key NoSuchKey", "FAIL line 1: unknown key: NoSuchKey"},
         {"set network maybe", "FAIL line 1: usage: set network online|offline"},
@@ -195,9 +198,9 @@ TEST_F(ScenarioDriverTest, CommandsThatCannotRunFailWithTheirLine)
         {"expect log = x", "FAIL line 1: log is a listing: print it, it cannot be compared"},
         {"wait 1 = 2", "FAIL line 1: '=' is only allowed in expect and wait-until"},
         {"wait-until visible PaneWin timeout 0.1",
-         "FAIL line 1: wait-until timed out after 0.1 s: visible PaneWin (last hidden)"},
+            "FAIL line 1: wait-until timed out after 0.1 s: visible PaneWin (last hidden)"},
         {"wait-until text BtnPush = Pull timeout 0.05",
-         "FAIL line 1: wait-until timed out after 0.05 s: text BtnPush = Pull (last Push)"},
+            "FAIL line 1: wait-until timed out after 0.05 s: text BtnPush = Pull (last Push)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.script), 1) << c.script;
@@ -238,10 +241,12 @@ TEST_F(ScenarioDriverTest, WaitUntilAdvancesFrameByFrame)
     EXPECT_EQ(frames, 30u);
     EXPECT_EQ(Run("wait-until visible BtnPush\n"), 0);
     EXPECT_EQ(frames, 0u) << "a condition that already holds waits no frame";
-    EXPECT_EQ(Run("wait-until visible BtnPush timeout 1000000\n"), 0) << "the longest timeout is allowed: " << err.str();
+    EXPECT_EQ(Run("wait-until visible BtnPush timeout 1000000\n"), 0)
+        << "the longest timeout is allowed: " << err.str();
 
     // What can never be read fails at once instead of after the timeout.
-    for (const char* script : {"wait-until colour BtnPush = red\n", "wait-until pref Coin = 1\n", "wait-until text = 1\n"}) {
+    for (const char* script :
+        {"wait-until colour BtnPush = red\n", "wait-until pref Coin = 1\n", "wait-until text = 1\n"}) {
         EXPECT_EQ(Run(script), 1) << script;
         EXPECT_EQ(frames, 0u) << script;
     }
@@ -290,14 +295,15 @@ TEST_F(ScenarioDriverTest, PrintLogShowsOnlyNewLines)
 TEST_F(ScenarioDriverTest, PrintTreeMarksInactiveObjects)
 {
     ASSERT_EQ(Run("print tree PaneWin\nprint tree Canvas\n"), 0) << err.str();
-    EXPECT_EQ(out.str(), "PaneWin (inactive)\n"
-                         "  BtnNext [FakeButton]\n"
-                         "Canvas [FocusProbe]\n"
-                         "  PaneHome\n"
-                         "    BtnPush [FakeButton]\n"
-                         "    imgFill [FakeBar]\n"
-                         "  PaneWin (inactive)\n"
-                         "    BtnNext [FakeButton]\n");
+    EXPECT_EQ(out.str(),
+        "PaneWin (inactive)\n"
+        "  BtnNext [FakeButton]\n"
+        "Canvas [FocusProbe]\n"
+        "  PaneHome\n"
+        "    BtnPush [FakeButton]\n"
+        "    imgFill [FakeBar]\n"
+        "  PaneWin (inactive)\n"
+        "    BtnNext [FakeButton]\n");
 }
 
 TEST_F(ScenarioDriverTest, InteractableAndInactiveControlsCannotBeTouched)
@@ -335,7 +341,8 @@ TEST_F(ScenarioDriverTest, LayersAboveAddWhatsAndCommandsThroughHooks)
 
     std::vector<ScenarioArgs> calls;
     ScenarioHooks::InstallValue("pref", [](const ScenarioArgs& args) {
-        return args.size() == 1 && args[0] == "Coin" ? ScenarioResult::Of("100") : ScenarioResult::Failed("no such pref");
+        return args.size() == 1 && args[0] == "Coin" ? ScenarioResult::Of("100")
+                                                     : ScenarioResult::Failed("no such pref");
     });
     ScenarioHooks::InstallListing("events", [](const ScenarioArgs&) {
         return ScenarioResult::Listing({"event level_start", "event ads_reward_show_Reward_Free_Coin_Shop"});
@@ -346,7 +353,8 @@ TEST_F(ScenarioDriverTest, LayersAboveAddWhatsAndCommandsThroughHooks)
     });
     ScenarioHooks::InstallCommand("ad", [&calls](const ScenarioArgs& args) {
         calls.push_back(args);
-        return args == ScenarioArgs{"finish"} ? ScenarioResult::Done() : ScenarioResult::Failed("usage: ad finish|close");
+        return args == ScenarioArgs{"finish"} ? ScenarioResult::Done()
+                                              : ScenarioResult::Failed("usage: ad finish|close");
     });
     const std::string script = "print pref Coin\n"
                                "expect pref Coin = 100\n"

@@ -33,7 +33,7 @@ TEST(ScenarioParser, SplitsLinesIntoWordsAndValue)
         {"expect text PaneHome/txtCoin[0] = 100", {"expect", "text", "PaneHome/txtCoin[0]"}, true, "100"},
         // The value is the rest of the line as written: quotes, '#' and further '=' included.
         {"expect text Label = \"No, thanks\" # not a comment = x", {"expect", "text", "Label"}, true,
-         "\"No, thanks\" # not a comment = x"},
+            "\"No, thanks\" # not a comment = x"},
         {"expect text Label =   spaced  out   ", {"expect", "text", "Label"}, true, "spaced  out"},
         {"expect text Label =", {"expect", "text", "Label"}, true, ""},
         {"expect pref Coin =100", {"expect", "pref", "Coin"}, true, "100"},
@@ -72,7 +72,8 @@ TEST(ScenarioParser, RejectsMalformedQuotes)
 
 TEST(ScenarioParser, QuoteReadsBackAsTheSameWord)
 {
-    for (const std::string word : {"plain", "with blank", "quote\"d", "back\\slash", "", "=x", "#tag", "\rlead", "trail\r"}) {
+    for (const std::string word :
+        {"plain", "with blank", "quote\"d", "back\\slash", "", "=x", "#tag", "\rlead", "trail\r"}) {
         ScenarioCommand command;
         std::string error;
         ASSERT_TRUE(ScenarioParser::ParseLine("print text " + ScenarioParser::Quote(word), 1, command, error)) << word;

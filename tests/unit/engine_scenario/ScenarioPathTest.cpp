@@ -65,20 +65,20 @@ TEST_F(ScenarioPathTest, FindsByNamesAndDescendants)
         const char* expected; ///< key in `objects`, or nullptr for not found
     } cases[] = {
         {"Canvas", "Canvas"},
-        {"PaneHome", "PaneHome"},                         // inactive objects match
-        {"txtCoin[0]", "txtCoin[0]"},                     // any depth
-        {"PaneHome/txtCoin[0]", "txtCoin[0]"},            // a descendant at any depth
+        {"PaneHome", "PaneHome"}, // inactive objects match
+        {"txtCoin[0]", "txtCoin[0]"}, // any depth
+        {"PaneHome/txtCoin[0]", "txtCoin[0]"}, // a descendant at any depth
         {"Canvas/PaneHome/Group/txtCoin[0]", "txtCoin[0]"},
-        {"BtnPush", "home/BtnPush"},                      // depth first: the home panel's comes first
+        {"BtnPush", "home/BtnPush"}, // depth first: the home panel's comes first
         {"PaneHome/BtnPush", "home/BtnPush"},
-        {"Canvas/Group/BtnPush", "home/BtnPush"},         // Canvas/PaneHome/Group is a Group under Canvas too
+        {"Canvas/Group/BtnPush", "home/BtnPush"}, // Canvas/PaneHome/Group is a Group under Canvas too
         {"PanelShopMap/Label", "shop/Label"},
-        {"Label", "Label"},                               // the survivor was made first
+        {"Label", "Label"}, // the survivor was made first
         {"Survivor/Label", "Label"},
         {"Canvas/Label", "shop/Label"},
         {"Canvas/Survivor", nullptr},
         {"PanelShopMap/BtnPush", nullptr},
-        {"PaneHome/PaneHome", nullptr},                   // a name never matches the object itself again
+        {"PaneHome/PaneHome", nullptr}, // a name never matches the object itself again
         {"Nothing", nullptr},
         {"", nullptr},
         {"Canvas/", nullptr},

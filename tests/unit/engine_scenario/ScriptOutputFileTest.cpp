@@ -28,8 +28,9 @@ class ScriptOutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() /
-               ("td-output-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path()
+            / ("td-output-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         data = root / "data";
         fs::remove_all(root);
         fs::create_directories(data);
@@ -37,7 +38,8 @@ protected:
             std::ofstream(data / name) << "keep " << name;
         }
         std::ofstream(root / "picture.png") << "old picture";
-        guarded = GuardedFolder{data, [](std::string_view name) { return name.starts_with("store.db") || name.ends_with(".lock"); }};
+        guarded = GuardedFolder{
+            data, [](std::string_view name) { return name.starts_with("store.db") || name.ends_with(".lock"); }};
     }
     void TearDown() override { fs::remove_all(root); }
 

@@ -1,8 +1,8 @@
 #include "engine/store/KeyValueStore.h"
 
-#include "engine/log/Log.h"
 #include "RecordingVfs.h"
 #include "StoreTestFolder.h"
+#include "engine/log/Log.h"
 #include "tests/support/FileSizeCap.h"
 
 #include <gmock/gmock.h>
@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 using engine::KeyValueStore;
 using engine::StoreOptions;
 using engine::StoreValue;
-using testing_support::FileSizeCap;
 using ::testing::HasSubstr;
+using testing_support::FileSizeCap;
 
 using KeyValueStoreTest = StoreTestFolder;
 
@@ -62,7 +62,8 @@ bool SameValue(const StoreValue& a, const StoreValue& b)
     const auto* x = std::get_if<float>(&a);
     const auto* y = std::get_if<float>(&b);
     if (x && y) {
-        return (std::isnan(*x) && std::isnan(*y)) || std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
+        return (std::isnan(*x) && std::isnan(*y))
+            || std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
     }
     return a == b;
 }
@@ -125,7 +126,10 @@ int CountLogged(std::uint64_t sequence, engine::LogLevel level, std::string_view
 }
 
 /// A value too big to pass under FileSizeCap.
-std::string TooBig() { return std::string(1024 * 1024, 'x'); }
+std::string TooBig()
+{
+    return std::string(1024 * 1024, 'x');
+}
 
 void RunSql(const fs::path& file, const char* sql)
 {
@@ -310,12 +314,14 @@ TEST_F(KeyValueStoreTest, ABadFileIsMovedAsideAndAFreshStoreStarts)
         {"empty file", [](const fs::path& file) { WriteBytes(file, ""); }},
         {"a database without our table",
             [](const fs::path& file) {
-                RunSql(file, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES (1, 'mine')");
+                RunSql(file,
+                    "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES (1, 'mine')");
             }},
         {"our table with a column more",
             [](const fs::path& file) {
-                RunSql(file, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, owner TEXT)"
-                             " WITHOUT ROWID; INSERT INTO entries VALUES ('k0', 0, 5, 'someone')");
+                RunSql(file,
+                    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, owner TEXT)"
+                    " WITHOUT ROWID; INSERT INTO entries VALUES ('k0', 0, 5, 'someone')");
             }},
         {"our columns with the key not the primary key",
             [](const fs::path& file) { RunSql(file, "CREATE TABLE entries (key TEXT, kind INTEGER, value)"); }},
@@ -654,9 +660,8 @@ TEST_F(KeyValueStoreTest, TheWritingThreadNeverSyncsOrCutsTheLogAndAGrownLogIsCu
     }
     // Closing copies what is left and removes the log, after the database is synced.
     const std::vector<RecordingVfs::Event> closing = vfs.Events("");
-    const auto removed = std::find_if(closing.begin(), closing.end(), [&](const RecordingVfs::Event& event) {
-        return event.op == RecordingVfs::Op::Delete && event.file == wal;
-    });
+    const auto removed = std::find_if(closing.begin(), closing.end(),
+        [&](const RecordingVfs::Event& event) { return event.op == RecordingVfs::Op::Delete && event.file == wal; });
     ASSERT_NE(removed, closing.end());
     EXPECT_TRUE(std::any_of(closing.begin(), removed, [&](const RecordingVfs::Event& event) {
         return event.op == RecordingVfs::Op::Sync && event.file == file.string();

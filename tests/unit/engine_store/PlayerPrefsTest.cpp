@@ -45,16 +45,18 @@ TEST_F(PlayerPrefsTest, GetBoolIsTrueForAnyNonZeroInteger)
     };
     for (const Case& c : cases) {
         if (c.stored) {
-            std::visit([&](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::int32_t>) {
-                    PlayerPrefs::SetInt(c.key, value);
-                } else if constexpr (std::is_same_v<T, float>) {
-                    PlayerPrefs::SetFloat(c.key, value);
-                } else {
-                    PlayerPrefs::SetString(c.key, value);
-                }
-            }, *c.stored);
+            std::visit(
+                [&](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, std::int32_t>) {
+                        PlayerPrefs::SetInt(c.key, value);
+                    } else if constexpr (std::is_same_v<T, float>) {
+                        PlayerPrefs::SetFloat(c.key, value);
+                    } else {
+                        PlayerPrefs::SetString(c.key, value);
+                    }
+                },
+                *c.stored);
         }
         EXPECT_EQ(PlayerPrefs::GetBool(c.key, c.fallback), c.expected) << c.key;
     }

@@ -72,7 +72,7 @@ private:
     struct File {
         sqlite3_file base; // first, so SQLite's pointer is this File's
         RecordingVfs* owner;
-        const char* name;  // SQLite keeps it valid until xClose
+        const char* name; // SQLite keeps it valid until xClose
         sqlite3_file* real;
     };
 

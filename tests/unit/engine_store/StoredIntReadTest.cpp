@@ -61,8 +61,8 @@ TEST_F(StoredIntReadTest, AnEntryThatIsNotA32BitIntegerReadsAsTheNearestOne)
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &db), SQLITE_OK);
         for (const Case& c : cases) {
-            const std::string sql = "INSERT INTO entries (key, kind, value) VALUES ('" + std::string(c.key) + "', " +
-                                    std::to_string(c.kind) + ", " + c.value + ")";
+            const std::string sql = "INSERT INTO entries (key, kind, value) VALUES ('" + std::string(c.key) + "', "
+                + std::to_string(c.kind) + ", " + c.value + ")";
             EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         }
         sqlite3_close(db);

@@ -1,10 +1,10 @@
+#include "game/scenes/AssetCheck.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/physics/RegisterPhysics.h"
+#include "engine/ui/RegisterUi.h"
 #include "game/hazards/RegisterHazards.h"
 #include "game/play/RegisterPlay.h"
-#include "engine/ui/RegisterUi.h"
-#include "game/scenes/AssetCheck.h"
 #include "game/screens/RegisterLoopScreens.h"
 #include "game/screens/RegisterProgressionScreens.h"
 #include "tests/support/TestWorld.h"
@@ -84,47 +84,57 @@ TEST_F(AssetCheckTest, EachKindOfProblemIsOneLineNamingFileObjectAndField)
         std::vector<std::string> pieces; ///< all on one line
     };
     const Case cases[] = {
-        {"unreadable JSON", {{"levels/map", R"({"name": "Map", "children": [)"}}, {"levels/map.json", "not valid JSON"}},
+        {"unreadable JSON", {{"levels/map", R"({"name": "Map", "children": [)"}},
+            {"levels/map.json", "not valid JSON"}},
         {"unknown component",
-         {{"levels/map", R"({"name": "Map", "children": [{"name": "Saw", "components": [{"type": "ObsSaww"}]}]})"}},
-         {"levels/map.json", "Map/Saw", "unknown component type \"ObsSaww\""}},
+            {{"levels/map", R"({"name": "Map", "children": [{"name": "Saw", "components": [{"type": "ObsSaww"}]}]})"}},
+            {"levels/map.json", "Map/Saw", "unknown component type \"ObsSaww\""}},
         {"unknown field",
-         {{"hazards/tnt", R"({"name": "TNT", "components": [{"type": "ObsTNT", "forse": 3, "force": 3, "fieldofInpact": 1, "effect": "effects/blast"}]})"}},
-         {"hazards/tnt.json", "TNT", "ObsTNT.forse", "unknown field"}},
+            {{"hazards/tnt",
+                R"({"name": "TNT", "components": [{"type": "ObsTNT", "forse": 3, "force": 3, "fieldofInpact": 1, "effect": "effects/blast"}]})"}},
+            {"hazards/tnt.json", "TNT", "ObsTNT.forse", "unknown field"}},
         {"wrong type",
-         {{"hazards/tnt", R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": "big", "fieldofInpact": 1, "effect": "effects/blast"}]})"}},
-         {"hazards/tnt.json", "TNT", "ObsTNT.force", "expected an integer"}},
+            {{"hazards/tnt",
+                R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": "big", "fieldofInpact": 1, "effect": "effects/blast"}]})"}},
+            {"hazards/tnt.json", "TNT", "ObsTNT.force", "expected an integer"}},
         {"reference that does not resolve",
-         {{"hazards/rocket_launcher", R"({"name": "Launcher", "components": [{"type": "SpawnRocket", "bulletGame": "effects/blast", "bulletSpawnPoint": "Muzzle"}]})"}},
-         {"hazards/rocket_launcher.json", "Launcher", "SpawnRocket.bulletSpawnPoint", "no object at \"Muzzle\""}},
+            {{"hazards/rocket_launcher",
+                R"({"name": "Launcher", "components": [{"type": "SpawnRocket", "bulletGame": "effects/blast", "bulletSpawnPoint": "Muzzle"}]})"}},
+            {"hazards/rocket_launcher.json", "Launcher", "SpawnRocket.bulletSpawnPoint", "no object at \"Muzzle\""}},
         {"missing nested template",
-         {{"levels/map", R"({"name": "Map", "children": [{"template": "hazards/nothing", "name": "TNT1"}]})"}},
-         {"levels/map.json", "Map/TNT1", "template \"hazards/nothing\" does not load"}},
+            {{"levels/map", R"({"name": "Map", "children": [{"template": "hazards/nothing", "name": "TNT1"}]})"}},
+            {"levels/map.json", "Map/TNT1", "template \"hazards/nothing\" does not load"}},
         {"effect template that does not load",
-         {{"hazards/tnt", R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": 3, "fieldofInpact": 1, "effect": "effects/nothing"}]})"}},
-         {"hazards/tnt.json", "TNT", "ObsTNT.effect", "\"effects/nothing\" does not load"}},
+            {{"hazards/tnt",
+                R"({"name": "TNT", "components": [{"type": "ObsTNT", "force": 3, "fieldofInpact": 1, "effect": "effects/nothing"}]})"}},
+            {"hazards/tnt.json", "TNT", "ObsTNT.effect", "\"effects/nothing\" does not load"}},
         {"effect template not set",
-         {{"hazards/boom", R"({"name": "Boom", "components": [{"type": "ObsBoom", "force": 3, "fieldofInpact": 1}]})"}},
-         {"hazards/boom.json", "Boom", "ObsBoom.effect", "missing template"}},
+            {{"hazards/boom",
+                R"({"name": "Boom", "components": [{"type": "ObsBoom", "force": 3, "fieldofInpact": 1}]})"}},
+            {"hazards/boom.json", "Boom", "ObsBoom.effect", "missing template"}},
         {"launcher without its projectile",
-         {{"hazards/crossbow", R"({"name": "Crossbow", "children": [{"name": "Point"}], "components": [{"type": "SpawnCrossbow", "bulletSpawnPoint": "Point"}]})"}},
-         {"hazards/crossbow.json", "Crossbow", "SpawnCrossbow.bulletGame", "missing template"}},
+            {{"hazards/crossbow",
+                R"({"name": "Crossbow", "children": [{"name": "Point"}], "components": [{"type": "SpawnCrossbow", "bulletSpawnPoint": "Point"}]})"}},
+            {"hazards/crossbow.json", "Crossbow", "SpawnCrossbow.bulletGame", "missing template"}},
         {"non-positive force",
-         {{"levels/map", R"({"name": "Map", "children": [{"template": "hazards/tnt", "name": "Weak", "fields": {"ObsTNT": {"force": 0}}}]})"},
-          {"hazards/tnt", kGoodTnt}},
-         {"levels/map.json", "Map/Weak", "ObsTNT.force", "must be above zero"}},
+            {{"levels/map",
+                 R"({"name": "Map", "children": [{"template": "hazards/tnt", "name": "Weak", "fields": {"ObsTNT": {"force": 0}}}]})"},
+                {"hazards/tnt", kGoodTnt}},
+            {"levels/map.json", "Map/Weak", "ObsTNT.force", "must be above zero"}},
         {"non-positive radius",
-         {{"hazards/mine", R"({"name": "Mine", "components": [{"type": "ObsMine", "force": 100, "fieldofInpact": -2, "effect": "effects/blast"}]})"}},
-         {"hazards/mine.json", "Mine", "ObsMine.fieldofInpact", "must be above zero, found -2"}},
+            {{"hazards/mine",
+                R"({"name": "Mine", "components": [{"type": "ObsMine", "force": 100, "fieldofInpact": -2, "effect": "effects/blast"}]})"}},
+            {"hazards/mine.json", "Mine", "ObsMine.fieldofInpact", "must be above zero, found -2"}},
         {"collider without size",
-         {{"hazards/saw", R"({"name": "Saw", "components": [{"type": "CircleCollider2D", "radius": 0}, {"type": "ObsSaw", "force": 1, "fieldofInpact": 1, "effect": "effects/blast"}]})"}},
-         {"hazards/saw.json", "Saw", "CircleCollider2D.radius", "must be above zero"}},
+            {{"hazards/saw",
+                R"({"name": "Saw", "components": [{"type": "CircleCollider2D", "radius": 0}, {"type": "ObsSaw", "force": 1, "fieldofInpact": 1, "effect": "effects/blast"}]})"}},
+            {"hazards/saw.json", "Saw", "CircleCollider2D.radius", "must be above zero"}},
         {"bolt without its collider",
-         {{"hazards/bolt", R"({"name": "Bolt", "components": [{"type": "ObsCrossbow", "force": 10}]})"}},
-         {"hazards/bolt.json", "Bolt", "ObsCrossbow.box", "not set"}},
+            {{"hazards/bolt", R"({"name": "Bolt", "components": [{"type": "ObsCrossbow", "force": 10}]})"}},
+            {"hazards/bolt.json", "Bolt", "ObsCrossbow.box", "not set"}},
         {"a part tagged BodyPlayer that is no ragdoll part",
-         {{"levels/map", R"({"name": "Map", "children": [{"name": "Rock", "tag": "BodyPlayer"}]})"}},
-         {"levels/map.json", "Map/Rock", "tagged \"BodyPlayer\" but not a ragdoll part"}},
+            {{"levels/map", R"({"name": "Map", "children": [{"name": "Rock", "tag": "BodyPlayer"}]})"}},
+            {"levels/map.json", "Map/Rock", "tagged \"BodyPlayer\" but not a ragdoll part"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,14 +146,16 @@ TEST_F(AssetCheckTest, EachKindOfProblemIsOneLineNamingFileObjectAndField)
         const std::vector<std::string> problems = Check();
         ASSERT_EQ(problems.size(), 1u) << Joined(problems);
         for (const std::string& piece : c.pieces) {
-            EXPECT_NE(problems.front().find(piece), std::string::npos) << "missing \"" << piece << "\" in " << problems.front();
+            EXPECT_NE(problems.front().find(piece), std::string::npos)
+                << "missing \"" << piece << "\" in " << problems.front();
         }
     }
 }
 
 TEST_F(AssetCheckTest, ProblemsExitWithOneAndNothingButTheLines)
 {
-    Write("hazards/mine", R"({"name": "Mine", "components": [{"type": "ObsMine", "force": -1, "fieldofInpact": 0, "effect": "effects/blast"}]})");
+    Write("hazards/mine",
+        R"({"name": "Mine", "components": [{"type": "ObsMine", "force": -1, "fieldofInpact": 0, "effect": "effects/blast"}]})");
     std::ostringstream out;
     EXPECT_EQ(CheckAssets(m_dir, out), 1);
     EXPECT_EQ(out.str(), Joined(Check()));
@@ -164,12 +176,13 @@ TEST_F(AssetCheckTest, LayoutsNeedSkinsWithAFollowChildAndExactlyOneTaggedPart)
         std::string parts;
         for (int i = 0; i < children; ++i) {
             const bool tag = i < tagged;
-            parts += std::string(i ? ", " : "") + R"({"name": "Part)" + std::to_string(i) + "\"" +
-                     (tag ? R"(, "tag": "BodyPlayer")" : "") + R"(, "components": [{"type": "BodyCollision"}]})";
+            parts += std::string(i ? ", " : "") + R"({"name": "Part)" + std::to_string(i) + "\""
+                + (tag ? R"(, "tag": "BodyPlayer")" : "") + R"(, "components": [{"type": "BodyCollision"}]})";
         }
         return R"({"name": "Skin", "components": [{"type": "CharacterController"}], "children": [)" + parts + "]}";
     };
-    const std::string layout = R"({"name": "Map", "components": [{"type": "LevelManager", "character": ["Ragdoll/Skin"]}],
+    const std::string layout
+        = R"({"name": "Map", "components": [{"type": "LevelManager", "character": ["Ragdoll/Skin"]}],
         "children": [{"name": "Ragdoll", "children": [{"template": "ragdoll/skin"}]}]})";
     struct Case {
         const char* what;
@@ -182,8 +195,9 @@ TEST_F(AssetCheckTest, LayoutsNeedSkinsWithAFollowChildAndExactlyOneTaggedPart)
         {"no follow child", skin(1, 1), layout, {"Map", "LevelManager.character[0]", "no follow child"}},
         {"two tagged parts", skin(2, 3), layout, {"Map", "LevelManager.character[0]", "2 \"BodyPlayer\" parts"}},
         {"no tagged part", skin(0, 2), layout, {"Map", "LevelManager.character[0]", "0 \"BodyPlayer\" parts"}},
-        {"no level manager", skin(1, 2), R"({"name": "Map", "children": [{"name": "Ragdoll", "children": [{"template": "ragdoll/skin"}]}]})",
-         {"levels/map.json", "Map", "exactly one LevelManager"}},
+        {"no level manager", skin(1, 2),
+            R"({"name": "Map", "children": [{"name": "Ragdoll", "children": [{"template": "ragdoll/skin"}]}]})",
+            {"levels/map.json", "Map", "exactly one LevelManager"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,25 +245,20 @@ TEST_F(AssetCheckTest, TablesNeedEntriesAndNamesListsNeedNames)
         std::vector<std::vector<std::string>> lines; ///< each problem line's pieces, in order
     };
     const Case cases[] = {
-        {"force table without entries",
-         {{"data/force.json", R"({"type": "DataForce", "entitys": []})"}},
-         {{"data/force.json", "DataForce.entitys", "the table has no entries"}}},
-        {"price table without entries",
-         {{"data/DataCoinPower.json", R"({"type": "DataCoinPower", "entitys": []})"}},
-         {{"data/DataCoinPower.json", "DataCoinPower.entitys", "the table has no entries"}}},
-        {"level table without entries",
-         {{"data/levels.json", R"({"type": "DataLevel", "entitys": []})"}},
-         {{"data/levels.json", "DataLevel.entitys", "the table has no entries"}}},
+        {"force table without entries", {{"data/force.json", R"({"type": "DataForce", "entitys": []})"}},
+            {{"data/force.json", "DataForce.entitys", "the table has no entries"}}},
+        {"price table without entries", {{"data/DataCoinPower.json", R"({"type": "DataCoinPower", "entitys": []})"}},
+            {{"data/DataCoinPower.json", "DataCoinPower.entitys", "the table has no entries"}}},
+        {"level table without entries", {{"data/levels.json", R"({"type": "DataLevel", "entitys": []})"}},
+            {{"data/levels.json", "DataLevel.entitys", "the table has no entries"}}},
         {"empty names list", {{"names.txt", ""}}, {{"names.txt", "a names list needs at least one name"}}},
         {"names list of blank lines", {{"names.txt", "\n  \n\r\n"}}, {{"names.txt", "it has none"}}},
-        {"blank line among the names",
-         {{"names.txt", "Kraibazo\n\nStua\n"}},
-         {{"names.txt", "line 2 is blank"}}},
+        {"blank line among the names", {{"names.txt", "Kraibazo\n\nStua\n"}}, {{"names.txt", "line 2 is blank"}}},
         {"the rank pop-up's own names list is empty",
-         {{"names.txt", "Kraibazo\n"},
-          {"pop_names.txt", " \n"},
-          {"data/LeaderBoardData_Custom.json", R"({"type": "LeaderBoardData_Custom", "usernamesText": "pop_names"})"}},
-         {{"pop_names.txt", "a names list needs at least one name"}}},
+            {{"names.txt", "Kraibazo\n"}, {"pop_names.txt", " \n"},
+                {"data/LeaderBoardData_Custom.json",
+                    R"({"type": "LeaderBoardData_Custom", "usernamesText": "pop_names"})"}},
+            {{"pop_names.txt", "a names list needs at least one name"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,7 +272,8 @@ TEST_F(AssetCheckTest, TablesNeedEntriesAndNamesListsNeedNames)
         ASSERT_EQ(problems.size(), c.lines.size()) << Joined(problems);
         for (std::size_t i = 0; i < problems.size(); ++i) {
             for (const std::string& piece : c.lines[i]) {
-                EXPECT_NE(problems[i].find(piece), std::string::npos) << "missing \"" << piece << "\" in " << problems[i];
+                EXPECT_NE(problems[i].find(piece), std::string::npos)
+                    << "missing \"" << piece << "\" in " << problems[i];
             }
         }
     }
@@ -278,7 +288,8 @@ TEST_F(AssetCheckTest, PanelTemplatesNameAMissingHandlerABadColourAndAnUnknownFi
 {
     engine::RegisterUiComponents();
     RegisterProgressionScreensComponents();
-    Write("ui/look.sheet", R"({"colours": {"gold": "#FFC531"}, "styles": {"Image": {"deco": {"raycastTarget": false}}}})");
+    Write("ui/look.sheet",
+        R"({"colours": {"gold": "#FFC531"}, "styles": {"Image": {"deco": {"raycastTarget": false}}}})");
     Write("panels/PanelRate", R"({"name": "PanelRate", "components": [{"type": "PanelRate"}], "children": [
         {"name": "BtnRate", "components": [{"type": "Image", "color": "gold"}, {"type": "Button", "onClick": ["PanelRate.BtnRate"]}]},
         {"name": "BtnExit", "components": [{"type": "Button", "onClick": ["PanelRate.BtnClose"]}]},
@@ -316,16 +327,18 @@ TEST_F(AssetCheckTest, ABlastSawOrBumperInALevelMustRestOnTheGround)
         {"standing on the slab", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, 2]})", ""},
         {"sunk into the slab", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, -1]})", ""},
         {"half a unit over it", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, 2.5]})", ""},
-        {"a saw hanging off the slab's end", R"({"template": "hazards/saw", "name": "Saw1", "position": [43, -3]})", ""},
+        {"a saw hanging off the slab's end", R"({"template": "hazards/saw", "name": "Saw1", "position": [43, -3]})",
+            ""},
         {"floating above it", R"({"template": "hazards/tnt", "name": "TNT1", "position": [10, 8]})",
-         "Map/Hazards/TNT1: ObsTNT rests on nothing: the nearest ground is 6 units"},
+            "Map/Hazards/TNT1: ObsTNT rests on nothing: the nearest ground is 6 units"},
         {"past the slab's end", R"({"template": "hazards/saw", "name": "Saw1", "position": [48, 1]})",
-         "Map/Hazards/Saw1: ObsSaw rests on nothing: the nearest ground is 4.7 units"},
+            "Map/Hazards/Saw1: ObsSaw rests on nothing: the nearest ground is 4.7 units"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Write("levels/map", R"({"name": "Map", "children": [{"name": "Terrain", "children": [)" + ground +
-                                R"(]}, {"name": "Hazards", "children": [)" + c.hazard + "]}]}");
+        Write("levels/map",
+            R"({"name": "Map", "children": [{"name": "Terrain", "children": [)" + ground
+                + R"(]}, {"name": "Hazards", "children": [)" + c.hazard + "]}]}");
         const std::vector<std::string> problems = Check();
         if (c.problem.empty()) {
             EXPECT_TRUE(problems.empty()) << Joined(problems);
@@ -335,7 +348,8 @@ TEST_F(AssetCheckTest, ABlastSawOrBumperInALevelMustRestOnTheGround)
         EXPECT_NE(problems.front().find("levels/map.json: " + c.problem), std::string::npos) << problems.front();
     }
     // A hazard file on its own has no ground to stand on and is not judged.
-    Write("levels/hazards/map", R"({"name": "Hazards", "children": [{"template": "hazards/tnt", "position": [10, 80]}]})");
+    Write("levels/hazards/map",
+        R"({"name": "Hazards", "children": [{"template": "hazards/tnt", "position": [10, 80]}]})");
     Write("levels/map", R"({"name": "Map"})");
     EXPECT_TRUE(Check().empty()) << Joined(Check());
 }

@@ -1,13 +1,13 @@
-#include "game/hazards/ObsBoom.h"
-#include "game/hazards/ObsMine.h"
-#include "game/hazards/ObsSaw.h"
-#include "game/hazards/ObsTNT.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/hazards/HazardKit.h"
+#include "game/hazards/ObsBoom.h"
+#include "game/hazards/ObsMine.h"
+#include "game/hazards/ObsSaw.h"
+#include "game/hazards/ObsTNT.h"
 #include "game/shell/GameData.h"
 #include "tests/unit/game_hazards/HazardFixture.h"
 
@@ -38,8 +38,10 @@ protected:
     {
         return {
             {"ObsTNT", "MinBom", [](HazardTest& t, Vector2 p) -> BlastHazard* { return t.CreateHazardOf<ObsTNT>(p); }},
-            {"ObsMine", "MinBom", [](HazardTest& t, Vector2 p) -> BlastHazard* { return t.CreateHazardOf<ObsMine>(p); }},
-            {"ObsBoom", "PushBom", [](HazardTest& t, Vector2 p) -> BlastHazard* { return t.CreateHazardOf<ObsBoom>(p); }},
+            {"ObsMine", "MinBom",
+                [](HazardTest& t, Vector2 p) -> BlastHazard* { return t.CreateHazardOf<ObsMine>(p); }},
+            {"ObsBoom", "PushBom",
+                [](HazardTest& t, Vector2 p) -> BlastHazard* { return t.CreateHazardOf<ObsBoom>(p); }},
         };
     }
 };
@@ -78,9 +80,7 @@ TEST_F(BlastTest, PushGrowsWithTheDistanceBetweenOrigins)
         Vector2 velocity; ///< force 10 over 1 kg
     };
     const Case cases[] = {
-        {{1.0f, 0.0f}, {10.0f, 0.0f}},
-        {{2.0f, 0.0f}, {20.0f, 0.0f}},
-        {{0.0f, -2.0f}, {0.0f, -20.0f}},
+        {{1.0f, 0.0f}, {10.0f, 0.0f}}, {{2.0f, 0.0f}, {20.0f, 0.0f}}, {{0.0f, -2.0f}, {0.0f, -20.0f}},
         {{0.0f, 0.0f}, {0.0f, 0.0f}}, // coinciding origins: no push at all
     };
     for (const Case& c : cases) {
@@ -203,14 +203,16 @@ TEST(ReducedMotionEffects, TheFlashIsHeardButNotSeen)
         "name": "Flash",
         "components": [{"type": "ShapeRenderer", "kind": "Circle"}, {"type": "AudioSource", "playOnAwake": false}],
         "children": [{"name": "Core", "components": [{"type": "ShapeRenderer", "kind": "Circle"}]}]
-    })"), "test/flash.json"};
+    })"),
+        "test/flash.json"};
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
         GameData::ReduceMotion(reduced);
         GameObject* copy = HazardKit::SpawnEffect(&flash, {0.0f, 0.0f}, nullptr, 1.0f);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetComponent<engine::ShapeRenderer>()->Enabled(), !reduced);
-        EXPECT_EQ(copy->transform().Find("Core")->gameObject().GetComponent<engine::ShapeRenderer>()->Enabled(), !reduced);
+        EXPECT_EQ(
+            copy->transform().Find("Core")->gameObject().GetComponent<engine::ShapeRenderer>()->Enabled(), !reduced);
         ASSERT_NE(copy->GetComponent<engine::AudioSource>(), nullptr);
         EXPECT_TRUE(copy->GetComponent<engine::AudioSource>()->Enabled());
         engine::Destroy(copy);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/core/Template.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -52,8 +52,7 @@ public:
     }
 
     /// A static object with a circle collider and the component T.
-    template <class T>
-    T* CreateHazardOf(engine::Vector2 position, float radius = 1.0f)
+    template <class T> T* CreateHazardOf(engine::Vector2 position, float radius = 1.0f)
     {
         engine::GameObject* object = engine::GameObject::Create(T::kTypeName);
         object->transform().SetPosition(position);

@@ -1,9 +1,9 @@
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "game/hazards/ObsCrossbow.h"
 #include "game/hazards/ObsRocket.h"
 #include "game/hazards/SpawnCrossbow.h"
 #include "game/hazards/SpawnRocket.h"
-#include "engine/core/Application.h"
-#include "engine/core/Time.h"
 #include "game/play/GameManager.h"
 #include "tests/unit/game_hazards/HazardFixture.h"
 
@@ -22,12 +22,12 @@ public:
         {"type": "Rigidbody2D", "gravityScale": 0},
         {"type": "BoxCollider2D", "size": [0.4, 1.2]},
         {"type": "ObsRocket", "speed": 30, "force": 50}]})"),
-                            "test/rocket.json"};
+        "test/rocket.json"};
     engine::Template bolt{nlohmann::json::parse(R"({"name": "Bolt", "layer": 2, "components": [
         {"type": "Rigidbody2D", "gravityScale": 0, "isBullet": true},
         {"type": "BoxCollider2D", "size": [0.2, 1.0]},
         {"type": "ObsCrossbow", "box": ".", "force": 500}]})"),
-                          "test/bolt.json"};
+        "test/bolt.json"};
 
     GameObject* CreatePlayer(Vector2 position)
     {
@@ -37,8 +37,7 @@ public:
         return &body->gameObject();
     }
 
-    template <class T>
-    T* CreateLauncher(Vector2 position = {})
+    template <class T> T* CreateLauncher(Vector2 position = {})
     {
         GameObject* object = GameObject::Create(T::kTypeName);
         object->transform().SetPosition(position);
@@ -60,9 +59,9 @@ public:
 TEST_F(LauncherTest, EachLauncherSeesAsFarAsItsRange)
 {
     struct Case {
-        float distance;       ///< to the player's nearest face
-        bool crossbowFires;   ///< 40 units
-        bool rocketFires;     ///< 60 units
+        float distance; ///< to the player's nearest face
+        bool crossbowFires; ///< 40 units
+        bool rocketFires; ///< 60 units
     };
     const Case cases[] = {{35.0f, true, true}, {45.0f, false, true}, {65.0f, false, false}};
     for (const Case& c : cases) {

@@ -11,10 +11,10 @@ TEST_F(HazardTest, ABrokenLayoutIsAnErrorLineAndNoSpawnAndTheGameGoesOn)
 {
     engine::Template good{nlohmann::json::parse(R"({"name": "Good", "children": [
         {"name": "TNT", "components": [{"type": "BoxCollider2D", "size": [4, 4]}, {"type": "ObsTNT", "force": 100, "fieldofInpact": 5}]}]})"),
-                          "levels/good.json"};
+        "levels/good.json"};
     engine::Template broken{nlohmann::json::parse(R"({"name": "Broken", "children": [
         {"name": "TNT", "components": [{"type": "ObsTNT", "force": "lots"}]}]})"),
-                            "levels/broken.json"};
+        "levels/broken.json"};
     DataLevel table;
     table.entitys = {&good, &broken};
     GameData::HighestQuiz(0);
@@ -29,8 +29,9 @@ TEST_F(HazardTest, ABrokenLayoutIsAnErrorLineAndNoSpawnAndTheGameGoesOn)
     EXPECT_TRUE(manager->listLevelObject.empty());
     bool named = false;
     for (const engine::LogEntry& entry : engine::Debug::EntriesSince(0)) {
-        named = named || (entry.level == engine::LogLevel::Error && entry.text.find("levels/broken.json") != std::string::npos &&
-                          entry.text.find("ObsTNT.force") != std::string::npos);
+        named = named
+            || (entry.level == engine::LogLevel::Error && entry.text.find("levels/broken.json") != std::string::npos
+                && entry.text.find("ObsTNT.force") != std::string::npos);
     }
     EXPECT_TRUE(named);
     EXPECT_EQ(GameObject::Find("Broken"), nullptr);

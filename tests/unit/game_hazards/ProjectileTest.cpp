@@ -18,13 +18,13 @@ public:
         {"type": "BoxCollider2D", "size": [0.4, 1.2]},
         {"type": "AudioSource", "playOnAwake": false},
         {"type": "ObsRocket", "speed": 30, "force": 50, "audio": "."}]})"),
-                            "test/rocket.json"};
+        "test/rocket.json"};
     engine::Template bolt{nlohmann::json::parse(R"({"name": "Bolt", "layer": 2, "components": [
         {"type": "Rigidbody2D", "gravityScale": 0, "isBullet": true, "mass": 0.1},
         {"type": "BoxCollider2D", "size": [0.2, 1.0]},
         {"type": "AudioSource", "playOnAwake": false},
         {"type": "ObsCrossbow", "box": ".", "force": 500, "audio": "."}]})"),
-                          "test/bolt.json"};
+        "test/bolt.json"};
 
     ObsRocket* FireRocket(Vector2 position, float rotation, GameObject* target)
     {
@@ -52,11 +52,11 @@ TEST_F(ProjectileTest, RocketSteersBySineOfTheAngleToItsTargetAndFliesAlongItsUp
         float angularVelocity; ///< degrees/s with the default steering gain of 200
     };
     const Case cases[] = {
-        {{10.0f, 0.0f}, -200.0f},          // right of the heading: clockwise
-        {{-10.0f, 0.0f}, 200.0f},          // left: anticlockwise
-        {{10.0f, 10.0f}, -141.421f},       // 45 degrees off
-        {{0.0f, 10.0f}, 0.0f},             // dead ahead
-        {{0.0f, -10.0f}, 0.0f},            // dead behind: no steering at all
+        {{10.0f, 0.0f}, -200.0f}, // right of the heading: clockwise
+        {{-10.0f, 0.0f}, 200.0f}, // left: anticlockwise
+        {{10.0f, 10.0f}, -141.421f}, // 45 degrees off
+        {{0.0f, 10.0f}, 0.0f}, // dead ahead
+        {{0.0f, -10.0f}, 0.0f}, // dead behind: no steering at all
     };
     for (const Case& c : cases) {
         GameObject* target = GameObject::Create("Target");

@@ -354,7 +354,8 @@ TEST_F(BrokenLayoutTest, ALevelPlaysInTheGravityOfTheLevelTable)
         SCOPED_TRACE(c.gravity);
         manager.RemoveLevelObjects();
         world.Frames(1);
-        Write("data/levels.json", std::string(R"({"type": "DataLevel", )") + c.gravity + R"( "entitys": ["levels/a"]})");
+        Write(
+            "data/levels.json", std::string(R"({"type": "DataLevel", )") + c.gravity + R"( "entitys": ["levels/a"]})");
         engine::AssetDatabase::Instance().Clear();
         ASSERT_TRUE(manager.spawner->LoadTable("data/levels"));
         physics.SetGravity({0.0f, -10.0f});

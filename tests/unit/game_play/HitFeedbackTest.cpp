@@ -36,7 +36,8 @@ public:
                 continue;
             }
             const auto* label = child->GetComponent<CoinFly>();
-            found.emplace_back(label != nullptr && label->txt ? label->txt->text : "", child->transform().LocalScale().x);
+            found.emplace_back(
+                label != nullptr && label->txt ? label->txt->text : "", child->transform().LocalScale().x);
         }
         return found;
     }
@@ -241,8 +242,9 @@ TEST_P(TotalTextTest, TheCountUpEasesFromZeroToTheLevelsCoins)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, TotalTextTest,
-    ::testing::Values(CountCase{143, -0.5f, "TOTAL +0"}, CountCase{143, 0.0f, "TOTAL +0"}, CountCase{143, 0.5f, "TOTAL +125"},
-        CountCase{143, 1.0f, "TOTAL +143"}, CountCase{143, 3.0f, "TOTAL +143"}, CountCase{0, 0.7f, "TOTAL +0"}));
+    ::testing::Values(CountCase{143, -0.5f, "TOTAL +0"}, CountCase{143, 0.0f, "TOTAL +0"},
+        CountCase{143, 0.5f, "TOTAL +125"}, CountCase{143, 1.0f, "TOTAL +143"}, CountCase{143, 3.0f, "TOTAL +143"},
+        CountCase{0, 0.7f, "TOTAL +0"}));
 
 // At rest the label counts up on the HUD and goes with it; the view closes in.
 TEST_F(HitFeedbackTest, TheRestBeatCountsUpOnTheHudAndGoesWithIt)

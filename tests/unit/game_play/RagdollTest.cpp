@@ -113,9 +113,9 @@ TEST_F(PartTest, EachPartSumsTheEnergyOfItsHardImpactsUntilTheDiagramsAreCleared
     GameManager& manager = CreateGameManager();
     const Part head = CreatePart(BodyPlayer::Head);
     const Part shin = CreatePart(BodyPlayer::LowerLegRight);
-    Hit(head, 20.0f);                               // 1300 kg at 20 units/s: 260000
-    Hit(head, 10.0f);                               // just at the threshold: 65000
-    Hit(shin, 9.999f);                              // below it: not a hard impact, no energy
+    Hit(head, 20.0f); // 1300 kg at 20 units/s: 260000
+    Hit(head, 10.0f); // just at the threshold: 65000
+    Hit(shin, 9.999f); // below it: not a hard impact, no energy
     const auto at = [&](BodyPlayer part) { return manager.impactEnergy[static_cast<std::size_t>(part)]; };
     EXPECT_FLOAT_EQ(at(BodyPlayer::Head), 325000.0f);
     EXPECT_FLOAT_EQ(at(BodyPlayer::LowerLegRight), 0.0f);

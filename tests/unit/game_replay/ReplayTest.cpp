@@ -71,8 +71,9 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::string err;
-        recordCode = RunGame({"--headless", "--seed", "3", "--no-ads", "--data-dir", (folder / "data").string(), "--script", "-"},
-                         kTwoLevels, scriptOutput, err);
+        recordCode = RunGame(
+            {"--headless", "--seed", "3", "--no-ads", "--data-dir", (folder / "data").string(), "--script", "-"},
+            kTwoLevels, scriptOutput, err);
     }
     static void TearDownTestSuite() { fs::remove_all(folder); }
 
@@ -99,8 +100,8 @@ protected:
 
     static std::string Printed(const Replay& replay)
     {
-        return "replay frames=" + std::to_string(replay.frames.size()) + " impacts=" + std::to_string(replay.hardImpacts) +
-               " hash=" + FormatReplayHash(replay.finalHash);
+        return "replay frames=" + std::to_string(replay.frames.size())
+            + " impacts=" + std::to_string(replay.hardImpacts) + " hash=" + FormatReplayHash(replay.finalHash);
     }
 
     static inline fs::path folder;
@@ -135,8 +136,9 @@ TEST_F(ReplayTest, EachRecordedLevelVerifiesWithTheImpactsAndHashOfThePlayItCame
             EXPECT_TRUE(check.verified) << check.message;
             EXPECT_EQ(check.hardImpacts, replay.hardImpacts);
             EXPECT_EQ(check.finalHash, replay.finalHash);
-            EXPECT_EQ(check.message, "replay verified: " + std::to_string(replay.hardImpacts) + " hard impacts, final hash " +
-                                         FormatReplayHash(replay.finalHash));
+            EXPECT_EQ(check.message,
+                "replay verified: " + std::to_string(replay.hardImpacts) + " hard impacts, final hash "
+                    + FormatReplayHash(replay.finalHash));
         }
         EXPECT_LE(EncodeReplay(replay)->size(), Replay::kMaxBytes);
     }
@@ -149,8 +151,9 @@ TEST_F(ReplayTest, TheCommandLineVerifiesAFileAndNamesTheFrameOfAChangedInput)
     std::string out;
     std::string err;
     EXPECT_EQ(RunGame({"--headless", "--replay", file.string(), "--verify"}, "", out, err), 0) << err;
-    EXPECT_EQ(out, "replay verified: " + std::to_string(Load("last.tdreplay").hardImpacts) + " hard impacts, final hash " +
-                       FormatReplayHash(Load("last.tdreplay").finalHash) + "\n");
+    EXPECT_EQ(out,
+        "replay verified: " + std::to_string(Load("last.tdreplay").hardImpacts) + " hard impacts, final hash "
+            + FormatReplayHash(Load("last.tdreplay").finalHash) + "\n");
 
     // One input changed: a nudge held in a frame of the tumble where none was.
     Replay tampered = Load("last.tdreplay");
@@ -191,17 +194,18 @@ TEST_F(ReplayTest, AFileOfAnotherBuildOrVersionOrADamagedFileIsRefusedWithTheRea
         std::string expected; ///< in the command's error output
     };
     const std::vector<Case> cases = {
-        {"another build", *EncodeReplay(otherBuild), "recorded by build gnu-9.9.9-release-0123456789ab; this is build " + ReplayBuildId()},
+        {"another build", *EncodeReplay(otherBuild),
+            "recorded by build gnu-9.9.9-release-0123456789ab; this is build " + ReplayBuildId()},
         {"another version", *EncodeReplay(otherVersion),
-         "replay format version " + std::to_string(Replay::kFormatVersion + 1) + "; this build reads version " +
-             std::to_string(Replay::kFormatVersion)},
+            "replay format version " + std::to_string(Replay::kFormatVersion + 1) + "; this build reads version "
+                + std::to_string(Replay::kFormatVersion)},
         {"cut in half", truncated, "the file ends early"},
         {"not a replay", notReplay, "not a replay"},
     };
     for (const Case& test : cases) {
         const fs::path file = folder / (std::string(test.name) + ".tdreplay");
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(test.bytes.data()),
-                                                     static_cast<std::streamsize>(test.bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(test.bytes.data()), static_cast<std::streamsize>(test.bytes.size()));
         std::string out;
         std::string err;
         EXPECT_EQ(RunGame({"--headless", "--replay", file.string(), "--verify"}, "", out, err), 2) << test.name;

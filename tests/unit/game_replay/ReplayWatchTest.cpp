@@ -79,8 +79,9 @@ int RunGame(const fs::path& data, const std::string& script, std::string& out)
     std::istringstream in(script);
     std::ostringstream outStream;
     std::ostringstream errStream;
-    const int code = app::RunApp({"--headless", "--seed", "2", "--no-ads", "--data-dir", data.string(), "--script", "-"}, in,
-                                 outStream, errStream);
+    const int code
+        = app::RunApp({"--headless", "--seed", "2", "--no-ads", "--data-dir", data.string(), "--script", "-"}, in,
+            outStream, errStream);
     out = outStream.str() + errStream.str();
     return code;
 }
@@ -103,8 +104,8 @@ std::map<std::string, std::string> StoreContents(const fs::path& data)
         if (key.rfind("KEY_NOTIFICATION_DAY_FIRST_CONNECTED", 0) == 0) {
             continue;
         }
-        entries[key] =
-            std::to_string(sqlite3_column_int(select, 1)) + ":" + reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        entries[key] = std::to_string(sqlite3_column_int(select, 1)) + ":"
+            + reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
     }
     sqlite3_finalize(select);
     sqlite3_close(db);
@@ -208,7 +209,7 @@ TEST_F(ReplayPanelTest, PlayPauseSpeedsAndScrubbingBothWaysGiveTheStateOfGoingFo
 
     struct Step {
         const char* what;
-        int liveFrames;   ///< frames of the live game after the action
+        int liveFrames; ///< frames of the live game after the action
         int speedPresses; ///< speed button presses before them
         int expectAdvance; ///< replay frames the live frames play
     };

@@ -1,11 +1,11 @@
 #include "LoopScreensFixture.h"
 
+#include "engine/anim/Animation.h"
 #include "game/data/DataForce.h"
 #include "game/play/CheckFocre.h"
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
 #include "game/screens/PaneHome.h"
-#include "engine/anim/Animation.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/GameData.h"
 
@@ -55,8 +55,9 @@ TEST_F(UpgradeTables, HoldTwentyTwoRisingPrices)
         std::vector<std::string> errors;
         auto* asset = engine::AssetDatabase::Instance().LoadAny(typeid(engine::DataAsset), name, &errors);
         ASSERT_NE(asset, nullptr) << (errors.empty() ? "" : errors.front());
-        const std::vector<int>& prices = std::string(name).ends_with("Power") ? dynamic_cast<DataCoinPower*>(asset)->entitys
-                                                                               : dynamic_cast<DataCoinMoney*>(asset)->entitys;
+        const std::vector<int>& prices = std::string(name).ends_with("Power")
+            ? dynamic_cast<DataCoinPower*>(asset)->entitys
+            : dynamic_cast<DataCoinMoney*>(asset)->entitys;
         ASSERT_EQ(prices.size(), 22u);
         for (std::size_t i = 1; i < prices.size(); ++i) {
             EXPECT_GT(prices[i], prices[i - 1]) << "entry " << i;
@@ -74,8 +75,8 @@ TEST_F(HomeUpgradeTest, AFreshInstallShowsTheFirstPrices)
 
 struct PowerCase {
     int coins;
-    int level;        ///< stored before the tap
-    int coinsAfter;   ///< -1: the price is taken off `coins`
+    int level; ///< stored before the tap
+    int coinsAfter; ///< -1: the price is taken off `coins`
     int levelAfter;
     bool coinShop;
     const char* label; ///< nullptr: the price of `levelAfter`
@@ -86,10 +87,9 @@ TEST_F(HomeUpgradeTest, PowerPurchasesTable)
     const PowerCase cases[] = {
         {power[0] + 1, 0, 1, 1, false, nullptr}, // strictly more than the price buys
         {power[0], 0, power[0], 0, true, nullptr}, // the balance equal to the price is not enough
-        {10, 3, 10, 3, true, nullptr},
-        {100000, 20, 100000 - power[20], 21, false, "MAX"}, // the last level
-        {100000, 21, 100000, 21, false, "MAX"},             // nothing left to buy: only a click
-        {100000, 30, 100000, 30, false, "MAX"},             // a damaged store: clamped, no charge
+        {10, 3, 10, 3, true, nullptr}, {100000, 20, 100000 - power[20], 21, false, "MAX"}, // the last level
+        {100000, 21, 100000, 21, false, "MAX"}, // nothing left to buy: only a click
+        {100000, 30, 100000, 30, false, "MAX"}, // a damaged store: clamped, no charge
         {100000, -4, 100000 - power[0], 1, false, nullptr}, // clamped to 0, bought from there
     };
     for (const PowerCase& c : cases) {
@@ -104,7 +104,8 @@ TEST_F(HomeUpgradeTest, PowerPurchasesTable)
         EXPECT_EQ(ui->panelShopCoin->ActiveSelf(), c.coinShop);
         EXPECT_EQ(Visible("PaneHome"), !c.coinShop);
         if (!c.coinShop) {
-            const std::string label = c.label != nullptr ? c.label : std::to_string(power[static_cast<std::size_t>(c.levelAfter)]);
+            const std::string label
+                = c.label != nullptr ? c.label : std::to_string(power[static_cast<std::size_t>(c.levelAfter)]);
             EXPECT_EQ(TextAt("PaneHome/txtCoinPower"), label);
         }
         if (!c.coinShop && c.levelAfter != c.level && c.levelAfter >= 0 && c.levelAfter <= 21) {
@@ -168,8 +169,8 @@ TEST_F(HomeUpgradeTest, PressHidesTheDecorationsAndReleaseLaunchesIntoTheHud)
 TEST_F(HomeUpgradeTest, TheMeterSwingsThroughItsFourZonesAndTheLastOneCounts)
 {
     // Rightwards the needle passes +400, +500, +1500 and +1600; back again in reverse.
-    const std::pair<double, int> samples[] = {{0.1, 400}, {0.45, 500}, {0.75, 1500}, {1.1, 1600},
-                                              {1.6, 1500}, {1.9, 500},  {2.3, 400}};
+    const std::pair<double, int> samples[]
+        = {{0.1, 400}, {0.45, 500}, {0.75, 1500}, {1.1, 1600}, {1.6, 1500}, {1.9, 500}, {2.3, 400}};
     double at = 0.0;
     for (const auto& [seconds, bonus] : samples) {
         world.Step(seconds - at);
@@ -187,8 +188,8 @@ TEST_F(HomeUpgradeTest, TheSlowerMeterSwingsAtItsSpeedThroughTheSameZones)
     auto* dial = Find("PaneHome/Push/Dial/Needle");
     ASSERT_NE(dial, nullptr);
     const float stretch = 1.0f / Accessibility::kSlowMeterSpeed;
-    const std::pair<double, int> samples[] = {{0.1, 400}, {0.45, 500}, {0.75, 1500}, {1.1, 1600},
-                                              {1.6, 1500}, {1.9, 500},  {2.3, 400}};
+    const std::pair<double, int> samples[]
+        = {{0.1, 400}, {0.45, 500}, {0.75, 1500}, {1.1, 1600}, {1.6, 1500}, {1.9, 500}, {2.3, 400}};
     double at = 0.0;
     for (const auto& [seconds, bonus] : samples) {
         world.Step(seconds * stretch - at);
@@ -232,7 +233,8 @@ TEST_F(HomeUpgradeTest, WhereverTheNeedlePointsTheBonusIsTheOneItsZoneIsCaptione
             // Clear of the edges by more than the needle turns in a frame (about 2 degrees).
             if (angle < zone.from - 5.0f && angle > zone.to + 5.0f) {
                 reached.insert(i);
-                EXPECT_EQ("+" + std::to_string(game->valueForce), TextAt("PaneHome/Push/Dial/Label" + std::to_string(i)))
+                EXPECT_EQ(
+                    "+" + std::to_string(game->valueForce), TextAt("PaneHome/Push/Dial/Label" + std::to_string(i)))
                     << "needle at " << angle << " degrees";
             }
         }

@@ -70,12 +70,12 @@ TEST_F(HudTest, NudgesHeldWhenTheButtonsHideAreLetGo)
         {"the HUD hides", [](HudTest& t) { t.ui->Hide(&UIController::panelGamePlay); }},
         {"skip", [](HudTest& t) { t.Find("PanelGamePlay")->GetComponent<PanelGamePlay>()->BtnSkip(); }},
         {"the HUD opens with a press left over",
-         [](HudTest& t) {
-             t.ui->Hide(&UIController::panelGamePlay);
-             t.game->isPressLeft = true;
-             t.game->isPressRight = true;
-             t.ui->Show(&UIController::panelGamePlay);
-         }},
+            [](HudTest& t) {
+                t.ui->Hide(&UIController::panelGamePlay);
+                t.game->isPressLeft = true;
+                t.game->isPressRight = true;
+                t.ui->Show(&UIController::panelGamePlay);
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

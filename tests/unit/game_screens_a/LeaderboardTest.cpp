@@ -19,8 +19,8 @@ TEST(LeaderboardNames, ARankWithoutALineOfItsOwnWrapsRoundTheList)
         std::size_t count;
         std::size_t line;
     };
-    const Case cases[] = {{0, 1500, 0},     {5, 1500, 5},        {1499, 1500, 1499}, {1500, 1500, 0}, {1503, 1500, 3},
-                          {-1, 1500, 1499}, {-1501, 1500, 1499}, {-3, 2, 1},         {INT_MIN, 7, 5}, {INT_MAX, 7, 1}};
+    const Case cases[] = {{0, 1500, 0}, {5, 1500, 5}, {1499, 1500, 1499}, {1500, 1500, 0}, {1503, 1500, 3},
+        {-1, 1500, 1499}, {-1501, 1500, 1499}, {-3, 2, 1}, {INT_MIN, 7, 5}, {INT_MAX, 7, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(Item_Cus2::NameLine(c.rank, c.count), c.line) << "rank " << c.rank << " of " << c.count;
     }
@@ -141,7 +141,8 @@ TEST_F(LeaderboardTest, TheClimbIsOrderedAsTheFinalListWithTheFloatingRowTheOnly
     const auto expectOrdered = [this](const char* when) {
         for (int row = 1; row < Rows(); ++row) {
             EXPECT_LT(std::stoi(Row(row - 1, "rankname")), std::stoi(Row(row, "rankname"))) << when << ", row " << row;
-            EXPECT_GE(std::stoi(Row(row - 1, "valuename")), std::stoi(Row(row, "valuename"))) << when << ", row " << row;
+            EXPECT_GE(std::stoi(Row(row - 1, "valuename")), std::stoi(Row(row, "valuename")))
+                << when << ", row " << row;
         }
     };
     for (const int scorce : {53, 60}) {

@@ -65,9 +65,8 @@ public:
             game->colorRed = engine::Color::Red();
             game->colorGreen = engine::Color::Green();
             m_scene.AddPlaceholderPanels({&UIController::panelSetting, &UIController::panelRateUs,
-                                          &UIController::panelShopPlayer, &UIController::panelShopMap,
-                                          &UIController::panelShopCoin, &UIController::panelUnlock,
-                                          &UIController::panelInternet});
+                &UIController::panelShopPlayer, &UIController::panelShopMap, &UIController::panelShopCoin,
+                &UIController::panelUnlock, &UIController::panelInternet});
             m_scene.BuildPanels({"PaneHome", "PanelGamePlay", "PaneWin", "PaneLeaderBoard"});
         });
     }

@@ -1,18 +1,18 @@
 #include "LoopScreensFixture.h"
 
 #include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/play/BodyZones.h"
 #include "game/screens/HeatMap.h"
 #include "game/screens/MultiplierBar.h"
 #include "game/screens/NeedleBands.h"
 #include "game/screens/PaneWin.h"
 #include "game/screens/ScreenPalette.h"
-#include "game/shell/Palette.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RootManager.h"
 #include "game/shell/GameData.h"
+#include "game/shell/Palette.h"
 #include "platform/FullScreenAdPresenter.h"
 #include "platform/LocalMediationSdk.h"
 #include "platform/ServiceSettings.h"
@@ -32,10 +32,23 @@ struct BandCase {
 TEST(NeedleBands, EachBandPaysItsMultiplierAndEdgesPayNothing)
 {
     const BandCase cases[] = {
-        {-0.1f, std::nullopt}, {0.0f, std::nullopt}, {0.01f, 6},  {0.069f, 6},         {0.07f, std::nullopt},
-        {0.071f, 5},           {0.2f, 5},           {0.25f, std::nullopt}, {0.3f, 4},   {0.47f, std::nullopt},
-        {0.5f, 3},             {0.739f, 3},         {0.74f, std::nullopt}, {0.9f, 2},   {0.999f, 2},
-        {1.0f, std::nullopt},  {1.5f, std::nullopt},
+        {-0.1f, std::nullopt},
+        {0.0f, std::nullopt},
+        {0.01f, 6},
+        {0.069f, 6},
+        {0.07f, std::nullopt},
+        {0.071f, 5},
+        {0.2f, 5},
+        {0.25f, std::nullopt},
+        {0.3f, 4},
+        {0.47f, std::nullopt},
+        {0.5f, 3},
+        {0.739f, 3},
+        {0.74f, std::nullopt},
+        {0.9f, 2},
+        {0.999f, 2},
+        {1.0f, std::nullopt},
+        {1.5f, std::nullopt},
     };
     for (const BandCase& c : cases) {
         EXPECT_EQ(PaneWin::Multiplier(c.needle), c.multiplier) << "needle " << c.needle;
@@ -119,7 +132,8 @@ TEST_F(WinScreenTest, TheFigureIsColouredByTheEnergyEachPartTookAndTheHudDiagram
     // The lower torso piece shows both lower torso parts: together they are as hot as the head.
     game->impactEnergy[static_cast<std::size_t>(BodyPlayer::Body2)] = HeatMap::kHotEnergy * 0.5f;
     game->impactEnergy[static_cast<std::size_t>(BodyPlayer::Body3)] = HeatMap::kHotEnergy * 0.5f;
-    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::UpLegRight)] = std::sqrt(HeatMap::kColdEnergy * HeatMap::kHotEnergy);
+    game->impactEnergy[static_cast<std::size_t>(BodyPlayer::UpLegRight)]
+        = std::sqrt(HeatMap::kColdEnergy * HeatMap::kHotEnergy);
     Open();
     world.Frames(1);
     auto colour = [](const char* path) { return Find(path)->GetComponent<engine::Image>()->color; };
@@ -174,7 +188,8 @@ TEST_F(WinScreenTest, TheColourBlindPaletteReachesTheHeatMapTheBandsAndTheDiagra
     EXPECT_NE(colour("PaneWin/Bands/x6"), normalBand);
     // The bands stay in order of lightness under the safe palette, best (x6) the lightest.
     auto lightness = [](engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
-    const char* bands[] = {"PaneWin/Bands/x6", "PaneWin/Bands/x5", "PaneWin/Bands/x4", "PaneWin/Bands/x3", "PaneWin/Bands/x2"};
+    const char* bands[]
+        = {"PaneWin/Bands/x6", "PaneWin/Bands/x5", "PaneWin/Bands/x4", "PaneWin/Bands/x3", "PaneWin/Bands/x2"};
     for (int i = 0; i + 1 < 5; ++i) {
         EXPECT_GT(lightness(colour(bands[i])), lightness(colour(bands[i + 1]))) << bands[i];
     }
@@ -238,7 +253,8 @@ TEST_F(WinScreenTest, TheOfferFollowsTheNeedleAndEdgesKeepThePreviousOffer)
         float needle;
         const char* offer;
     };
-    const Step steps[] = {{0.03f, "72"}, {0.07f, "72"}, {0.1f, "60"}, {0.47f, "60"}, {0.6f, "36"}, {0.8f, "24"}, {1.0f, "24"}};
+    const Step steps[]
+        = {{0.03f, "72"}, {0.07f, "72"}, {0.1f, "60"}, {0.47f, "60"}, {0.6f, "36"}, {0.8f, "24"}, {1.0f, "24"}};
     for (const Step& step : steps) {
         SetNeedle(step.needle);
         EXPECT_EQ(TextAt("PaneWin/txtCoin"), step.offer) << "needle " << step.needle;
@@ -293,8 +309,8 @@ struct AdvanceCase {
 
 TEST_F(WinScreenTest, LevelAdvanceWrapsAfterMapSevenAndStopsAtALockedMap)
 {
-    const AdvanceCase cases[] = {{0, false, 1, false}, {2, false, 3, true}, {2, true, 3, false}, {5, false, 6, true},
-                                 {6, false, 0, false}};
+    const AdvanceCase cases[]
+        = {{0, false, 1, false}, {2, false, 3, true}, {2, true, 3, false}, {5, false, 6, true}, {6, false, 0, false}};
     for (const AdvanceCase& c : cases) {
         GameData::HighestQuiz(c.from);
         GameData::Map_4(c.map4Owned ? 1 : 0);

@@ -27,7 +27,10 @@ protected:
         ui->Hide(&UIController::panelUnlock);
         ui->Show(&UIController::panelUnlock);
     }
-    static std::string Map(const char* control, int map) { return "PanelShopMap/" + std::string(control) + std::to_string(map); }
+    static std::string Map(const char* control, int map)
+    {
+        return "PanelShopMap/" + std::string(control) + std::to_string(map);
+    }
 
     PanelShopMap* shop = nullptr;
     PanelUnlockMap* unlock = nullptr;

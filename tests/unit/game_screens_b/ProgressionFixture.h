@@ -57,8 +57,8 @@ public:
         }();
         (void)registered;
         for (int map = 1; map <= kLayouts; ++map) {
-            m_layouts.push_back(std::make_unique<engine::Template>(nlohmann::json{{"name", "Layout" + std::to_string(map)}},
-                                                                   "test layout " + std::to_string(map)));
+            m_layouts.push_back(std::make_unique<engine::Template>(
+                nlohmann::json{{"name", "Layout" + std::to_string(map)}}, "test layout " + std::to_string(map)));
             m_levels.entitys.push_back(m_layouts.back().get());
         }
     }
@@ -73,11 +73,13 @@ public:
 
             audio = m_scene.CreateAudioManager();
             engine::GameObject* audioObject = m_scene.audioObject;
-            music = engine::GameObject::Create("musicSources_Home", &audioObject->transform())->AddComponent<engine::AudioSource>();
+            music = engine::GameObject::Create("musicSources_Home", &audioObject->transform())
+                        ->AddComponent<engine::AudioSource>();
             music->playOnAwake = false;
             audio->musicSources_Home = music;
             for (int i = 0; i < 2; ++i) {
-                auto* source = engine::GameObject::Create("fx", &audioObject->transform())->AddComponent<engine::AudioSource>();
+                auto* source
+                    = engine::GameObject::Create("fx", &audioObject->transform())->AddComponent<engine::AudioSource>();
                 source->playOnAwake = false;
                 audio->listFxSound.emplace_back(source);
                 effects.push_back(source);
@@ -91,10 +93,10 @@ public:
             spawner->gameController = game;
             game->spawner = spawner;
 
-            m_scene.AddPlaceholderPanels({&UIController::panelHome, &UIController::panelGamePlay, &UIController::panelWin,
-                                          &UIController::panelLeader});
+            m_scene.AddPlaceholderPanels({&UIController::panelHome, &UIController::panelGamePlay,
+                &UIController::panelWin, &UIController::panelLeader});
             m_scene.BuildPanels({"PanelShopMap", "PanelUnlockMap", "PanelShopPlayer", "PanelShopCoin", "PanelSetting",
-                                 "PanelRate", "PanelNoInternet"});
+                "PanelRate", "PanelNoInternet"});
         });
         world.Frames(1);
         // The game manager's own start spawns map 1; tests begin from an empty level.

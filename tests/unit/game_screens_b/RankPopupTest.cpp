@@ -20,7 +20,10 @@ namespace {
 
 constexpr const char* kFinished = "Rank popup animation is finished!";
 
-int StoredRank() { return engine::PlayerPrefs::GetInt(Leaderboard_Custom::PlayerRankKey, -1); }
+int StoredRank()
+{
+    return engine::PlayerPrefs::GetInt(Leaderboard_Custom::PlayerRankKey, -1);
+}
 
 int LogCount(const std::string& text)
 {
@@ -146,8 +149,14 @@ TEST(RankPopupRows, TheTargetRowTable)
         int oldRank, newRank, rows, target;
     };
     const Case cases[] = {
-        {6, 1, 5, 0},  {7, 2, 5, 1}, {8, 3, 5, 2}, {25, 20, 5, 2}, {1, 1, 5, 0},
-        {20, 20, 5, 2}, {5, 9, 5, 2}, {5, 9, 8, 5},
+        {6, 1, 5, 0},
+        {7, 2, 5, 1},
+        {8, 3, 5, 2},
+        {25, 20, 5, 2},
+        {1, 1, 5, 0},
+        {20, 20, 5, 2},
+        {5, 9, 5, 2},
+        {5, 9, 8, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.oldRank << " -> " << c.newRank << " of " << c.rows);
@@ -238,26 +247,30 @@ TEST_F(RankPopupPartsTest, APopupWhoseTemplateDoesNotBuildIsNotBuiltAndSaysWhy)
     // floating player row nests the row template, so a bad row stops the pop-up's own template.
     struct Case {
         const char* name;
-        const char* file;     ///< under panels/; nullptr: removed
+        const char* file; ///< under panels/; nullptr: removed
         const char* contents;
         std::vector<std::string> logged;
     };
     const Case cases[] = {
         {"no pop-up template", "RankPopup.json", nullptr,
-         {"rank pop-up: the template panels/RankPopup does not load; no pop-up is built"}},
+            {"rank pop-up: the template panels/RankPopup does not load; no pop-up is built"}},
         {"a row with an unknown field", "RankPopupRow.json",
-         R"({"name": "RankPopupRow", "components": [{"type": "RectTransform"}, {"type": "Item_Custom", "usrname": "x"}]})",
-         {"RankPopupRow.json: Popup_Custom/popup/playerItemContainer/RankPopupRow: Item_Custom.usrname: unknown field",
-          "RankPopup.json has errors; no pop-up is built"}},
-        {"a row that is no row", "RankPopupRow.json", R"({"name": "RankPopupRow", "components": [{"type": "RectTransform"}]})",
-         {"Popup_Custom.playerItem: object \"popup/playerItemContainer/playerItem\" has no Item_Custom",
-          "RankPopup.json has errors; no pop-up is built"}},
-        {"a pop-up without its component", "RankPopup.json", R"({"name": "Popup_Custom", "components": [{"type": "RectTransform"}]})",
-         {"the template panels/RankPopup has no Popup_Custom with a contentRect"}},
+            R"({"name": "RankPopupRow", "components": [{"type": "RectTransform"}, {"type": "Item_Custom", "usrname": "x"}]})",
+            {"RankPopupRow.json: Popup_Custom/popup/playerItemContainer/RankPopupRow: Item_Custom.usrname: unknown "
+             "field",
+                "RankPopup.json has errors; no pop-up is built"}},
+        {"a row that is no row", "RankPopupRow.json",
+            R"({"name": "RankPopupRow", "components": [{"type": "RectTransform"}]})",
+            {"Popup_Custom.playerItem: object \"popup/playerItemContainer/playerItem\" has no Item_Custom",
+                "RankPopup.json has errors; no pop-up is built"}},
+        {"a pop-up without its component", "RankPopup.json",
+            R"({"name": "Popup_Custom", "components": [{"type": "RectTransform"}]})",
+            {"the template panels/RankPopup has no Popup_Custom with a contentRect"}},
     };
     engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
     const std::filesystem::path shipped = assets.Root();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("td-rank-popup-" + std::to_string(::getpid()));
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("td-rank-popup-" + std::to_string(::getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir);

@@ -1,10 +1,10 @@
 #include "ProgressionFixture.h"
 
+#include "engine/ui/Text.h"
 #include "game/screens/PanelNoInternet.h"
 #include "game/screens/PanelRate.h"
 #include "game/screens/PanelSetting.h"
 #include "game/screens/PanelShopCoin.h"
-#include "engine/ui/Text.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/GameData.h"
 #include "platform/OsBridge.h"
@@ -64,7 +64,8 @@ TEST_F(SmallPanelsTest, TheSwitchesShowTheStoredSettings)
     struct Case {
         bool music, sound, vibrate;
     };
-    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, true}, Case{false, false, false}}) {
+    for (const Case c :
+        {Case{true, true, true}, Case{false, true, false}, Case{true, false, true}, Case{false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.music << c.sound << c.vibrate);
         GameData::Music(c.music);
         GameData::Sound(c.sound);
@@ -238,14 +239,15 @@ public:
         calls.push_back("static " + std::string(className) + "." + std::string(field));
         return std::make_shared<platform::BridgeObject>("activity", std::vector<platform::BridgeValue>{});
     }
-    platform::BridgeObjectPtr NewObject(std::string_view className, std::vector<platform::BridgeValue> arguments) override
+    platform::BridgeObjectPtr NewObject(
+        std::string_view className, std::vector<platform::BridgeValue> arguments) override
     {
         const auto* action = arguments.size() == 1 ? std::get_if<std::string>(&arguments[0]) : nullptr;
         calls.push_back("new " + std::string(className) + "(" + (action != nullptr ? *action : "?") + ")");
         return std::make_shared<platform::BridgeObject>(std::string(className), std::move(arguments));
     }
     platform::BridgeValue Call(const platform::BridgeObjectPtr& target, std::string_view method,
-                               std::vector<platform::BridgeValue> arguments) override
+        std::vector<platform::BridgeValue> arguments) override
     {
         std::string argument;
         if (arguments.size() == 1) {
@@ -313,7 +315,7 @@ TEST_F(NoInternetTest, OfflineCloseOpensTheWifiSettingsAndOnlineCloseHides)
 
     bridge->calls.clear();
     for (const auto reachable : {engine::NetworkReachability::ReachableViaCarrierDataNetwork,
-                                 engine::NetworkReachability::ReachableViaLocalAreaNetwork}) {
+             engine::NetworkReachability::ReachableViaLocalAreaNetwork}) {
         engine::Application::OverrideReachability(reachable);
         ui->Show(&UIController::panelInternet);
         ASSERT_TRUE(Tap("PanelNoInternet/BtnExit"));
@@ -327,9 +329,11 @@ TEST_F(NoInternetTest, TheWifiQueriesGoThroughTheWifiManager)
     EXPECT_TRUE(panel->isWifiEnabled());
     EXPECT_FALSE(panel->setWifiEnabled(true));
     const std::vector<std::string> expected{
-        "static org.tumbledown.engine.PlayerActivity.currentActivity", "activity.getSystemService(wifi)",
+        "static org.tumbledown.engine.PlayerActivity.currentActivity",
+        "activity.getSystemService(wifi)",
         "wifi manager.isWifiEnabled()",
-        "static org.tumbledown.engine.PlayerActivity.currentActivity", "activity.getSystemService(wifi)",
+        "static org.tumbledown.engine.PlayerActivity.currentActivity",
+        "activity.getSystemService(wifi)",
         "wifi manager.setWifiEnabled(true)",
     };
     EXPECT_EQ(bridge->calls, expected);

@@ -1,8 +1,8 @@
 #include "ServicesFixture.h"
 
+#include "engine/core/Time.h"
 #include "game/services/GoogleAdsController.h"
 #include "game/services/HandleFireBase.h"
-#include "engine/core/Time.h"
 #include "game/shell/GameData.h"
 #include "platform/Attribution.h"
 #include "platform/LocalAnalytics.h"
@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         ServicesFixture::SetUp();
-        analytics = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
+        analytics
+            = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
         platform::Analytics::SetInstance(analytics);
         attribution = std::make_shared<platform::LocalAttribution>(std::filesystem::path());
         attribution->StartAdRevenue();
@@ -267,18 +268,21 @@ TEST_F(AdPacingTest, RevenueIsReportedToAnalyticsAndAttribution)
     AdsManager::ReportRevenue(platform::MediationAdInfo{"unit-1", "REWARDED", "Net", "", 0.02});
     const auto& events = analytics->CollectedEvents();
     ASSERT_EQ(events.size(), 2u);
-    const std::string parameters = " ad_platform=AppLovin ad_source=Net ad_unit_name=unit-1 ad_format=REWARDED value=0.02 currency=USD";
+    const std::string parameters
+        = " ad_platform=AppLovin ad_source=Net ad_unit_name=unit-1 ad_format=REWARDED value=0.02 currency=USD";
     EXPECT_EQ(platform::FormatEventLine(events[0]), "event ad_impression" + parameters);
     EXPECT_EQ(platform::FormatEventLine(events[1]), "event ad_impression_abi" + parameters);
     ASSERT_EQ(attribution->Records().size(), 1u);
     EXPECT_EQ(platform::FormatAttributionLine(attribution->Records()[0]),
-              "attribution ad_revenue network=Net mediation=local_mediation revenue=0.02 revenue_currency=USD ad_platform=appLovin "
-              "ad_source=Net ad_unit_name=unit-1 ad_format=REWARDED placement= value=0.02 currency=USD");
+        "attribution ad_revenue network=Net mediation=local_mediation revenue=0.02 revenue_currency=USD "
+        "ad_platform=appLovin "
+        "ad_source=Net ad_unit_name=unit-1 ad_format=REWARDED placement= value=0.02 currency=USD");
 
     // A revenue with more digits than a stream's default six keeps every one in the attribution values.
     AdsManager::ReportRevenue(platform::MediationAdInfo{"unit-1", "REWARDED", "Net", "", 0.0123456789012345});
     ASSERT_EQ(attribution->Records().size(), 2u);
-    EXPECT_NE(platform::FormatAttributionLine(attribution->Records()[1]).find(" value=0.0123456789012345 "), std::string::npos)
+    EXPECT_NE(platform::FormatAttributionLine(attribution->Records()[1]).find(" value=0.0123456789012345 "),
+        std::string::npos)
         << platform::FormatAttributionLine(attribution->Records()[1]);
 }
 

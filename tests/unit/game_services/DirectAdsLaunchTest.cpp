@@ -8,8 +8,8 @@
 #include "game/services/LoadingMana.h"
 #include "platform/Clock.h"
 #include "platform/FullScreenAdPresenter.h"
-#include "platform/LocalConsentService.h"
 #include "platform/LocalAnalytics.h"
+#include "platform/LocalConsentService.h"
 #include "platform/LocalDirectAdNetwork.h"
 
 namespace {
@@ -24,7 +24,8 @@ protected:
         settings.adLoadDelay = 1.0f;
         network = std::make_shared<platform::LocalDirectAdNetwork>(settings);
         platform::DirectAdNetwork::SetInstance(network);
-        analytics = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
+        analytics
+            = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
         platform::Analytics::SetInstance(analytics);
     }
     void TearDown() override
@@ -142,8 +143,9 @@ TEST_F(DirectAdsTest, AFailedLoadIsLoggedAndNotRetried)
     settings.adsFill = false;
     BuildDirect();
     world->Step(1.1);
-    EXPECT_TRUE(engine::Debug::Contains("Interstitial ad failed to load an ad with error : Code: 3, Domain: org.tumbledown.localads, "
-                                        "Message: No fill."));
+    EXPECT_TRUE(engine::Debug::Contains(
+        "Interstitial ad failed to load an ad with error : Code: 3, Domain: org.tumbledown.localads, "
+        "Message: No fill."));
     world->Step(5.0);
     EXPECT_EQ(Count("Loading interstitial ad."), 1);
 }
@@ -232,15 +234,15 @@ protected:
 
     int AdRequests() const
     {
-        return sdk->rewardedLoads + sdk->interstitialLoads + Count("Loading app open ad.") + Count("Loading interstitial ad.") +
-               Count("Creating banner view.");
+        return sdk->rewardedLoads + sdk->interstitialLoads + Count("Loading app open ad.")
+            + Count("Loading interstitial ad.") + Count("Creating banner view.");
     }
 
     std::shared_ptr<platform::LocalConsentService> consent;
 };
 
 /// A first launch whose consent form is answered only after the main scene has taken over.
-class FirstLaunchConsentTest : public LaunchConsentTest, public ::testing::WithParamInterface<bool> {};
+class FirstLaunchConsentTest : public LaunchConsentTest, public ::testing::WithParamInterface<bool> { };
 
 TEST_P(FirstLaunchConsentTest, NoAdIsRequestedOrShownBeforeTheConsentQuestionIsAnswered)
 {

@@ -27,7 +27,7 @@ public:
     std::vector<Shown> interstitialShows;
 
     void SetSdkKey(std::string_view key) override { sdkKey = std::string(key); }
-    void InitializeSdk() override {}
+    void InitializeSdk() override { }
     bool IsInitialized() const override { return initialized; }
     /// What the SDK reports once it is ready.
     void FinishInitialization()
@@ -36,15 +36,15 @@ public:
         OnSdkInitializedEvent.Invoke(platform::SdkConfiguration{true});
     }
 
-    void CreateBanner(std::string_view, platform::BannerPosition) override {}
-    void SetBannerBackgroundColor(std::string_view, engine::Color) override {}
-    void ShowBanner(std::string_view) override {}
-    void HideBanner(std::string_view) override {}
-    void CreateMRec(std::string_view, platform::BannerPosition) override {}
-    void StartMRecAutoRefresh(std::string_view) override {}
-    void LoadMRec(std::string_view) override {}
-    void ShowMRec(std::string_view) override {}
-    void HideMRec(std::string_view) override {}
+    void CreateBanner(std::string_view, platform::BannerPosition) override { }
+    void SetBannerBackgroundColor(std::string_view, engine::Color) override { }
+    void ShowBanner(std::string_view) override { }
+    void HideBanner(std::string_view) override { }
+    void CreateMRec(std::string_view, platform::BannerPosition) override { }
+    void StartMRecAutoRefresh(std::string_view) override { }
+    void LoadMRec(std::string_view) override { }
+    void ShowMRec(std::string_view) override { }
+    void HideMRec(std::string_view) override { }
 
     void LoadInterstitial(std::string_view) override { ++interstitialLoads; }
     bool IsInterstitialReady(std::string_view) const override { return interstitialReady; }
@@ -66,13 +66,17 @@ public:
     void RewardedDisplayed() { Rewarded.OnAdDisplayedEvent.Invoke(kUnit, Info()); }
     void RewardedDisplayFailed()
     {
-        Rewarded.OnAdDisplayFailedEvent.Invoke(kUnit, {platform::MediationErrorCode::AdDisplayFailed, "failed"}, Info());
+        Rewarded.OnAdDisplayFailedEvent.Invoke(
+            kUnit, {platform::MediationErrorCode::AdDisplayFailed, "failed"}, Info());
     }
     void RewardedReward() { Rewarded.OnAdReceivedRewardEvent.Invoke(kUnit, {"coins", 1}, Info()); }
     void RewardedHidden() { Rewarded.OnAdHiddenEvent.Invoke(kUnit, Info()); }
     void InterstitialHidden() { Interstitial.OnAdHiddenEvent.Invoke(kUnit, Info()); }
     void InterstitialLoaded() { Interstitial.OnAdLoadedEvent.Invoke(kUnit, Info()); }
-    void InterstitialLoadFailed() { Interstitial.OnAdLoadFailedEvent.Invoke(kUnit, {platform::MediationErrorCode::NoFill, "no fill"}); }
+    void InterstitialLoadFailed()
+    {
+        Interstitial.OnAdLoadFailedEvent.Invoke(kUnit, {platform::MediationErrorCode::NoFill, "no fill"});
+    }
 
 private:
     static constexpr const char* kUnit = "unit";

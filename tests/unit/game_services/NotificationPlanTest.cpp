@@ -64,7 +64,8 @@ protected:
         // Eight days: two slots on the first, one at 19:00 on each later day.
         data.list_NotificationDays.push_back({10, {Slot(2, {"a", "b"}, {"A", "B"}), Slot(6, {"c"}, {"C"})}});
         for (int day = 1; day < 8; ++day) {
-            data.list_NotificationDays.push_back({10 * (day + 1), {Slot(19, {Numbered("t", day)}, {Numbered("m", day)})}});
+            data.list_NotificationDays.push_back(
+                {10 * (day + 1), {Slot(19, {Numbered("t", day)}, {Numbered("m", day)})}});
         }
     }
     void TearDown() override
@@ -79,7 +80,8 @@ protected:
         platform::WallClock::SetOverride(now);
         launchedAt = now;
         world->Engine().BuildDeferred([this] {
-            auto* controller = engine::GameObject::Create("NotificationController")->AddComponent<NotificationController>();
+            auto* controller
+                = engine::GameObject::Create("NotificationController")->AddComponent<NotificationController>();
             controller->notificationData = &data;
         });
         world->Frames(1);
@@ -90,8 +92,10 @@ protected:
     {
         std::multiset<int> offsets;
         for (const platform::PendingNotification& pending : service->Pending()) {
-            offsets.insert(DayOffset(launchedAt, launchedAt + std::chrono::duration_cast<Clock::duration>(
-                                                                std::chrono::duration<double>(pending.request.delaySeconds))));
+            offsets.insert(DayOffset(launchedAt,
+                launchedAt
+                    + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(pending.request.delaySeconds))));
         }
         return offsets;
     }
@@ -140,8 +144,8 @@ TEST_F(NotificationPlanTest, AFirstLaunchPlansEveryDayThenATailAfterAGap)
     EXPECT_EQ(plan[2].request.largeIcon, "app_icon");
     EXPECT_EQ(plan[2].request.smallIcon, platform::NotificationService::kSmallIconBell);
     for (std::size_t i = 2; i < plan.size(); ++i) {
-        const Clock::time_point due = launchedAt + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(plan[i].request.delaySeconds));
+        const Clock::time_point due = launchedAt
+            + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(plan[i].request.delaySeconds));
         const std::time_t seconds = Clock::to_time_t(due + std::chrono::milliseconds(500));
         std::tm local{};
         localtime_r(&seconds, &local);
@@ -158,7 +162,8 @@ TEST_F(NotificationPlanTest, DayZeroIsSkippedAtNight)
         engine::PlayerPrefs::DeleteAll();
         LaunchAt(LocalMoment(10, hour, minute));
         const auto plan = service->Pending();
-        const auto dayZeroIds = std::count_if(plan.begin(), plan.end(), [](const auto& pending) { return pending.request.id < 20; });
+        const auto dayZeroIds
+            = std::count_if(plan.begin(), plan.end(), [](const auto& pending) { return pending.request.id < 20; });
         EXPECT_EQ(dayZeroIds, dayZero ? 2 : 0);
         EXPECT_EQ(service->Pending().size(), (dayZero ? 2u : 0u) + 7u + 15u);
     }
@@ -207,10 +212,12 @@ TEST_F(NotificationPlanTest, AnUnreadableFirstLaunchIsAWarningAndPlansAsAFirstLa
     engine::PlayerPrefs::SetString(NotificationController::FirstDayKey(), "01/10/2025 10:15:00");
     engine::PlayerPrefs::SetInt(NotificationController::DayKey(), 5);
     LaunchAt(LocalMoment(12, 10, 15));
-    EXPECT_TRUE(engine::Debug::Contains("NotificationController: the stored first-launch moment \"01/10/2025 10:15:00\" cannot be "
-                                        "read; the reminders are planned as on a first launch"));
+    EXPECT_TRUE(engine::Debug::Contains(
+        "NotificationController: the stored first-launch moment \"01/10/2025 10:15:00\" cannot be "
+        "read; the reminders are planned as on a first launch"));
     EXPECT_EQ(Counter(), 1);
-    EXPECT_EQ(platform::ParseIso8601(engine::PlayerPrefs::GetString(NotificationController::FirstDayKey())), launchedAt);
+    EXPECT_EQ(
+        platform::ParseIso8601(engine::PlayerPrefs::GetString(NotificationController::FirstDayKey())), launchedAt);
     EXPECT_EQ(service->Pending().size(), 2u + 7u + 15u);
 }
 
@@ -223,12 +230,14 @@ TEST_F(NotificationPlanTest, TheTestNotificationFollowsWhenAsked)
     LaunchAt(LocalMoment(10, 22, 0));
     const auto plan = service->Pending();
     ASSERT_FALSE(plan.empty());
-    EXPECT_EQ(platform::FormatNotificationLine(plan.back()), "notification 1 5 \"Marble Drift Haven\" \"Test Notication\"");
+    EXPECT_EQ(
+        platform::FormatNotificationLine(plan.back()), "notification 1 5 \"Marble Drift Haven\" \"Test Notication\"");
 }
 
 TEST_F(NotificationPlanTest, WithoutAScheduleNothingIsPlanned)
 {
-    world->Engine().BuildDeferred([] { engine::GameObject::Create("NotificationController")->AddComponent<NotificationController>(); });
+    world->Engine().BuildDeferred(
+        [] { engine::GameObject::Create("NotificationController")->AddComponent<NotificationController>(); });
     EXPECT_TRUE(service->Pending().empty());
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(NotificationController::FirstDayKey()));
 }

@@ -32,12 +32,15 @@ protected:
     /// One launch: fresh services on the folder, a facade, frames until `line` is logged.
     void Launch(bool analyticsAvailable, const std::string& line)
     {
-        analytics = std::make_shared<platform::LocalAnalytics>(folder, platform::LocalAnalytics::Options{analyticsAvailable, 0.1f});
+        analytics = std::make_shared<platform::LocalAnalytics>(
+            folder, platform::LocalAnalytics::Options{analyticsAvailable, 0.1f});
         platform::Analytics::SetInstance(analytics);
-        remote = std::make_shared<platform::LocalRemoteConfig>(folder, platform::LocalRemoteConfig::Options{0.01f, false});
+        remote
+            = std::make_shared<platform::LocalRemoteConfig>(folder, platform::LocalRemoteConfig::Options{0.01f, false});
         platform::RemoteConfig::SetDefaultInstance(remote);
         engine::Debug::ClearBuffer();
-        world->Engine().BuildDeferred([] { engine::GameObject::Create("HandleFireBase")->AddComponent<HandleFireBase>(); });
+        world->Engine().BuildDeferred(
+            [] { engine::GameObject::Create("HandleFireBase")->AddComponent<HandleFireBase>(); });
         for (int attempt = 0; attempt < 2000 && !engine::Debug::Contains(line); ++attempt) {
             world->Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -74,8 +77,8 @@ TEST_F(RemoteConfigFacadeTest, StartsTheServicesFetchesOnceAndActivates)
     Launch(true, "Fetch completed successfully!");
     world->Frames(1);
     const std::vector<std::string> lines = Lines();
-    const std::vector<std::string> expectedStart = {"Dependency status: Available", "Remote config ready!", "Fetching data...",
-                                                    "Fetch completed successfully!"};
+    const std::vector<std::string> expectedStart
+        = {"Dependency status: Available", "Remote config ready!", "Fetching data...", "Fetch completed successfully!"};
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), expectedStart);
     EXPECT_EQ(lines[4].rfind("Remote data loaded and ready (last fetch time ", 0), 0u) << lines[4];
@@ -147,9 +150,18 @@ TEST(RemoteValueTest, OnlyWhole32BitNumbersAreTaken)
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"45", 45},          {"", std::nullopt},           {"4.5", std::nullopt}, {"abc", std::nullopt},
-        {"-12", -12},        {"2147483648", std::nullopt}, {"2147483647", 2147483647}, {"-2147483649", std::nullopt},
-        {" 30 ", 30},        {"+7", 7},                    {"+-7", std::nullopt}, {"12abc", std::nullopt},
+        {"45", 45},
+        {"", std::nullopt},
+        {"4.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"-12", -12},
+        {"2147483648", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483649", std::nullopt},
+        {" 30 ", 30},
+        {"+7", 7},
+        {"+-7", std::nullopt},
+        {"12abc", std::nullopt},
     };
     for (const Case& item : cases) {
         EXPECT_EQ(RootManager::ParseRemoteInt(item.text), item.value) << '"' << item.text << '"';

@@ -25,8 +25,8 @@ using services_tests::ServicesFixture;
 struct Request {
     bool online = true;
     int startFrame = 0;
-    bool waited = false;        ///< no video was ready: the loading wait started
-    bool videoShown = false;    ///< a video went on screen while this was the newest request
+    bool waited = false; ///< no video was ready: the loading wait started
+    bool videoShown = false; ///< a video went on screen while this was the newest request
     bool overlayClosed = false; ///< the player closed the loading overlay of this request
     int trueCalls = 0;
     int falseCalls = 0;
@@ -42,7 +42,7 @@ struct ShownVideo {
     int rewardFrame = 0;
     int hideFrame = 0;
     bool hidden = false; ///< its dismissal has been posted
-    bool done = false;   ///< every event of its plan has been posted
+    bool done = false; ///< every event of its plan has been posted
     // What the game has been told so far (set as the events are delivered).
     bool failedDelivered = false;
     bool hiddenDelivered = false;
@@ -123,18 +123,19 @@ protected:
                     requests[current].videoShown = true;
                 }
                 // A network shows one full-screen ad at a time.
-                const bool busy = std::any_of(videos.begin(), videos.end(), [](const ShownVideo& v) { return !v.done; });
+                const bool busy
+                    = std::any_of(videos.begin(), videos.end(), [](const ShownVideo& v) { return !v.done; });
                 ShownVideo video;
                 video.request = current;
                 video.displayFrame = frame + between(0, 2);
                 const int draw = between(0, 9);
                 video.plan = busy || draw == 0 ? Plan::DisplayFails
-                             : draw <= 4       ? Plan::RewardThenHide
-                             : draw <= 7       ? Plan::HideThenReward
+                    : draw <= 4                ? Plan::RewardThenHide
+                    : draw <= 7                ? Plan::HideThenReward
                                                : Plan::HideWithoutReward;
                 video.rewardFrame = video.displayFrame + between(1, 300);
-                video.hideFrame =
-                    video.plan == Plan::RewardThenHide ? video.rewardFrame + between(0, 5) : video.displayFrame + between(1, 300);
+                video.hideFrame = video.plan == Plan::RewardThenHide ? video.rewardFrame + between(0, 5)
+                                                                     : video.displayFrame + between(1, 300);
                 if (video.plan == Plan::HideThenReward) {
                     video.rewardFrame = video.hideFrame + between(0, 3);
                 }
@@ -144,12 +145,14 @@ protected:
 
         for (frame = 0; frame < frames; ++frame) {
             // --- the player and the ad network act between frames ---
-            const bool waiting = waitOwner != 0 && !requests[waitOwner].videoShown && !requests[waitOwner].overlayClosed;
+            const bool waiting
+                = waitOwner != 0 && !requests[waitOwner].videoShown && !requests[waitOwner].overlayClosed;
             // Sequences aimed at the edge let the wait run undisturbed.
             const double busyFactor = readyAtTimeout && waiting ? 0.05 : 1.0;
             if (chance(0.01 * busyFactor)) {
-                engine::Application::OverrideReachability(chance(0.8) ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                                       : engine::NetworkReachability::NotReachable);
+                engine::Application::OverrideReachability(chance(0.8)
+                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                        : engine::NetworkReachability::NotReachable);
             }
             if (chance(0.004)) {
                 root->isShowAds = !root->isShowAds || chance(0.7);
@@ -157,18 +160,19 @@ protected:
             if (!sdk->rewardedReady && !(readyAtTimeout && waiting) && chance(0.01)) {
                 sdk->rewardedReady = true; // a load has finished
             }
-            if (readyAtTimeout && current != 0 && requests[current].waited && frame - requests[current].startFrame == readyOffset) {
+            if (readyAtTimeout && current != 0 && requests[current].waited
+                && frame - requests[current].startFrame == readyOffset) {
                 sdk->rewardedReady = true;
             }
             // The fake network's events carry no identity: a tap is left out while a settled
             // video still has a late report to come, which the game could not tell from the
             // next video's.
-            const bool lateReportDue = std::any_of(videos.begin(), videos.end(), [&](const ShownVideo& v) {
-                return !v.done && !InProgress(v, frame);
-            });
+            const bool lateReportDue = std::any_of(
+                videos.begin(), videos.end(), [&](const ShownVideo& v) { return !v.done && !InProgress(v, frame); });
             if (!lateReportDue && chance(0.012 * busyFactor)) {
                 const bool adsOn = root->isShowAds;
-                const bool online = engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
+                const bool online
+                    = engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
                 const bool videoUnsettled = !videos.empty() && InProgress(videos.back(), frame);
                 const std::size_t showsBefore = sdk->rewardedShows.size();
                 const bool overlayBefore = LoadingVisible();
@@ -197,13 +201,16 @@ protected:
                             EXPECT_TRUE(request.waited) << failure("false without a loading wait");
                             EXPECT_FALSE(request.videoShown) << failure("false although a video was shown");
                             EXPECT_FALSE(request.overlayClosed) << failure("a callback after the overlay was closed");
-                            EXPECT_GE(frame - request.startFrame + 1, kLoadingFrames - 1) << failure("false before the wait ran out");
+                            EXPECT_GE(frame - request.startFrame + 1, kLoadingFrames - 1)
+                                << failure("false before the wait ran out");
                         }
                     },
                     "Reward_Test");
                 if (adsOn && videoUnsettled) {
-                    EXPECT_EQ(sdk->rewardedShows.size(), showsBefore) << failure("a request under an unsettled video showed one");
-                    EXPECT_EQ(LoadingVisible(), overlayBefore) << failure("a request under an unsettled video changed the overlay");
+                    EXPECT_EQ(sdk->rewardedShows.size(), showsBefore)
+                        << failure("a request under an unsettled video showed one");
+                    EXPECT_EQ(LoadingVisible(), overlayBefore)
+                        << failure("a request under an unsettled video changed the overlay");
                 }
                 attributeShows();
             }
@@ -223,7 +230,9 @@ protected:
                 if (video.done) {
                     continue;
                 }
-                auto post = [&](std::function<void()> event) { platform::MainThreadQueue::Instance().Post(owner, std::move(event)); };
+                auto post = [&](std::function<void()> event) {
+                    platform::MainThreadQueue::Instance().Post(owner, std::move(event));
+                };
                 if (video.plan == Plan::DisplayFails) {
                     if (frame == video.displayFrame) {
                         post([&, vi] {
@@ -243,13 +252,14 @@ protected:
                     post([&, vi] {
                         // Watched to its end: the reward arrives before the video is settled.
                         const ShownVideo& shown = videos[vi];
-                        const bool counts = shown.request != 0 && !shown.paid &&
-                                            (!shown.hiddenDelivered || frame <= shown.hiddenAt + 1);
+                        const bool counts = shown.request != 0 && !shown.paid
+                            && (!shown.hiddenDelivered || frame <= shown.hiddenAt + 1);
                         const auto index = static_cast<std::size_t>(shown.request);
                         const int before = requests[index].trueCalls;
                         sdk->RewardedReward(); // its callback may add videos and requests
                         EXPECT_EQ(requests[index].trueCalls, before + (counts ? 1 : 0))
-                            << failure(counts ? "a video watched to its end did not pay" : "a reward that does not count was paid");
+                            << failure(counts ? "a video watched to its end did not pay"
+                                              : "a reward that does not count was paid");
                         videos[vi].paid = videos[vi].paid || counts;
                     });
                 };
@@ -281,22 +291,25 @@ protected:
                 ASSERT_LE(requests[i].trueCalls, 1) << failure("true twice");
                 ASSERT_LE(requests[i].trueCalls + requests[i].falseCalls, 1) << failure("answered twice");
                 if (!requests[i].online) {
-                    ASSERT_EQ(requests[i].trueCalls + requests[i].falseCalls, 0) << failure("a callback of an offline request ran");
+                    ASSERT_EQ(requests[i].trueCalls + requests[i].falseCalls, 0)
+                        << failure("a callback of an offline request ran");
                 }
             }
             if (LoadingVisible()) {
                 ASSERT_NE(waitOwner, 0);
                 const Request& request = requests[waitOwner];
-                ASSERT_TRUE(request.waited && !request.overlayClosed && !request.videoShown &&
-                            frame - request.startFrame <= kLoadingFrames + 2)
-                    << failure("the loading overlay is up without a running wait") << " waited " << request.waited << " closed "
-                    << request.overlayClosed << " shown " << request.videoShown << " frames " << frame - request.startFrame;
+                ASSERT_TRUE(request.waited && !request.overlayClosed && !request.videoShown
+                    && frame - request.startFrame <= kLoadingFrames + 2)
+                    << failure("the loading overlay is up without a running wait") << " waited " << request.waited
+                    << " closed " << request.overlayClosed << " shown " << request.videoShown << " frames "
+                    << frame - request.startFrame;
             }
             ASSERT_EQ(root->isShowAoA, expectedAoA) << failure("isShowAoA");
             // A wait that ran out with nothing shown has answered false.
             if (current != 0 && current == waitOwner) {
                 const Request& request = requests[current];
-                if (request.waited && !request.videoShown && !request.overlayClosed && frame - request.startFrame > kLoadingFrames + 2) {
+                if (request.waited && !request.videoShown && !request.overlayClosed
+                    && frame - request.startFrame > kLoadingFrames + 2) {
                     ASSERT_EQ(request.falseCalls, 1) << failure("the wait ran out without false");
                 }
             }

@@ -19,9 +19,7 @@ protected:
         settings.adLoadDelay = 0.2f;
         settings.adLength = 5.0f;
         platform::MediationSdk::SetInstance(std::make_shared<platform::LocalMediationSdk>(settings));
-        world->Engine().BuildDeferred([this] {
-            CreateRootAndAds(false);
-        });
+        world->Engine().BuildDeferred([this] { CreateRootAndAds(false); });
         world->Step(0.5);
         ASSERT_TRUE(ads->isAvableVideo());
     }
@@ -54,7 +52,8 @@ TEST_F(RewardedOnScreenTest, ASecondTapBeforeTheVideoIsSettledDoesNothingAndTheV
         engine::Debug::ClearBuffer();
         std::vector<bool> first;
         std::vector<bool> second;
-        const auto tapSecond = [&] { ads->ShowVideoReward([&](bool result) { second.push_back(result); }, "Reward_Test"); };
+        const auto tapSecond
+            = [&] { ads->ShowVideoReward([&](bool result) { second.push_back(result); }, "Reward_Test"); };
 
         ads->ShowVideoReward([&](bool result) { first.push_back(result); }, "Reward_Test");
         if (c.tap == SecondTap::SameFrame) {

@@ -65,7 +65,8 @@ protected:
         ads = object->AddComponent<AdsManager>();
         engine::GameObject* loading = engine::GameObject::Create("_loadingAds", &object->transform());
         if (withCloseButton) {
-            closeButton = engine::GameObject::Create("btn_X_ads", &loading->transform())->AddComponent<engine::Button>();
+            closeButton
+                = engine::GameObject::Create("btn_X_ads", &loading->transform())->AddComponent<engine::Button>();
             ads->btn_X_ads = closeButton;
         }
         loading->SetActive(false);

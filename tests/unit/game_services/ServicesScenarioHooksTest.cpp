@@ -41,7 +41,8 @@ protected:
 TEST_F(ServicesScenarioHooksTest, SetRemoteWritesTheServersValueAndSetAdsFillTurnsTheKnob)
 {
     std::random_device device;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("td-hooks-" + std::to_string(device()));
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("td-hooks-" + std::to_string(device()));
     platform::Services::InstallLocal(world->Engine(), platform::ServiceSettings{}, folder);
 
     EXPECT_TRUE(Command("set remote", {"inter_capping", "45"}).Ok());
@@ -63,11 +64,13 @@ TEST_F(ServicesScenarioHooksTest, SetRemoteWritesTheServersValueAndSetAdsFillTur
 
 TEST_F(ServicesScenarioHooksTest, PrintEventsListsWhatCameSinceTheLastPrint)
 {
-    auto analytics = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
+    auto analytics
+        = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
     platform::Analytics::SetInstance(analytics);
     analytics->LogEvent("REWARD_VIDEO");
     analytics->LogEvent("ad_impression", {{"value", 0.02}, {"currency", std::string("USD")}});
-    EXPECT_EQ(Listing("events"), (std::vector<std::string>{"event REWARD_VIDEO", "event ad_impression value=0.02 currency=USD"}));
+    EXPECT_EQ(Listing("events"),
+        (std::vector<std::string>{"event REWARD_VIDEO", "event ad_impression value=0.02 currency=USD"}));
     EXPECT_TRUE(Listing("events").empty());
     analytics->LogEvent("ads_inter_show_AppLovin");
     EXPECT_EQ(Listing("events"), (std::vector<std::string>{"event ads_inter_show_AppLovin"}));
@@ -75,7 +78,8 @@ TEST_F(ServicesScenarioHooksTest, PrintEventsListsWhatCameSinceTheLastPrint)
 
 TEST_F(ServicesScenarioHooksTest, PrintEventsNeitherRepeatsNorSkipsKeptEventsWhenOldOnesAreDropped)
 {
-    auto analytics = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
+    auto analytics
+        = std::make_shared<platform::LocalAnalytics>(std::filesystem::path(), platform::LocalAnalytics::Options{});
     platform::Analytics::SetInstance(analytics);
     analytics->LogEvent("first");
     EXPECT_EQ(Listing("events"), (std::vector<std::string>{"event first"}));
@@ -99,7 +103,8 @@ TEST_F(ServicesScenarioHooksTest, AdCloseAndFinishActOnTheAdOnScreen)
         bool hidden = false;
         platform::FullScreenAdOptions options;
         options.rewarded = true;
-        platform::FullScreenAdPresenter::Instance().Show(options, {{}, [&] { rewarded = true; }, [&] { hidden = true; }});
+        platform::FullScreenAdPresenter::Instance().Show(
+            options, {{}, [&] { rewarded = true; }, [&] { hidden = true; }});
         EXPECT_NE(engine::GameObject::Find("AdOverlay"), nullptr);
         EXPECT_TRUE(Command("ad", {action}).Ok());
         EXPECT_EQ(engine::GameObject::Find("AdOverlay"), nullptr);

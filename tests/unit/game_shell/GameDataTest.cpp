@@ -1,5 +1,5 @@
-#include "engine/log/Log.h"
 #include "game/shell/GameData.h"
+#include "engine/log/Log.h"
 #include "game/shell/GameDataTable.h"
 #include "game/shell/UtilGame.h"
 
@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,15 +22,22 @@ using GameDataTest = ShellStoreTest;
 TEST_F(GameDataTest, FirstLaunchValues)
 {
     const std::map<std::string, std::string> nonZero = {
-        {"Coin", "100"}, {"Rank", "900"}, {"ForceData", "5000"}, {"CoinUp", "5"},
-        {"Music", "true"}, {"Sound", "true"}, {"Vibrate", "true"}, {"ReduceMotion", "false"}, {"Character_Gym", "1"},
+        {"Coin", "100"},
+        {"Rank", "900"},
+        {"ForceData", "5000"},
+        {"CoinUp", "5"},
+        {"Music", "true"},
+        {"Sound", "true"},
+        {"Vibrate", "true"},
+        {"ReduceMotion", "false"},
+        {"Character_Gym", "1"},
     };
-    const std::vector<std::string> names = {
-        "Music", "Sound", "Vibrate", "ReduceMotion", "SlowMeter", "ColorBlind", "LargeText", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5",
-        "UnlockVideoMap6", "UnlockVideoMap7", "UnlockVideoSoccer", "UnlockVideoClown", "UnlockVideoSuit",
-        "UnlockVideoNormal", "ValueFar", "Character", "Character_Soccer", "Character_Clown", "Character_Gym",
-        "Character_Suit", "Character_Normal", "Rank", "NumberBone", "TimeCollap", "TimeInterAds", "Map_4", "Map_5",
-        "Map_6", "Map_7", "ForceData", "CoinPowerData", "CoinMoneyData", "CoinUp", "ScorceData"};
+    const std::vector<std::string> names = {"Music", "Sound", "Vibrate", "ReduceMotion", "SlowMeter", "ColorBlind",
+        "LargeText", "Tutorial", "HighestQuiz", "Coin", "UnlockVideoMap4", "UnlockVideoMap5", "UnlockVideoMap6",
+        "UnlockVideoMap7", "UnlockVideoSoccer", "UnlockVideoClown", "UnlockVideoSuit", "UnlockVideoNormal", "ValueFar",
+        "Character", "Character_Soccer", "Character_Clown", "Character_Gym", "Character_Suit", "Character_Normal",
+        "Rank", "NumberBone", "TimeCollap", "TimeInterAds", "Map_4", "Map_5", "Map_6", "Map_7", "ForceData",
+        "CoinPowerData", "CoinMoneyData", "CoinUp", "ScorceData"};
     std::vector<std::string> listed;
     for (const GameDataTable::Property& property : GameDataTable::All()) {
         listed.emplace_back(property.name);
@@ -38,8 +45,13 @@ TEST_F(GameDataTest, FirstLaunchValues)
     EXPECT_EQ(listed, names);
     for (const std::string& name : names) {
         const auto expected = nonZero.find(name);
-        const bool isSwitch = name == "ReduceMotion" || name == "SlowMeter" || name == "ColorBlind" || name == "LargeText";
-        EXPECT_EQ(GameDataTable::Read(name), expected != nonZero.end() ? expected->second : isSwitch ? "false" : "0") << name;
+        const bool isSwitch
+            = name == "ReduceMotion" || name == "SlowMeter" || name == "ColorBlind" || name == "LargeText";
+        EXPECT_EQ(GameDataTable::Read(name),
+            expected != nonZero.end() ? expected->second
+                : isSwitch            ? "false"
+                                      : "0")
+            << name;
     }
     EXPECT_EQ(GameDataTable::Read("NoSuchProperty"), std::nullopt);
     EXPECT_EQ(GameData::Character(), 0);
@@ -61,7 +73,8 @@ TEST_F(GameDataTest, ANegativeStoredBalanceReadsAsZeroWithAWarning)
         EXPECT_EQ(GameData::Coin(), c.reads);
         bool warned = false;
         for (const engine::LogEntry& entry : engine::Debug::EntriesSince(mark)) {
-            warned = warned || (entry.level == engine::LogLevel::Warning && entry.text.find("Coin") != std::string::npos);
+            warned
+                = warned || (entry.level == engine::LogLevel::Warning && entry.text.find("Coin") != std::string::npos);
         }
         EXPECT_EQ(warned, c.warns);
     }
@@ -150,9 +163,9 @@ TEST_F(GameDataTest, ConnectionFollowsReachability)
     const struct {
         NetworkReachability reachability;
         bool connected;
-    } cases[] = {{NetworkReachability::NotReachable, false},
-                 {NetworkReachability::ReachableViaCarrierDataNetwork, true},
-                 {NetworkReachability::ReachableViaLocalAreaNetwork, true}};
+    } cases[]
+        = {{NetworkReachability::NotReachable, false}, {NetworkReachability::ReachableViaCarrierDataNetwork, true},
+            {NetworkReachability::ReachableViaLocalAreaNetwork, true}};
     for (const auto& c : cases) {
         engine::Application::OverrideReachability(c.reachability);
         EXPECT_EQ(UtilGame::IsConnectionNetwork(), c.connected) << static_cast<int>(c.reachability);
@@ -161,8 +174,8 @@ TEST_F(GameDataTest, ConnectionFollowsReachability)
 
 TEST(GameDataDurability, EachWriteIsOnDiskBeforeItReturns)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("td-game-data-" + std::to_string(::getpid()));
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("td-game-data-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     engine::Application::SetIdentifier("org.tumbledown.test");
     {

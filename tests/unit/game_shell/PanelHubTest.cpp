@@ -18,7 +18,10 @@ using engine::GameObject;
 class PanelProbe : public engine::Component {
     TD_COMPONENT(PanelProbe)
 public:
-    explicit PanelProbe(std::vector<std::string>* sink) : events(sink) {}
+    explicit PanelProbe(std::vector<std::string>* sink)
+        : events(sink)
+    {
+    }
     std::vector<std::string>* events;
     void OnEnable() override { events->push_back(gameObject().Name() + " shown"); }
     void OnDisable() override { events->push_back(gameObject().Name() + " hidden"); }

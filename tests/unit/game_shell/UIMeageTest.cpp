@@ -33,8 +33,7 @@ TEST(UIMeage, ScreenClassesFollowTheRatioTable)
         {1000, 1800, 0, 0.0f}, // r = 1.8
         {1000, 2000, 0, 0.0f}, // between 1.8 and 2.1
         {1000, 2100, 0, 0.0f}, // r = 2.1 is not inside (2.1, 2.2)
-        {1000, 2150, 1, 0.0f},
-        {1000, 2200, 0, 0.0f}, // r = 2.2
+        {1000, 2150, 1, 0.0f}, {1000, 2200, 0, 0.0f}, // r = 2.2
     };
     for (const auto& c : cases) {
         const int deviceClass = UIMeage::Classify(c.width, c.height);

@@ -30,7 +30,10 @@ void* operator new(std::size_t size)
     g_liveBytes += static_cast<std::int64_t>(malloc_usable_size(block));
     return block;
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
 void operator delete(void* block) noexcept
 {
     if (block != nullptr) {
@@ -38,9 +41,18 @@ void operator delete(void* block) noexcept
         std::free(block);
     }
 }
-void operator delete[](void* block) noexcept { operator delete(block); }
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
-void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete[](void* block) noexcept
+{
+    operator delete(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
 
 namespace {
 
@@ -48,26 +60,29 @@ namespace {
 /// rewarded video, the records as long as the game makes them (the largest are the revenue reports).
 void OneLevel(platform::Analytics& analytics, platform::Attribution& attribution, int level)
 {
-    analytics.LogEvent(platform::Analytics::kEventLevelStart, platform::Analytics::kParameterLevel,
-                       static_cast<std::int64_t>(level));
+    analytics.LogEvent(
+        platform::Analytics::kEventLevelStart, platform::Analytics::kParameterLevel, static_cast<std::int64_t>(level));
     for (const char* format : {"INTER", "REWARDED"}) {
         const std::vector<platform::AnalyticsParameter> parameters = {
-            {"ad_platform", std::string("AppLovin")}, {"ad_source", std::string("Local Test Network")},
-            {"ad_unit_name", std::string("c4e2917ab03f58d6")}, {"ad_format", std::string(format)},
-            {"value", 0.0123456789012345},            {"currency", std::string("USD")},
+            {"ad_platform", std::string("AppLovin")},
+            {"ad_source", std::string("Local Test Network")},
+            {"ad_unit_name", std::string("c4e2917ab03f58d6")},
+            {"ad_format", std::string(format)},
+            {"value", 0.0123456789012345},
+            {"currency", std::string("USD")},
         };
         analytics.LogEvent("ad_impression", parameters);
         analytics.LogEvent("ad_impression_abi", parameters);
         attribution.SendEvent("af_inters_displayed", {{"af_level", std::to_string(level)}});
-        attribution.LogAdRevenue("Local Test Network", platform::Attribution::kMediationNetworkLocal, 0.0123456789012345,
-                                 "USD",
-                                 {{"ad_platform", "appLovin"}, {"ad_source", "Local Test Network"},
-                                  {"ad_unit_name", "c4e2917ab03f58d6"}, {"ad_format", format},
-                                  {"placement", "x2_coin_win"}, {"value", "0.0123456789012345"}, {"currency", "USD"}});
+        attribution.LogAdRevenue("Local Test Network", platform::Attribution::kMediationNetworkLocal,
+            0.0123456789012345, "USD",
+            {{"ad_platform", "appLovin"}, {"ad_source", "Local Test Network"}, {"ad_unit_name", "c4e2917ab03f58d6"},
+                {"ad_format", format}, {"placement", "x2_coin_win"}, {"value", "0.0123456789012345"},
+                {"currency", "USD"}});
     }
     analytics.LogEvent("ads_inter_show_AppLovin");
-    analytics.LogEvent(platform::Analytics::kEventLevelUp, platform::Analytics::kParameterLevel,
-                       static_cast<std::int64_t>(level));
+    analytics.LogEvent(
+        platform::Analytics::kEventLevelUp, platform::Analytics::kParameterLevel, static_cast<std::int64_t>(level));
 }
 
 TEST(RecordsMemoryTest, KeptRecordsReuseTheirStorageOnceGrown)
@@ -131,7 +146,8 @@ TEST(RecordsMemoryTest, TheLogBufferHoldsAFixedAmountWhateverTheLines)
     engine::Debug::ClearBuffer();
     engine::Debug::SetConsoleEnabled(true);
     // Each kept line is its entry and its text; a few KB of the buffer's own blocks on top.
-    const std::int64_t entries = static_cast<std::int64_t>(engine::Debug::kBufferCapacity) * 2 * sizeof(engine::LogEntry);
+    const std::int64_t entries
+        = static_cast<std::int64_t>(engine::Debug::kBufferCapacity) * 2 * sizeof(engine::LogEntry);
     EXPECT_LE(peak, entries + static_cast<std::int64_t>(engine::Debug::kBufferBytes) * 3 / 2);
 }
 

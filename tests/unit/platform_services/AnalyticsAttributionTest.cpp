@@ -10,7 +10,7 @@ namespace {
 using service_tests::ReadLines;
 using service_tests::TempFolder;
 
-class AnalyticsTest : public service_tests::ServiceTest {};
+class AnalyticsTest : public service_tests::ServiceTest { };
 
 TEST_F(AnalyticsTest, EventsWithNoneOneOrManyParametersAreAppendedToTheRecord)
 {
@@ -20,14 +20,15 @@ TEST_F(AnalyticsTest, EventsWithNoneOneOrManyParametersAreAppendedToTheRecord)
     analytics.LogEvent("REWARD_VIDEO");
     analytics.LogEvent("float_event", "value", 0.5);
     analytics.LogEvent(platform::Analytics::kEventLevelStart, platform::Analytics::kParameterLevel, std::int64_t{3});
-    analytics.LogEvent("ad_impression", {{"ad_platform", std::string("AppLovin")}, {"value", 0.02}, {"currency", std::string("USD")}});
+    analytics.LogEvent(
+        "ad_impression", {{"ad_platform", std::string("AppLovin")}, {"value", 0.02}, {"currency", std::string("USD")}});
 
     ASSERT_EQ(analytics.CollectedEvents().size(), 4u);
     EXPECT_EQ(platform::FormatEventLine(analytics.CollectedEvents()[0]), "event REWARD_VIDEO");
     EXPECT_EQ(platform::FormatEventLine(analytics.CollectedEvents()[1]), "event float_event value=0.5");
     EXPECT_EQ(platform::FormatEventLine(analytics.CollectedEvents()[2]), "event level_start level=3");
     EXPECT_EQ(platform::FormatEventLine(analytics.CollectedEvents()[3]),
-              "event ad_impression ad_platform=AppLovin value=0.02 currency=USD");
+        "event ad_impression ad_platform=AppLovin value=0.02 currency=USD");
 
     const auto lines = ReadLines(folder.Path() / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 5u);
@@ -59,11 +60,12 @@ TEST_F(AnalyticsTest, DependencyCheckAnswersLaterOnTheMainThread)
         analytics.CheckAndFixDependenciesAsync([&](platform::DependencyStatus result) { status = result; });
         EXPECT_FALSE(status.has_value());
         service_tests::Pump(0.2);
-        EXPECT_EQ(status, available ? platform::DependencyStatus::Available : platform::DependencyStatus::UnavailableOther);
+        EXPECT_EQ(
+            status, available ? platform::DependencyStatus::Available : platform::DependencyStatus::UnavailableOther);
     }
 }
 
-class AttributionTest : public service_tests::ServiceTest {};
+class AttributionTest : public service_tests::ServiceTest { };
 
 TEST_F(AttributionTest, EventsAndRevenueReportsAreRecordedInOrder)
 {
@@ -77,9 +79,10 @@ TEST_F(AttributionTest, EventsAndRevenueReportsAreRecordedInOrder)
     attribution.LogAdRevenue("net", platform::Attribution::kMediationNetworkLocal, 0.02, "USD", {{"placement", "p"}});
 
     ASSERT_EQ(attribution.Records().size(), 2u) << "a report before the revenue module starts is dropped";
-    EXPECT_EQ(platform::FormatAttributionLine(attribution.Records()[0]), "attribution af_inters_logicgame af_level=inter_logic");
+    EXPECT_EQ(platform::FormatAttributionLine(attribution.Records()[0]),
+        "attribution af_inters_logicgame af_level=inter_logic");
     EXPECT_EQ(platform::FormatAttributionLine(attribution.Records()[1]),
-              "attribution ad_revenue network=net mediation=local_mediation revenue=0.02 revenue_currency=USD placement=p");
+        "attribution ad_revenue network=net mediation=local_mediation revenue=0.02 revenue_currency=USD placement=p");
     const auto lines = ReadLines(folder.Path() / "attribution.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "af_inters_logicgame");
@@ -122,7 +125,8 @@ TEST_F(AttributionTest, InMemoryRecordsStayBoundedWhileTheFilesRotate)
     EXPECT_LT(events.size(), 2 * platform::RecentRecords<platform::AnalyticsEvent>::kKept);
     EXPECT_EQ(analytics.DroppedEvents() + events.size(), static_cast<std::uint64_t>(kCount));
     EXPECT_EQ(platform::FormatEventLine(events.back()), "event ad_impression value=" + std::to_string(kCount - 1));
-    EXPECT_EQ(platform::FormatEventLine(events.front()), "event ad_impression value=" + std::to_string(analytics.DroppedEvents()));
+    EXPECT_EQ(platform::FormatEventLine(events.front()),
+        "event ad_impression value=" + std::to_string(analytics.DroppedEvents()));
     EXPECT_LT(records.size(), 2 * platform::RecentRecords<platform::AttributionRecord>::kKept);
     EXPECT_EQ(attribution.DroppedRecords() + records.size(), static_cast<std::uint64_t>(kCount));
     EXPECT_EQ(records.back().values.at(0).second, std::to_string(kCount - 1));

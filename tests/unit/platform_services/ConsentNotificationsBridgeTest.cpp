@@ -23,7 +23,8 @@ protected:
     }
 
     /// Update, then load and show the form when one is available; returns the loaded form.
-    std::shared_ptr<platform::ConsentForm> Request(platform::LocalConsentService& service, platform::DebugGeography geography)
+    std::shared_ptr<platform::ConsentForm> Request(
+        platform::LocalConsentService& service, platform::DebugGeography geography)
     {
         platform::ConsentRequestParameters parameters;
         parameters.consentDebugSettings.debugGeography = geography;
@@ -31,7 +32,8 @@ protected:
         service.Update(parameters, [&](std::optional<platform::FormError> error) {
             ASSERT_FALSE(error);
             if (service.IsConsentFormAvailable()) {
-                service.LoadForm([&](std::shared_ptr<platform::ConsentForm> loaded, std::optional<platform::FormError>) { form = loaded; });
+                service.LoadForm([&](std::shared_ptr<platform::ConsentForm> loaded,
+                                     std::optional<platform::FormError>) { form = loaded; });
             }
         });
         world.Step(0.5);
@@ -166,13 +168,13 @@ TEST(NotificationMarkup, TitlesAndMessagesShowAsWrittenOnTheDesktop)
         const char* escaped;
     };
     for (const Case& c : {Case{"Coins & gems", "Coins &amp; gems"}, Case{"<b>Back</b>", "&lt;b&gt;Back&lt;/b&gt;"},
-                          Case{"It's \"free\"", "It&apos;s &quot;free&quot;"}, Case{"&amp;", "&amp;amp;"},
-                          Case{"plain text", "plain text"}, Case{"", ""}}) {
+             Case{"It's \"free\"", "It&apos;s &quot;free&quot;"}, Case{"&amp;", "&amp;amp;"},
+             Case{"plain text", "plain text"}, Case{"", ""}}) {
         EXPECT_EQ(platform::EscapeNotificationMarkup(c.text), c.escaped) << c.text;
     }
 }
 
-class OsBridgeTest : public service_tests::ServiceTest {};
+class OsBridgeTest : public service_tests::ServiceTest { };
 
 TEST_F(OsBridgeTest, TheWifiSettingsIntentOpensTheDesktopsNetworkSettings)
 {
@@ -201,7 +203,8 @@ TEST_F(OsBridgeTest, WifiQueriesAnswerFromTheInterfaces)
     auto activity = bridge.GetStatic(platform::OsBridge::kPlayerClass, "currentActivity");
     auto wifi = bridge.CallAs<platform::BridgeObjectPtr>(activity, "getSystemService", {std::string("wifi")});
     ASSERT_TRUE(wifi);
-    EXPECT_EQ(bridge.CallAs<bool>(wifi, "isWifiEnabled", {}, true), platform::DesktopOsBridge::AnyWirelessInterfaceUp());
+    EXPECT_EQ(
+        bridge.CallAs<bool>(wifi, "isWifiEnabled", {}, true), platform::DesktopOsBridge::AnyWirelessInterfaceUp());
     EXPECT_FALSE(bridge.CallAs<bool>(wifi, "setWifiEnabled", {true}, true));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(bridge.Call(wifi, "reconnect", {})));
 }

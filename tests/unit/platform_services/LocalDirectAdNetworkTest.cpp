@@ -26,7 +26,9 @@ TEST_F(DirectAdsTest, ABannerIsOnScreenWhileShownAndLoaded)
     std::vector<std::string> log;
     banner->OnBannerAdLoaded.Add([&] { log.push_back("loaded"); });
     banner->OnAdImpressionRecorded.Add([&] { log.push_back("impression"); });
-    banner->OnAdPaid.Add([&](const platform::AdValue& value) { log.push_back("paid " + std::to_string(value.valueMicros) + " " + value.currencyCode); });
+    banner->OnAdPaid.Add([&](const platform::AdValue& value) {
+        log.push_back("paid " + std::to_string(value.valueMicros) + " " + value.currencyCode);
+    });
     banner->LoadAd(platform::AdRequest{{{"collapsible", "bottom"}}});
     banner->Show();
     EXPECT_EQ(network.LastBannerExtras().at("collapsible"), "bottom");
@@ -45,17 +47,19 @@ TEST_F(DirectAdsTest, FullScreenAdsLoadOnceAndShowOnce)
 {
     std::shared_ptr<platform::InterstitialAd> ad;
     std::optional<platform::AdError> error;
-    network.LoadInterstitialAd("inter", {}, [&](std::shared_ptr<platform::InterstitialAd> loaded, std::optional<platform::AdError> failure) {
-        ad = std::move(loaded);
-        error = std::move(failure);
-    });
+    network.LoadInterstitialAd(
+        "inter", {}, [&](std::shared_ptr<platform::InterstitialAd> loaded, std::optional<platform::AdError> failure) {
+            ad = std::move(loaded);
+            error = std::move(failure);
+        });
     world.Step(1.1);
     ASSERT_TRUE(ad);
     EXPECT_FALSE(error);
     std::vector<std::string> log;
     ad->OnAdFullScreenContentOpened.Add([&] { log.push_back("opened"); });
     ad->OnAdFullScreenContentClosed.Add([&] { log.push_back("closed"); });
-    ad->OnAdFullScreenContentFailed.Add([&](const platform::AdError& failure) { log.push_back("failed " + std::to_string(failure.code)); });
+    ad->OnAdFullScreenContentFailed.Add(
+        [&](const platform::AdError& failure) { log.push_back("failed " + std::to_string(failure.code)); });
     EXPECT_TRUE(ad->CanShowAd());
     ad->Show();
     EXPECT_FALSE(ad->CanShowAd());
@@ -90,7 +94,8 @@ TEST_F(DirectAdsTest, ARewardedAdRewardsOnlyWhenPlayedToItsEnd)
 {
     for (const bool playToEnd : {true, false}) {
         std::shared_ptr<platform::RewardedAd> ad;
-        network.LoadRewardedAd("rewarded", {}, [&](std::shared_ptr<platform::RewardedAd> loaded, std::optional<platform::AdError>) { ad = loaded; });
+        network.LoadRewardedAd("rewarded", {},
+            [&](std::shared_ptr<platform::RewardedAd> loaded, std::optional<platform::AdError>) { ad = loaded; });
         world.Step(1.1);
         ASSERT_TRUE(ad);
         int rewards = 0;

@@ -24,21 +24,29 @@ protected:
         Record(sdk.Rewarded, "rewarded");
         Record(sdk.Interstitial, "inter");
         sdk.Rewarded.OnAdReceivedRewardEvent.Add(
-            [this](const std::string&, const platform::MediationReward&, const platform::MediationAdInfo&) { log.push_back("rewarded reward"); });
+            [this](const std::string&, const platform::MediationReward&, const platform::MediationAdInfo&) {
+                log.push_back("rewarded reward");
+            });
     }
 
     void Record(platform::MediationAdEvents& events, std::string format)
     {
-        events.OnAdLoadedEvent.Add([this, format](const std::string&, const platform::MediationAdInfo&) { log.push_back(format + " loaded"); });
+        events.OnAdLoadedEvent.Add([this, format](const std::string&, const platform::MediationAdInfo&) {
+            log.push_back(format + " loaded");
+        });
         events.OnAdLoadFailedEvent.Add([this, format](const std::string&, const platform::MediationErrorInfo& error) {
             log.push_back(format + " load failed " + platform::ToString(error.code));
         });
-        events.OnAdDisplayedEvent.Add([this, format](const std::string&, const platform::MediationAdInfo&) { log.push_back(format + " displayed"); });
-        events.OnAdDisplayFailedEvent.Add(
-            [this, format](const std::string&, const platform::MediationErrorInfo& error, const platform::MediationAdInfo&) {
-                log.push_back(format + " display failed " + platform::ToString(error.code));
-            });
-        events.OnAdHiddenEvent.Add([this, format](const std::string&, const platform::MediationAdInfo&) { log.push_back(format + " hidden"); });
+        events.OnAdDisplayedEvent.Add([this, format](const std::string&, const platform::MediationAdInfo&) {
+            log.push_back(format + " displayed");
+        });
+        events.OnAdDisplayFailedEvent.Add([this, format](const std::string&, const platform::MediationErrorInfo& error,
+                                              const platform::MediationAdInfo&) {
+            log.push_back(format + " display failed " + platform::ToString(error.code));
+        });
+        events.OnAdHiddenEvent.Add([this, format](const std::string&, const platform::MediationAdInfo&) {
+            log.push_back(format + " hidden");
+        });
         events.OnAdRevenuePaidEvent.Add([this, format](const std::string&, const platform::MediationAdInfo& info) {
             revenue.push_back(info);
             log.push_back(format + " revenue");
@@ -67,7 +75,8 @@ TEST_F(MediationTest, LoadsTakeTheirDelayAndFailWithoutFillOrNetwork)
     sdk.LoadInterstitial(kInter);
     world.Step(1.1);
     EXPECT_FALSE(sdk.IsInterstitialReady(kInter));
-    EXPECT_EQ(log, (std::vector<std::string>{"rewarded loaded", "inter load failed NoFill", "inter load failed NoNetwork"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"rewarded loaded", "inter load failed NoFill", "inter load failed NoNetwork"}));
 }
 
 TEST_F(MediationTest, ARewardedAdPlayedToItsEndRewardsThenHides)
@@ -82,8 +91,9 @@ TEST_F(MediationTest, ARewardedAdPlayedToItsEndRewardsThenHides)
     world.Step(4.9);
     EXPECT_EQ(log, (std::vector<std::string>{"rewarded loaded", "rewarded displayed", "rewarded revenue"}));
     world.Step(0.2);
-    EXPECT_EQ(log, (std::vector<std::string>{"rewarded loaded", "rewarded displayed", "rewarded revenue", "rewarded reward",
-                                             "rewarded hidden"}));
+    EXPECT_EQ(log,
+        (std::vector<std::string>{
+            "rewarded loaded", "rewarded displayed", "rewarded revenue", "rewarded reward", "rewarded hidden"}));
     EXPECT_EQ(engine::GameObject::Find("AdOverlay"), nullptr);
     ASSERT_EQ(revenue.size(), 1u);
     EXPECT_EQ(revenue[0].placement, "Reward_Free_Coin_Shop");
@@ -125,8 +135,9 @@ TEST_F(MediationTest, RewardPointAndRewardAfterHideAreHonoured)
     sdk.ShowRewardedAd(kRewarded, "");
     platform::FullScreenAdPresenter::Instance().Finish();
     world.Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"rewarded loaded", "rewarded displayed", "rewarded revenue", "rewarded hidden",
-                                             "rewarded reward"}));
+    EXPECT_EQ(log,
+        (std::vector<std::string>{
+            "rewarded loaded", "rewarded displayed", "rewarded revenue", "rewarded hidden", "rewarded reward"}));
 }
 
 TEST_F(MediationTest, DisplayFailures)
@@ -160,7 +171,8 @@ TEST_F(MediationTest, AnAdThatOutlivesItsSdkReportsNothing)
     bool heard = false;
     {
         platform::LocalMediationSdk shortLived(settings);
-        shortLived.Rewarded.OnAdHiddenEvent.Add([&](const std::string&, const platform::MediationAdInfo&) { heard = true; });
+        shortLived.Rewarded.OnAdHiddenEvent.Add(
+            [&](const std::string&, const platform::MediationAdInfo&) { heard = true; });
         shortLived.LoadRewardedAd(kRewarded);
         world.Step(1.1);
         shortLived.ShowRewardedAd(kRewarded, "");

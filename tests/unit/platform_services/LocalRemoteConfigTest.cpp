@@ -29,10 +29,8 @@ TEST_F(LocalRemoteConfigTest, DefaultsAreServedAsTextUntilAFetchedValueIsActivat
 {
     TempFolder folder;
     LocalRemoteConfig config(folder.Path(), Fast());
-    config.SetDefaults({{"config_test_string", std::string("default local string")},
-                        {"config_test_int", 1},
-                        {"config_test_float", 1.0},
-                        {"config_test_bool", false}});
+    config.SetDefaults({{"config_test_string", std::string("default local string")}, {"config_test_int", 1},
+        {"config_test_float", 1.0}, {"config_test_bool", false}});
     EXPECT_EQ(config.GetString("config_test_string"), "default local string");
     EXPECT_EQ(config.GetString("config_test_int"), "1");
     EXPECT_EQ(config.GetString("config_test_float"), "1");
@@ -105,8 +103,9 @@ TEST_F(LocalRemoteConfigTest, FailedFetchesKeepTheActiveValues)
         if (item.serverText != nullptr) {
             std::ofstream(folder.Path() / "remote_server.json") << item.serverText;
         }
-        engine::Application::OverrideReachability(item.offline ? engine::NetworkReachability::NotReachable
-                                                               : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::Application::OverrideReachability(item.offline
+                ? engine::NetworkReachability::NotReachable
+                : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         LocalRemoteConfig config(folder.Path(), {0.01f, item.throttled});
         EXPECT_EQ(FetchNow(config), FetchOutcome::Faulted);
         const platform::ConfigInfo info = config.Info();

@@ -7,17 +7,19 @@ namespace {
 using platform::MainThreadQueue;
 using service_tests::ServiceTest;
 
-class MainThreadQueueTest : public ServiceTest {};
+class MainThreadQueueTest : public ServiceTest { };
 
 TEST_F(MainThreadQueueTest, DeliversByDueTimeThenPostingOrder)
 {
     MainThreadQueue& queue = MainThreadQueue::Instance();
     const auto owner = queue.NewOwner();
     std::vector<std::string> order;
-    queue.Post(owner, [&] { order.push_back("late"); }, 0.5);
+    queue.Post(
+        owner, [&] { order.push_back("late"); }, 0.5);
     queue.Post(owner, [&] { order.push_back("first"); });
     queue.Post(owner, [&] { order.push_back("second"); });
-    queue.Post(owner, [&] { order.push_back("middle"); }, 0.25);
+    queue.Post(
+        owner, [&] { order.push_back("middle"); }, 0.25);
 
     queue.Advance(0.0);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
@@ -49,8 +51,10 @@ TEST_F(MainThreadQueueTest, CancelDropsOnlyThatOwnersCalls)
     const auto dropped = queue.NewOwner();
     int keptRuns = 0;
     int droppedRuns = 0;
-    queue.Post(kept, [&] { ++keptRuns; }, 0.1);
-    queue.Post(dropped, [&] { ++droppedRuns; }, 0.1);
+    queue.Post(
+        kept, [&] { ++keptRuns; }, 0.1);
+    queue.Post(
+        dropped, [&] { ++droppedRuns; }, 0.1);
     queue.CancelAll(dropped);
     queue.Advance(1.0);
     EXPECT_EQ(keptRuns, 1);

@@ -20,8 +20,8 @@ TEST(Iso8601, RoundTripsAndReadsOffsets)
 
 TEST(Iso8601, RejectsCultureDependentAndBrokenTexts)
 {
-    for (const char* text : {"", "05/01/2024 10:15:00", "1.5.2024 10:15:00", "2024-13-01T00:00:00Z", "2024-02-30T00:00:00Z",
-                             "2024-05-01 10:15:00Z", "2024-05-01T10:15:00"}) {
+    for (const char* text : {"", "05/01/2024 10:15:00", "1.5.2024 10:15:00", "2024-13-01T00:00:00Z",
+             "2024-02-30T00:00:00Z", "2024-05-01 10:15:00Z", "2024-05-01T10:15:00"}) {
         EXPECT_FALSE(platform::ParseIso8601(text).has_value()) << text;
     }
 }
@@ -71,17 +71,18 @@ TEST(ServiceSettingsTest, ReadsTheServicesObjectAndKeepsDefaultsForWrongTypes)
 TEST(ServiceSettingsTest, TheShippedSettingsFileHoldsEveryIdAndKey)
 {
     std::vector<std::string> warnings;
-    const auto settings = platform::ServiceSettings::FromFile((testing_support::TestAssetDir() / "settings.json").string(), &warnings);
+    const auto settings
+        = platform::ServiceSettings::FromFile((testing_support::TestAssetDir() / "settings.json").string(), &warnings);
     EXPECT_TRUE(warnings.empty());
     const std::regex hex16("^[0-9a-f]{16}$");
     for (const std::string* id : {&settings.mediation.bannerUnitId, &settings.mediation.interstitialUnitId,
-                                  &settings.mediation.rewardedUnitId, &settings.mediation.mrecUnitId}) {
+             &settings.mediation.rewardedUnitId, &settings.mediation.mrecUnitId}) {
         EXPECT_TRUE(std::regex_match(*id, hex16)) << *id;
     }
     EXPECT_TRUE(std::regex_match(settings.consentTestDeviceId, std::regex("^[0-9A-F]{32}$")));
     for (const std::string* value : {&settings.mediation.sdkKey, &settings.directAds.bannerUnitId,
-                                     &settings.directAds.appOpenUnitId, &settings.directAds.interstitialUnitId,
-                                     &settings.directAds.rewardedUnitId, &settings.attributionDeveloperKey, &settings.storeHost}) {
+             &settings.directAds.appOpenUnitId, &settings.directAds.interstitialUnitId,
+             &settings.directAds.rewardedUnitId, &settings.attributionDeveloperKey, &settings.storeHost}) {
         EXPECT_FALSE(value->empty());
     }
 }

@@ -27,8 +27,8 @@ public:
     TempFolder()
     {
         std::random_device device;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("td-services-" + std::to_string(device()) + "-" + std::to_string(device()));
+        m_path = std::filesystem::temp_directory_path()
+            / ("td-services-" + std::to_string(device()) + "-" + std::to_string(device()));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder()

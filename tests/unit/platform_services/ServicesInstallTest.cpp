@@ -12,7 +12,7 @@
 
 namespace {
 
-class ServicesInstallTest : public service_tests::ServiceTest {};
+class ServicesInstallTest : public service_tests::ServiceTest { };
 
 TEST_F(ServicesInstallTest, TheInstalledStandInsRecordIntoTheDataFolder)
 {
@@ -37,7 +37,9 @@ TEST_F(ServicesInstallTest, TheInstalledStandInsRecordIntoTheDataFolder)
     platform::Services::SetAdsFill(false);
     std::string failure;
     platform::MediationSdk::Instance().Rewarded.OnAdLoadFailedEvent.Add(
-        [&](const std::string&, const platform::MediationErrorInfo& error) { failure = platform::ToString(error.code); });
+        [&](const std::string&, const platform::MediationErrorInfo& error) {
+            failure = platform::ToString(error.code);
+        });
     platform::MediationSdk::Instance().LoadRewardedAd("unit");
     world.Step(0.6);
     EXPECT_EQ(failure, "NoFill");

@@ -18,7 +18,8 @@ using service_tests::TempFolder;
 
 std::string Nested(int depth, const std::string& inside = "1")
 {
-    return std::string(static_cast<std::size_t>(depth), '[') + inside + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') + inside
+        + std::string(static_cast<std::size_t>(depth), ']');
 }
 
 std::string RandomBytes(std::size_t count, unsigned seed)
@@ -70,51 +71,56 @@ std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folde
 /// One stand-in's side file: how to make the stand-in read it, and whether it then has its defaults.
 struct SideFile {
     const char* file;
-    const char* wrongType;      ///< a document with one field of the wrong type
-    const char* field;          ///< the field the warning must name
-    const char* deepPrefix;     ///< put before a deeply nested array to make a document
+    const char* wrongType; ///< a document with one field of the wrong type
+    const char* field; ///< the field the warning must name
+    const char* deepPrefix; ///< put before a deeply nested array to make a document
     const char* deepSuffix;
     std::function<bool(const std::filesystem::path&)> readsDefaults; ///< reads the file; true when defaults are in use
 };
 
-platform::LocalRemoteConfig::Options FastConfig() { return {0.01f, false}; }
+platform::LocalRemoteConfig::Options FastConfig()
+{
+    return {0.01f, false};
+}
 
 const std::vector<SideFile>& SideFiles()
 {
     static const std::vector<SideFile> files = {
         {"notifications.json",
-         R"({"pending": [{"id": 3, "due": "2999-01-01T00:00:00.000Z", "title": "t"}, {"id": 4, "due": "2999-01-01T00:00:00.000Z", "delay": "soon"}]})",
-         "pending[1].delay", R"({"pending": [{"id": 3, "due": "2999-01-01T00:00:00.000Z", "title": )", "}]}",
-         [](const std::filesystem::path& folder) {
-             platform::LocalNotificationService service(folder, false);
-             return service.Pending().empty();
-         }},
+            R"({"pending": [{"id": 3, "due": "2999-01-01T00:00:00.000Z", "title": "t"}, {"id": 4, "due": "2999-01-01T00:00:00.000Z", "delay": "soon"}]})",
+            "pending[1].delay", R"({"pending": [{"id": 3, "due": "2999-01-01T00:00:00.000Z", "title": )", "}]}",
+            [](const std::filesystem::path& folder) {
+                platform::LocalNotificationService service(folder, false);
+                return service.Pending().empty();
+            }},
         {"remote_config.json", R"({"activated": {"inter_capping": "45"}, "hasFetched": "yes"})", "hasFetched",
-         R"({"activated": {"inter_capping": )", "}}",
-         [](const std::filesystem::path& folder) {
-             platform::LocalRemoteConfig config(folder, FastConfig());
-             return config.GetString("inter_capping").empty() && !config.Activate();
-         }},
+            R"({"activated": {"inter_capping": )", "}}",
+            [](const std::filesystem::path& folder) {
+                platform::LocalRemoteConfig config(folder, FastConfig());
+                return config.GetString("inter_capping").empty() && !config.Activate();
+            }},
         {"remote_server.json", R"({"inter_capping": "45", "collapsible_capping": [12]})", "collapsible_capping",
-         R"({"inter_capping": )", "}",
-         [](const std::filesystem::path& folder) {
-             platform::LocalRemoteConfig config(folder, FastConfig());
-             std::optional<platform::FetchOutcome> outcome;
-             config.FetchAsync(std::chrono::seconds(0), [&outcome](platform::FetchOutcome result) { outcome = result; });
-             EXPECT_TRUE(service_tests::PumpUntil([&] { return outcome.has_value(); }));
-             config.Activate();
-             return config.GetString("inter_capping").empty();
-         }},
-        {"consent.json", R"({"accepted": "yes", "time": "2024-05-01T10:15:00.000Z"})", "accepted", R"({"accepted": )", "}",
-         [](const std::filesystem::path& folder) {
-             platform::LocalConsentService consent(folder, platform::ServiceSettings{});
-             return !consent.Answered().has_value();
-         }},
+            R"({"inter_capping": )", "}",
+            [](const std::filesystem::path& folder) {
+                platform::LocalRemoteConfig config(folder, FastConfig());
+                std::optional<platform::FetchOutcome> outcome;
+                config.FetchAsync(
+                    std::chrono::seconds(0), [&outcome](platform::FetchOutcome result) { outcome = result; });
+                EXPECT_TRUE(service_tests::PumpUntil([&] { return outcome.has_value(); }));
+                config.Activate();
+                return config.GetString("inter_capping").empty();
+            }},
+        {"consent.json", R"({"accepted": "yes", "time": "2024-05-01T10:15:00.000Z"})", "accepted", R"({"accepted": )",
+            "}",
+            [](const std::filesystem::path& folder) {
+                platform::LocalConsentService consent(folder, platform::ServiceSettings{});
+                return !consent.Answered().has_value();
+            }},
     };
     return files;
 }
 
-class SideFileTest : public service_tests::ServiceTest {};
+class SideFileTest : public service_tests::ServiceTest { };
 
 TEST_F(SideFileTest, EveryDamageIsReportedMovedAsideAndKeptAndTheDefaultsAreUsed)
 {
@@ -125,20 +131,21 @@ TEST_F(SideFileTest, EveryDamageIsReportedMovedAsideAndKeptAndTheDefaultsAreUsed
     };
     const std::vector<Damage> damages = {
         {"wrong type", [](const SideFile& side, const std::filesystem::path& file) { WriteText(file, side.wrongType); },
-         [](const SideFile& side) { return std::string("\"") + side.field + "\" of the wrong type"; }},
-        {"random bytes", [](const SideFile&, const std::filesystem::path& file) { WriteText(file, RandomBytes(4096, 11)); },
-         [](const SideFile&) { return std::string("is not valid JSON"); }},
+            [](const SideFile& side) { return std::string("\"") + side.field + "\" of the wrong type"; }},
+        {"random bytes",
+            [](const SideFile&, const std::filesystem::path& file) { WriteText(file, RandomBytes(4096, 11)); },
+            [](const SideFile&) { return std::string("is not valid JSON"); }},
         {"folder in its place",
-         [](const SideFile&, const std::filesystem::path& file) {
-             std::filesystem::create_directories(file);
-             WriteText(file / "inside.txt", "kept");
-         },
-         [](const SideFile&) { return std::string("is a folder"); }},
+            [](const SideFile&, const std::filesystem::path& file) {
+                std::filesystem::create_directories(file);
+                WriteText(file / "inside.txt", "kept");
+            },
+            [](const SideFile&) { return std::string("is a folder"); }},
         {"100000 levels of nesting",
-         [](const SideFile& side, const std::filesystem::path& file) {
-             WriteText(file, side.deepPrefix + Nested(100000) + side.deepSuffix);
-         },
-         [](const SideFile&) { return std::string("nests deeper than 64 levels"); }},
+            [](const SideFile& side, const std::filesystem::path& file) {
+                WriteText(file, side.deepPrefix + Nested(100000) + side.deepSuffix);
+            },
+            [](const SideFile&) { return std::string("nests deeper than 64 levels"); }},
     };
     for (const SideFile& side : SideFiles()) {
         for (const Damage& damage : damages) {
@@ -176,7 +183,8 @@ TEST_F(SideFileTest, SoundFilesAreReadAndLeftInPlace)
 {
     // The same documents with their fields mended are used as they are: nothing is moved.
     TempFolder folder;
-    WriteText(folder.Path() / "remote_server.json", R"({"inter_capping": "45", "collapsible_capping": 12, "flag": true})");
+    WriteText(
+        folder.Path() / "remote_server.json", R"({"inter_capping": "45", "collapsible_capping": 12, "flag": true})");
     WriteText(folder.Path() / "consent.json", R"({"accepted": false, "time": "2024-05-01T10:15:00.000Z"})");
     const std::uint64_t since = engine::Debug::LastSequence();
     {
@@ -203,7 +211,7 @@ TEST_F(SideFileTest, SettingRemoteValueOnABrokenServerFileStartsAFreshOneAndKeep
     WriteText(folder.Path() / "remote_server.json", "{\"inter_capping\": {\"nested\": 1}}");
     platform::LocalRemoteConfig::WriteServerValue(folder.Path(), "collapsible_capping", "12");
     EXPECT_EQ(platform::ParseJsonLimited(ReadText(folder.Path() / "remote_server.json")).value_or(nullptr),
-              nlohmann::json({{"collapsible_capping", "12"}}));
+        nlohmann::json({{"collapsible_capping", "12"}}));
     EXPECT_EQ(MovedAside(folder.Path(), "remote_server.json").size(), 1u);
 }
 
@@ -243,16 +251,19 @@ TEST(ServiceSettingsFile, DamagedSettingsWarnNamingTheFileAndFieldAndStayInPlace
     const std::vector<Case> cases = {
         {"folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }, "is a folder"},
         {"deep", [](const std::filesystem::path& file) { WriteText(file, "{\"services\": " + Nested(100000) + "}"); },
-         "nests deeper than 64 levels"},
-        {"random bytes", [](const std::filesystem::path& file) { WriteText(file, RandomBytes(2048, 5)); }, "is not valid JSON"},
+            "nests deeper than 64 levels"},
+        {"random bytes", [](const std::filesystem::path& file) { WriteText(file, RandomBytes(2048, 5)); },
+            "is not valid JSON"},
         {"services not an object", [](const std::filesystem::path& file) { WriteText(file, R"({"services": [1]})"); },
-         "services has the wrong type"},
+            "services has the wrong type"},
         {"float beyond range",
-         [](const std::filesystem::path& file) { WriteText(file, R"({"services": {"simulation": {"adLength": 1e300}}})"); },
-         "services.simulation.adLength has the wrong type"},
+            [](const std::filesystem::path& file) {
+                WriteText(file, R"({"services": {"simulation": {"adLength": 1e300}}})");
+            },
+            "services.simulation.adLength has the wrong type"},
         {"section not an object",
-         [](const std::filesystem::path& file) { WriteText(file, R"({"services": {"consent": "yes"}})"); },
-         "services.consent has the wrong type"},
+            [](const std::filesystem::path& file) { WriteText(file, R"({"services": {"consent": "yes"}})"); },
+            "services.consent has the wrong type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
