@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
-typedef struct _TTF_Font
-    TTF_Font; // NOLINT(bugprone-reserved-identifier,readability-identifier-naming): SDL_ttf's own declaration
+// SDL_ttf's own declaration, reserved name and all.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 

@@ -31,7 +31,6 @@ class WebpWriter final : public ClipWriter {
 public:
     WebpWriter(int width, int height)
         : m_width(width)
-        , m_height(height)
     {
         WebPAnimEncoderOptions options;
         WebPAnimEncoderOptionsInit(&options);
@@ -86,7 +85,6 @@ public:
 
 private:
     int m_width;
-    int m_height;
     WebPAnimEncoder* m_encoder = nullptr;
     WebPConfig m_config;
     WebPPicture m_picture;
