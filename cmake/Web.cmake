@@ -39,6 +39,8 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # What the toolchain's C++ library (libc++ 13) lacks, in small headers found before its own.
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web-compat")
 add_compile_options(-fexceptions)
+# EM_ASM blocks name their arguments $0, $1, ...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
 # wasm-ld takes the same flags as GNU ld for archives linked whole (the sandbox's scenes).
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

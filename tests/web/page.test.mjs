@@ -32,7 +32,7 @@ const errors = [];
 const lines = []; // the page's console, shown when something fails
 let failed = false;
 const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(), headless: true, args, viewport: { width: 540, height: 960 },
+  executablePath: findChromium(), headless: true, args, viewport: { width: 640, height: 960 },
 });
 
 function check(condition, what) {
@@ -65,15 +65,21 @@ try {
   let page = await openPage();
   check(true, "the home screen comes up");
   const before = await page.evaluate(() => window.tumbledown.coins);
-  // A push: a press and drag on the canvas, released.
+  // The canvas is letterboxed in the wider viewport: a click beside it is the first input that
+  // lets the page start its sound, and hits no button of the game.
   const box = await page.locator("#canvas").boundingBox();
-  const x = box.x + box.width / 2;
-  const y = box.y + box.height * 0.6;
-  await page.mouse.move(x, y);
+  check(Math.abs(box.width / box.height - 9 / 16) < 0.01 && box.x > 0, `the canvas keeps 9:16 (${box.width}x${box.height})`);
+  await page.mouse.click(box.x / 2, 10);
+  // The push: the mouse held on HOLD TO PUSH (under the meter, right of centre) and let go.
+  await page.mouse.move(box.x + box.width * 0.62, box.y + box.height * 0.73);
   await page.mouse.down();
-  await page.mouse.move(x, y - box.height * 0.05, { steps: 4 });
+  await page.waitForTimeout(600);
   await page.mouse.up();
-  await page.waitForFunction(() => window.tumbledown.panel === "PaneWin", null, { timeout: 90000 });
+  await page.waitForFunction(() => window.tumbledown.panel === "PaneLeaderBoard", null, { timeout: 90000 });
+  check(true, "the level plays out to the leaderboard");
+  await page.waitForTimeout(1000);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.tumbledown.panel === "PaneWin", null, { timeout: 30000 });
   check(true, "a push plays the level to the win screen");
   const won = await page.evaluate(() => window.tumbledown.coins);
   check(typeof won === "number" && won >= before, `coins ${before} -> ${won}`);
@@ -85,6 +91,9 @@ try {
   console.log(`# screenshot ${shot}`);
 } catch (error) {
   check(false, String(error));
+  for (const open of context.pages()) {
+    await open.screenshot({ path: shot }).catch(() => {});
+  }
 } finally {
   await context.close();
   rmSync(profile, { recursive: true, force: true });
