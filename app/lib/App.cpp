@@ -140,7 +140,10 @@ int ReplayAndExit(const AppOptions& options, std::ostream& out, std::ostream& er
 /// What one launched game holds until it ends. The members go in reverse order: the engine first
 /// (components may still write to the store as they are destroyed), the terminal's level last.
 struct LiveRun {
-    explicit LiveRun(engine::LogLevel least) : console(least) {}
+    explicit LiveRun(engine::LogLevel least)
+        : console(least)
+    {
+    }
     ConsoleLevelScope console;
     std::optional<RunScope> scope;
     DataFolderLock folderLock;
@@ -214,9 +217,8 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     // sandbox plays with a store of its own in memory: its tumbles are not the player's progress.
     std::string storeError = "the in-memory store cannot be made";
     std::unique_ptr<engine::KeyValueStore>& store = run->store;
-    store = options.sandbox
-        ? engine::KeyValueStore::OpenInMemory()
-        : engine::KeyValueStore::Open({dataDir / kStoreFileName}, &storeError);
+    store = options.sandbox ? engine::KeyValueStore::OpenInMemory()
+                            : engine::KeyValueStore::Open({dataDir / kStoreFileName}, &storeError);
     if (!store) {
         err << "tumbledown: the store in " << dataDir.string() << " cannot be opened: " << storeError << '\n';
         return 2;

@@ -1,7 +1,7 @@
 #include "app/lib/PageState.h"
 
 #include "engine/core/GameObject.h"
-#include "game/shell/GameData.h"
+#include "game/entry/Game.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +16,9 @@ namespace app {
 namespace {
 
 // Overlays first: a popup over the home panel is what the player sees.
-constexpr std::array<std::string_view, 14> kPanels = {"PanelQuit", "PanelPause", "PanelReplay", "PanelNoInternet",
-    "PanelRate", "PanelSetting", "PanelUnlockMap", "PanelShopCoin", "PanelShopPlayer", "PanelShopMap", "PaneLeaderBoard",
-    "PaneWin", "PanelGamePlay", "PaneHome"};
+constexpr std::array<std::string_view, 14> kPanels
+    = {"PanelQuit", "PanelPause", "PanelReplay", "PanelNoInternet", "PanelRate", "PanelSetting", "PanelUnlockMap",
+        "PanelShopCoin", "PanelShopPlayer", "PanelShopMap", "PaneLeaderBoard", "PaneWin", "PanelGamePlay", "PaneHome"};
 
 } // namespace
 
@@ -26,12 +26,13 @@ std::string PageStateJson()
 {
     std::string panel;
     for (const std::string_view name : kPanels) {
-        if (const engine::GameObject* object = engine::GameObject::Find(name); object != nullptr && object->ActiveInHierarchy()) {
+        if (const engine::GameObject* object = engine::GameObject::Find(name);
+            object != nullptr && object->ActiveInHierarchy()) {
             panel = name;
             break;
         }
     }
-    return nlohmann::json{{"panel", panel}, {"coins", GameData::Coin()}}.dump();
+    return nlohmann::json{{"panel", panel}, {"coins", CoinBalance()}}.dump();
 }
 
 void PublishPageState()

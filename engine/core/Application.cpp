@@ -36,7 +36,7 @@ NetworkReachability AskOs()
 #if defined(__EMSCRIPTEN__)
     // A page sees no network interfaces; the browser says whether it is online.
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                                : NetworkReachability::NotReachable;
+                                                                 : NetworkReachability::NotReachable;
 #endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {

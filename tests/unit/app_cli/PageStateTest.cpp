@@ -49,7 +49,8 @@ TEST_F(PageStateTest, ReportsTheVisiblePanelOverlaysFirst)
         home->SetActive(c.homeShown);
         win->SetActive(c.winShown);
         canvas->SetActive(c.canvasShown);
-        EXPECT_EQ(State().at("panel"), c.panel) << "home " << c.homeShown << ", win " << c.winShown << ", canvas " << c.canvasShown;
+        EXPECT_EQ(State().at("panel"), c.panel)
+            << "home " << c.homeShown << ", win " << c.winShown << ", canvas " << c.canvasShown;
     }
 }
 
