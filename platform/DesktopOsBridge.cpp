@@ -46,7 +46,7 @@ std::string Describe(const BridgeValue& value)
     return std::visit(Visitor{}, value);
 }
 
-bool FoundOnPath(const std::string& program)
+[[maybe_unused]] bool FoundOnPath(const std::string& program)
 {
     const char* path = std::getenv("PATH");
     if (path == nullptr) {
@@ -68,6 +68,11 @@ bool FoundOnPath(const std::string& program)
 
 bool Spawn(const std::vector<std::string>& command)
 {
+#if defined(__EMSCRIPTEN__)
+    // A page starts no programs.
+    (void)command;
+    return false;
+#else
     if (command.empty() || !FoundOnPath(command.front())) {
         return false;
     }
@@ -87,6 +92,7 @@ bool Spawn(const std::vector<std::string>& command)
         waitpid(child, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 } // namespace

@@ -151,7 +151,12 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
     m_info.lastFetchStatus = LastFetchStatus::Pending;
     ++m_inFlight;
     auto job = std::make_shared<FetchJob>();
+#if defined(__EMSCRIPTEN__)
+    // No threads in the browser build: the fetch runs on the main loop, before its delivery.
+    MainThreadQueue::Instance().Post(m_owner, [this, job, online] { RunFetch(*job, online); });
+#else
     job->worker = std::thread([this, job, online] { RunFetch(*job, online); });
+#endif
     m_jobs.push_back(job);
     // The answer arrives after the fetch's delay on the pump's clock, so a headless run sees it
     // in the same frame every time, however fast the worker was.

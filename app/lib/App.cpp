@@ -137,6 +137,20 @@ int ReplayAndExit(const AppOptions& options, std::ostream& out, std::ostream& er
     return RunReplay(request, out, err);
 }
 
+/// What one launched game holds until it ends. The members go in reverse order: the engine first
+/// (components may still write to the store as they are destroyed), the terminal's level last.
+struct LiveRun {
+    explicit LiveRun(engine::LogLevel least)
+        : console(least)
+    {
+    }
+    ConsoleLevelScope console;
+    std::optional<RunScope> scope;
+    DataFolderLock folderLock;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::Engine> engine;
+};
+
 } // namespace
 
 int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -152,7 +166,7 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return 2;
     }
     // The terminal shows what needs the player's eye; game.log keeps every line.
-    const ConsoleLevelScope console(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    auto run = std::make_unique<LiveRun>(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (std::string error; !FindAssets(error)) {
         err << "tumbledown: " << error << "\nSet TD_ASSETS to the game's assets folder, or unset it.\n";
         return 2;
@@ -169,7 +183,7 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         RegisterModules();
         return ReplayAndExit(options, out, err);
     }
-    RunScope scope;
+    run->scope.emplace();
 
     const std::filesystem::path dataDir
         = options.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(options.dataDir);
@@ -179,7 +193,7 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return 2;
     }
     // Before the log and the store: a second app on the folder would write over the first's.
-    DataFolderLock folderLock;
+    DataFolderLock& folderLock = run->folderLock;
     std::string detail;
     if (const DataFolderLock::Outcome lock = folderLock.Take(dataDir, detail); lock != DataFolderLock::Outcome::Taken) {
         if (lock == DataFolderLock::Outcome::HeldByOther) {
@@ -202,9 +216,9 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     // A damaged store file is moved aside by the store itself and the game starts afresh. The
     // sandbox plays with a store of its own in memory: its tumbles are not the player's progress.
     std::string storeError = "the in-memory store cannot be made";
-    std::unique_ptr<engine::KeyValueStore> store = options.sandbox
-        ? engine::KeyValueStore::OpenInMemory()
-        : engine::KeyValueStore::Open({dataDir / kStoreFileName}, &storeError);
+    std::unique_ptr<engine::KeyValueStore>& store = run->store;
+    store = options.sandbox ? engine::KeyValueStore::OpenInMemory()
+                            : engine::KeyValueStore::Open({dataDir / kStoreFileName}, &storeError);
     if (!store) {
         err << "tumbledown: the store in " << dataDir.string() << " cannot be opened: " << storeError << '\n';
         return 2;
@@ -217,7 +231,8 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     int exitCode = 0;
     {
-        engine::Engine engine;
+        run->engine = std::make_unique<engine::Engine>();
+        engine::Engine& engine = *run->engine;
         AddEngineSystems(engine, options);
         AddGameScenes(engine);
         std::string firstScene = options.scene.empty() ? LaunchSceneName() : options.scene;
@@ -238,7 +253,16 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         const RunStreams streams{in, out, err, logStart};
         exitCode = options.headless ? RunHeadless(engine, options, streams) : RunWindowed(engine, options, streams);
+#if defined(__EMSCRIPTEN__)
+        if (!options.headless && exitCode == 0) {
+            // The page's frames go on after main returns (RunWindowed): the run lives as long as
+            // the page does.
+            static_cast<void>(run.release());
+            return 0;
+        }
+#endif
         // The engine goes first: components may still write to the store as they are destroyed.
+        run->engine.reset();
     }
     out.flush();
     return exitCode;

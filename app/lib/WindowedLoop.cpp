@@ -1,3 +1,4 @@
+#include "app/lib/PageState.h"
 #include "app/lib/RunLoop.h"
 #include "app/lib/WindowPlacementFile.h"
 
@@ -8,6 +9,10 @@
 #include "engine/render/WindowLoop.h"
 
 #include <ostream>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace app {
 
@@ -24,7 +29,7 @@ int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStre
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
     }
-    const std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
+    std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
     if (!window) {
         streams.err << "tumbledown: cannot open the window: " << error << "\nUse --headless to run without one.\n";
         return 2;
@@ -37,10 +42,29 @@ int RunWindowed(engine::Engine& engine, const AppOptions& options, const RunStre
             audio->SetPaused(paused);
         }
     };
+#if defined(__EMSCRIPTEN__)
+    // The browser runs the frames: one callback per animation frame, after main has returned.
+    // The window and the loop live as long as the page; a script is not run here.
+    static_cast<void>(streams);
+    auto* loop = new engine::WindowLoop(engine, *window.release(), loopOptions);
+    // A link opens in a new tab, away from the game.
+    engine::Application::SetUrlOpener([](std::string_view url) {
+        const std::string text(url);
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, text.c_str());
+    });
+    emscripten_set_main_loop_arg(
+        [](void* step) {
+            static_cast<engine::WindowLoop*>(step)->Step();
+            PublishPageState();
+        },
+        loop, 0, 0);
+    return 0;
+#else
     engine::WindowLoop loop(engine, *window, loopOptions);
     const int exitCode = options.script.empty() ? loop.Run() : RunScript(options, streams, [&loop] { loop.Step(); });
     WindowPlacementFile::Save(placementFile, window->Placement());
     return exitCode;
+#endif
 }
 
 } // namespace app

@@ -2,6 +2,9 @@
 
 #include "engine/log/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <cstdlib>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -30,6 +33,11 @@ AppState& State()
 
 NetworkReachability AskOs()
 {
+#if defined(__EMSCRIPTEN__)
+    // A page sees no network interfaces; the browser says whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                                 : NetworkReachability::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         return NetworkReachability::NotReachable;

@@ -158,6 +158,13 @@ bool WindowLoop::Step()
     double cpuStart = ThreadCpuSeconds();
     PumpEvents();
     const bool waited = m_paused;
+#if defined(__EMSCRIPTEN__)
+    // A page cannot wait: in the background its frame only handles events, and the browser calls
+    // again on its next animation frame.
+    if (m_paused) {
+        return !Application::QuitRequested();
+    }
+#endif
     while (m_paused && !Application::QuitRequested()) {
         SDL_WaitEventTimeout(nullptr, 100);
         PumpEvents();
@@ -193,6 +200,10 @@ bool WindowLoop::Step()
             + m_window.RendererName() + " renderer)");
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The browser paces the frames (its animation frames); a page that slept would only stall.
+    return !Application::QuitRequested();
+#endif
     // The cap: vsync may already have waited; sleep whatever is left of the frame.
     const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
     if (Clock::now() < deadline) {

@@ -13,6 +13,7 @@
 #include "game/screens/RegisterLoopScreens.h"
 #include "game/screens/RegisterProgressionScreens.h"
 #include "game/services/RegisterServices.h"
+#include "game/shell/GameData.h"
 #include "game/shell/LaunchOptions.h"
 #include "game/shell/RegisterShell.h"
 
@@ -56,6 +57,11 @@ void AddGameScenes(engine::Engine& engine)
 std::string LaunchSceneName()
 {
     return kLaunchSceneName;
+}
+
+int CoinBalance()
+{
+    return GameData::Coin();
 }
 
 int CheckGameAssets(const std::filesystem::path& dir, std::ostream& out)

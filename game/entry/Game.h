@@ -44,6 +44,9 @@ void AddGameScenes(engine::Engine& engine);
 /// The scene a run starts from unless told otherwise: the launch scene.
 std::string LaunchSceneName();
 
+/// The player's coin balance as stored (for the browser page's state report).
+int CoinBalance();
+
 /// Checks every asset under `dir` the way the game loads it, one line per problem on `out` (or a
 /// one-line summary when there is none). `RegisterGame` must have run, and an engine must exist
 /// for the templates to build in. Returns 0 when every asset is sound, 1 otherwise.

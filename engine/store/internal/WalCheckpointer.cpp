@@ -16,6 +16,12 @@ using Clock = std::chrono::steady_clock;
 std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& file, bool powerLossDurable,
     std::uint32_t thresholdPages, std::int64_t logLimitBytes, std::string* reason)
 {
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads; its store checkpoints on the main loop instead.
+    (void)file, (void)powerLossDurable, (void)thresholdPages, (void)logLimitBytes;
+    *reason = "the browser build runs without threads";
+    return nullptr;
+#else
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -34,6 +40,7 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     sqlite3_wal_autocheckpoint(db, 0);
     return std::unique_ptr<WalCheckpointer>(
         new WalCheckpointer(db, file.string() + "-wal", thresholdPages, logLimitBytes));
+#endif
 }
 
 WalCheckpointer::WalCheckpointer(
