@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace engine {
 
@@ -118,6 +119,22 @@ Asset* AssetDatabase::LoadAny(const std::type_info& type, std::string_view name,
 void AssetDatabase::Clear()
 {
     m_cache.clear();
+}
+
+std::optional<nlohmann::json> ReadAssetJson(const std::filesystem::path& file, std::vector<std::string>& errors)
+{
+    std::ifstream in(file);
+    if (!in) {
+        errors.push_back(file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(in, nullptr, true, true);
+    } catch (const nlohmann::json::exception& error) {
+        // Not only parse_error: a number too large for a double throws out_of_range.
+        errors.push_back(file.string() + ": not valid JSON (" + error.what() + ")");
+        return std::nullopt;
+    }
 }
 
 } // namespace engine

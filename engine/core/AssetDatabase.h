@@ -2,6 +2,8 @@
 
 #include "engine/core/Asset.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -72,5 +74,9 @@ private:
     std::map<std::type_index, LoaderEntry> m_loaders;
     std::map<std::pair<std::type_index, std::string>, Cached> m_cache;
 };
+
+/// The JSON document in `file` (comments allowed), for the asset loaders; nothing, with one line
+/// naming the file in `errors`, when it cannot be read or is not valid JSON.
+std::optional<nlohmann::json> ReadAssetJson(const std::filesystem::path& file, std::vector<std::string>& errors);
 
 } // namespace engine

@@ -288,19 +288,8 @@ void IconSet::RegisterLoader()
 {
     AssetDatabase::Instance().RegisterLoader<IconSet>(".icons.json",
         [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
-            std::ifstream in(file);
-            if (!in) {
-                errors.push_back(file.string() + ": cannot be read");
-                return nullptr;
-            }
-            nlohmann::json root;
-            try {
-                root = nlohmann::json::parse(in, nullptr, true, true);
-            } catch (const nlohmann::json::exception& error) {
-                errors.push_back(file.string() + ": not valid JSON (" + error.what() + ")");
-                return nullptr;
-            }
-            return FromJson(root, file.string(), errors);
+            const std::optional<nlohmann::json> root = ReadAssetJson(file, errors);
+            return root ? FromJson(*root, file.string(), errors) : nullptr;
         });
 }
 

@@ -18,22 +18,6 @@ namespace {
 const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale", "z",
     "components", "children", "template", "fields", "comment"};
 
-std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::vector<std::string>& errors)
-{
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back(file.string() + ": cannot be read");
-        return std::nullopt;
-    }
-    try {
-        return nlohmann::json::parse(in, nullptr, true, true);
-    } catch (const nlohmann::json::exception& error) {
-        // Not only parse_error: a number too large for a double throws out_of_range.
-        errors.push_back(file.string() + ": not valid JSON (" + error.what() + ")");
-        return std::nullopt;
-    }
-}
-
 /// Field values waiting until the whole tree exists, so references can point anywhere in it.
 struct PendingFields {
     Component* component;
@@ -297,7 +281,7 @@ void Template::RegisterLoader()
     IconSet::RegisterLoader();
     AssetDatabase::Instance().RegisterLoader<Template>(
         ".json", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
-            auto json = ReadJson(file, errors);
+            auto json = ReadAssetJson(file, errors);
             if (!json) {
                 return nullptr;
             }
@@ -361,7 +345,7 @@ GameObject* Instantiate(const Template* source, Transform* parent)
 
 std::unique_ptr<Asset> LoadDataAsset(const std::filesystem::path& file, std::vector<std::string>& errors)
 {
-    auto json = ReadJson(file, errors);
+    auto json = ReadAssetJson(file, errors);
     if (!json) {
         return nullptr;
     }
