@@ -1,6 +1,7 @@
 # Prints the translation units of a compile database that lie under the given folders, one path
-# (relative to ROOT) a line, each once.
-#   cmake -DDATABASE=compile_commands.json -DROOT=/src "-DFOLDERS=engine;game" -P ListUnits.cmake
+# (relative to ROOT) a line, each once. With COMMANDS, each unit's compile command is also written to
+# COMMANDS/<path with / as _>.cmd (what the analysis cache keys a unit's result on).
+#   cmake -DDATABASE=compile_commands.json -DROOT=/src "-DFOLDERS=engine;game" [-DCOMMANDS=dir] -P ListUnits.cmake
 file(READ "${DATABASE}" database)
 cmake_minimum_required(VERSION 3.20)
 string(JSON count LENGTH "${database}")
@@ -20,6 +21,13 @@ if(count GREATER 0)
       string(FIND "${relative}" "${folder}/" at)
       if(relative STREQUAL folder OR at EQUAL 0)
         list(APPEND seen "${relative}")
+        if(COMMANDS)
+          string(JSON command ERROR_VARIABLE no_command GET "${database}" ${index} command)
+          if(NOT no_command)
+            string(REPLACE "/" "_" mangled "${relative}")
+            file(WRITE "${COMMANDS}/${mangled}.cmd" "cd '${directory}' && ${command}")
+          endif()
+        endif()
         execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${relative}")
         break()
       endif()
