@@ -16,8 +16,7 @@ void CollectNodes(engine::GameObject& node, std::vector<engine::GameObject*>& ou
 
 } // namespace
 
-engine::GameObject* PopupPool::Take(
-    const engine::Template* source, engine::Transform* parent, engine::Component& owner)
+engine::GameObject* PopupPool::Take(const engine::Template* source, engine::Transform* parent, engine::Component& owner)
 {
     // Copies that something else destroyed (a scene load, their parent going) are forgotten.
     std::erase_if(m_copies, [](const Copy& copy) { return !copy.parked && !copy.object; });
@@ -53,7 +52,8 @@ void PopupPool::Prepare(const engine::Template* source, int count, engine::Trans
     }
 }
 
-engine::GameObject* PopupPool::Build(const engine::Template* source, engine::Transform* parent, engine::Component& owner)
+engine::GameObject* PopupPool::Build(
+    const engine::Template* source, engine::Transform* parent, engine::Component& owner)
 {
     engine::GameObject* object = engine::Instantiate(source, parent);
     if (object == nullptr) {
@@ -66,7 +66,8 @@ engine::GameObject* PopupPool::Build(const engine::Template* source, engine::Tra
     CollectNodes(*object, nodes);
     for (engine::GameObject* node : nodes) {
         const engine::Transform& transform = node->transform();
-        copy.poses.push_back(FreshPose{node, transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()});
+        copy.poses.push_back(
+            FreshPose{node, transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()});
     }
     m_copies.push_back(std::move(copy));
     m_owner = &owner;
