@@ -131,18 +131,17 @@ GameObject* FindAnimatedObject(GameObject& root, std::string_view path)
 void ApplyAnimatedProperty(GameObject& target, AnimatedProperty property, float value)
 {
     Transform& transform = target.transform();
-    auto* rect = target.GetComponent<RectTransform>();
     switch (property) {
     case AnimatedProperty::LocalPositionX:
         // UI objects are placed by their RectTransform; moving one moves its anchored position.
-        if (rect != nullptr) {
+        if (auto* rect = target.GetComponent<RectTransform>()) {
             rect->anchoredPosition.x = value;
         } else {
             transform.SetLocalPosition({value, transform.LocalPosition().y});
         }
         break;
     case AnimatedProperty::LocalPositionY:
-        if (rect != nullptr) {
+        if (auto* rect = target.GetComponent<RectTransform>()) {
             rect->anchoredPosition.y = value;
         } else {
             transform.SetLocalPosition({transform.LocalPosition().x, value});

@@ -63,7 +63,7 @@ void BodyCollision::OnCollisionEnter2D(const engine::Collision2D& /*collision*/)
         if (popups != nullptr) {
             popups->Impact(transform().Position(), paid, body == BodyPlayer::Head, &transform());
         } else {
-            manager->Spawn_Coin(transform().Position());
+            manager->Spawn_Coin(transform().Position(), paid);
         }
         manager->UpdateCoinIngame();
         if (auto* feedback = manager->GetComponent<HitFeedback>()) {

@@ -42,10 +42,10 @@ void CoinPopups::Impact(engine::Vector2 position, int coins, bool head, engine::
         return;
     }
     while (static_cast<int>(m_popups.size()) >= kMaxOnScreen) {
-        engine::Destroy(m_popups.front().object.Get());
+        m_pool.Release(m_popups.front().object.Get(), 0.0f);
         m_popups.erase(m_popups.begin());
     }
-    engine::GameObject* object = engine::Instantiate(coinTemplate, &transform());
+    engine::GameObject* object = m_pool.Take(coinTemplate, &transform(), *this);
     if (object == nullptr) {
         return;
     }
@@ -63,6 +63,14 @@ void CoinPopups::Impact(engine::Vector2 position, int coins, bool head, engine::
     }
     Place(popup);
     m_popups.push_back(popup);
+}
+
+void CoinPopups::Start()
+{
+    // Enough for a full screen and as many again going in the same frame, built before play.
+    if (coinTemplate != nullptr) {
+        m_pool.Prepare(coinTemplate, 2 * kMaxOnScreen, &transform(), *this);
+    }
 }
 
 int CoinPopups::Count() const
@@ -90,7 +98,7 @@ void CoinPopups::DropGone()
     const float now = engine::Time::GameTime();
     for (Popup& popup : m_popups) {
         if (popup.object && now - popup.lastImpact >= kLifetime) {
-            engine::Destroy(popup.object.Get());
+            m_pool.Release(popup.object.Get(), 0.0f);
             popup.object = nullptr;
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "game/play/CameraFollow.h"
 #include "game/play/CoinFly.h"
+#include "game/play/PopupPool.h"
 
 #include <vector>
 
@@ -34,6 +35,7 @@ public:
     /// Impacts in the current run of quick ones, 0 for the first (the coin tick's pitch step).
     int Combo() const { return m_combo; }
 
+    void Start() override;
     void LateUpdate() override;
 
 private:
@@ -52,6 +54,7 @@ private:
     void DropGone();
 
     std::vector<Popup> m_popups; ///< oldest first
+    PopupPool m_pool; ///< a pop-up that goes is parked here until the next one
     float m_lastImpact = -1.0f;
     int m_combo = 0;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/play/CoinFly.h"
+#include "game/play/CoinPopups.h"
 #include "game/play/SpawnLevel.h"
 #include "game/services/RemoteValues.h"
 #include "game/shell/GameData.h"
@@ -20,7 +22,8 @@ namespace {
 constexpr int kTargetFrameRate = 60;
 constexpr int kFallbackInterAds = 30; ///< seconds, when "inter_capping" does not parse
 constexpr int kFallbackCollapsible = 10; ///< seconds, when "collapsible_capping" does not parse
-constexpr float kCoinLifetime = 0.5f; ///< seconds
+/// Pop-ups built at the start: about as many as a busy tumble has up within one lifetime.
+constexpr int kCoinsPrepared = 16;
 constexpr float kShowWinDelay = 0.3f; ///< seconds
 
 // The two diagrams, first-diagram field and its "_1" twin, by name.
@@ -123,6 +126,11 @@ void GameManager::Start()
         GameData::HighestQuiz(0);
     }
     startGame(GameData::HighestQuiz());
+    // The pop-ups of a level's hard impacts are built now rather than in the middle of a tumble;
+    // where `CoinPopups` shows them, that one keeps its own.
+    if (coinTemplate != nullptr && GetComponent<CoinPopups>() == nullptr) {
+        m_coins.Prepare(coinTemplate, kCoinsPrepared, &transform(), *this);
+    }
 
     const std::optional<int> inter = ParseInt(RemoteValues::GetString("inter_capping"));
     xData = inter.value_or(0);
@@ -298,15 +306,24 @@ void GameManager::ReleaseNudges()
 
 void GameManager::Spawn_Coin(engine::Vector2 pos)
 {
+    Spawn_Coin(pos, UtilGame::SaturatingAdd(GameData::CoinUp(), 1));
+}
+
+void GameManager::Spawn_Coin(engine::Vector2 pos, int coins)
+{
     if (coinTemplate == nullptr) {
         return;
     }
-    engine::GameObject* coin = engine::Instantiate(coinTemplate, &transform());
+    engine::GameObject* coin = m_coins.Take(coinTemplate, &transform(), *this);
     if (coin == nullptr) {
         return;
     }
+    // Set here rather than by the label's Start: a label used again started long ago.
+    if (auto* label = coin->GetComponent<CoinFly>()) {
+        label->Show(coins);
+    }
     coin->transform().SetPosition(pos);
-    engine::Destroy(coin, kCoinLifetime);
+    m_coins.Release(coin, kCoinLifetime);
 }
 
 void GameManager::UpdateCoinIngame()

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/play/PopupPool.h"
 
 #include <array>
 #include <initializer_list>
@@ -113,6 +114,9 @@ public:
 
     /// The coin pop-up at `pos` (world units), gone 0.5 s later.
     void Spawn_Coin(engine::Vector2 pos);
+    /// As above, the label showing `coins` (what the impact paid).
+    void Spawn_Coin(engine::Vector2 pos, int coins);
+    static constexpr float kCoinLifetime = 0.5f; ///< seconds a `Spawn_Coin` pop-up stays up
     void UpdateCoinIngame();
     /// Both diagrams white, both labels "0%", percentage, zone counters and impact energies 0.
     void ResetImageBody();
@@ -140,4 +144,6 @@ private:
     /// percentage, refreshes both labels and counts the zone.
     void Tally(std::initializer_list<std::pair<ImageField, ImageField>> images, int& counter);
     void SetPercentLabels(const std::string& text);
+
+    PopupPool m_coins; ///< the pop-ups of `Spawn_Coin`
 };
