@@ -29,7 +29,7 @@ struct PanelEntry {
 // In drawing order; the main scene shows only the home screen at start.
 constexpr std::size_t kPanelCount = 14;
 const std::array<PanelEntry, kPanelCount> kPanels{{
-    {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
+    {"PaneHome", &UIController::panelHome, 0, nullptr, FinishPaneHome},
     {"PanelGamePlay", &UIController::panelGamePlay, -1, nullptr, FinishPanelGamePlay},
     {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
     {"PaneLeaderBoard", &UIController::panelLeader, -1},

@@ -33,5 +33,6 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene);
 // builders, and the references into other objects (the game manager's fields). A part missing
 // from the template is left out with an error line naming it.
 void FinishPanelGamePlay(MainSceneParts& scene, engine::GameObject& root);
+void FinishPaneHome(MainSceneParts& scene, engine::GameObject& root);
 // The replay over the win screen (game/screens/PanelReplayLayout.cpp); the win screen opens it.
 engine::GameObject* BuildPanelReplay(MainSceneParts& scene);
