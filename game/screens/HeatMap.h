@@ -55,4 +55,8 @@ public:
     /// with the suffix "_1"), and its legend under `legendParent` at `legendLayout`.
     static HeatMap* Build(
         engine::GameObject& diagram, engine::UiParent legendParent, const engine::UiLayout& legendLayout);
+    /// As `Build`, with the legend authored elsewhere (a panel template's): the heat map on
+    /// `diagram` (the one there, or a new one) takes the figure's pieces, and the legend's steps
+    /// are made in `ramp`, the strip between its COLD and HOT.
+    static HeatMap* Fill(engine::GameObject& diagram, engine::GameObject& ramp);
 };

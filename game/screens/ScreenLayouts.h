@@ -34,5 +34,6 @@ engine::GameObject* BuildPaneWin(MainSceneParts& scene);
 // from the template is left out with an error line naming it.
 void FinishPanelGamePlay(MainSceneParts& scene, engine::GameObject& root);
 void FinishPaneHome(MainSceneParts& scene, engine::GameObject& root);
+void FinishPaneWin(MainSceneParts& scene, engine::GameObject& root);
 // The replay over the win screen (game/screens/PanelReplayLayout.cpp); the win screen opens it.
 engine::GameObject* BuildPanelReplay(MainSceneParts& scene);
