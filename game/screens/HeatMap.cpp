@@ -5,7 +5,6 @@
 #include "engine/ui/Text.h"
 #include "game/play/BodyZones.h"
 #include "game/play/GameManager.h"
-#include "game/screens/LoopLook.h"
 #include "game/shell/Palette.h"
 
 #include <cmath>
@@ -106,16 +105,6 @@ void HeatMap::Paint()
             legend[i]->color = Palette::Heat(t);
         }
     }
-}
-
-HeatMap* HeatMap::Build(engine::GameObject& diagram, engine::UiParent legendParent, const UiLayout& legendLayout)
-{
-    // COLD, a strip of steps, HOT.
-    engine::GameObject* key = UiFactory::CreateGroup(legendParent, "HeatLegend", legendLayout);
-    LoopLook::Caption(key, "Cold", "COLD", 26, UiLayout::At({0.0f, 0.5f}, {80, 40}), engine::TextAnchor::MiddleLeft);
-    LoopLook::Caption(key, "Hot", "HOT", 26, UiLayout::At({1.0f, 0.5f}, {64, 40}), engine::TextAnchor::MiddleRight);
-    engine::GameObject* strip = UiFactory::CreateGroup(key, "Ramp", UiLayout::Stretch(84, 8, 68, 8));
-    return Fill(diagram, *strip);
 }
 
 HeatMap* HeatMap::Fill(engine::GameObject& diagram, engine::GameObject& ramp)
