@@ -80,8 +80,8 @@ void DrawZones(engine::GameObject& dial)
             .SetSiblingIndex(at++);
         const float middle = (zone.from + zone.to) * 0.5f;
         const Vector2 centre = Vector2::Rotate({0.0f, radius * 0.78f}, middle);
-        engine::Text* label
-            = LoopLook::Caption(&dial, "Label" + std::to_string(i), zone.label, 30, UiLayout::Center({150, 46}, centre));
+        engine::Text* label = LoopLook::Caption(
+            &dial, "Label" + std::to_string(i), zone.label, 30, UiLayout::Center({150, 46}, centre));
         label->transform().SetLocalRotation(middle);
         label->transform().SetSiblingIndex(at++);
     }

@@ -34,8 +34,7 @@ engine::Transform* Required(engine::GameObject& root, std::string_view path, std
 {
     engine::Transform* found = root.transform().Find(path);
     if (found == nullptr) {
-        engine::Debug::LogError(
-            "main scene: PaneWin has no " + std::string(path) + "; " + std::string(without));
+        engine::Debug::LogError("main scene: PaneWin has no " + std::string(path) + "; " + std::string(without));
     }
     return found;
 }

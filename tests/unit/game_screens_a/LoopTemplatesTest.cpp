@@ -77,11 +77,10 @@ TEST_P(LoopTemplatesTest, APartCodeFillsThatIsMissingIsNamedAndTheRestIsBuilt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LoopTemplatesTest,
-    ::testing::Values(
-        MissingPart{"HomeDialWithoutRim", "PaneHome", {"Push", "Dial", "Rim"},
-            "PaneHome has no Push/Dial/Rim; the meter shows no zones", "PaneHome/Push/Dial/Needle"},
-        MissingPart{"HomeWithoutDial", "PaneHome", {"Push", "Dial"}, "the power meter does not swing",
-            "PaneHome/BtnPush"},
+    ::testing::Values(MissingPart{"HomeDialWithoutRim", "PaneHome", {"Push", "Dial", "Rim"},
+                          "PaneHome has no Push/Dial/Rim; the meter shows no zones", "PaneHome/Push/Dial/Needle"},
+        MissingPart{
+            "HomeWithoutDial", "PaneHome", {"Push", "Dial"}, "the power meter does not swing", "PaneHome/BtnPush"},
         MissingPart{"WinWithoutDiagram", "PaneWin", {"Card", "Damage_1"},
             "PaneWin has no Card/Damage_1; the win screen shows no damage diagram", "PaneWin/x6"},
         MissingPart{"WinWithoutLegend", "PaneWin", {"Card", "Tallies", "HeatLegend"},
