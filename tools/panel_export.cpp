@@ -40,8 +40,7 @@ namespace {
 
 using Builder = engine::GameObject* (*)(MainSceneParts&);
 const std::map<std::string, Builder> kCodeLayouts = {
-    {"PaneHome", BuildPaneHome},
-    {"PaneWin", BuildPaneWin},
+    {"PanelReplay", BuildPanelReplay},
 };
 
 json FieldsOf(engine::Component& component, const engine::GameObject* root, bool named)

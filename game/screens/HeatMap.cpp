@@ -5,7 +5,6 @@
 #include "engine/ui/Text.h"
 #include "game/play/BodyZones.h"
 #include "game/play/GameManager.h"
-#include "game/screens/LoopLook.h"
 #include "game/shell/Palette.h"
 
 #include <cmath>
@@ -108,24 +107,24 @@ void HeatMap::Paint()
     }
 }
 
-HeatMap* HeatMap::Build(engine::GameObject& diagram, engine::UiParent legendParent, const UiLayout& legendLayout)
+HeatMap* HeatMap::Fill(engine::GameObject& diagram, engine::GameObject& ramp)
 {
-    auto* map = diagram.AddComponent<HeatMap>();
+    auto* map = diagram.GetComponent<HeatMap>();
+    if (map == nullptr) {
+        map = diagram.AddComponent<HeatMap>();
+    }
+    map->pieces.clear();
+    map->legend.clear();
     for (const HeatPiece& piece : kHeatPieces) {
         engine::Transform* found = diagram.transform().Find(std::string("Figure/") + piece.name);
         map->pieces.emplace_back(found != nullptr ? found->gameObject().GetComponent<engine::Image>() : nullptr);
     }
-    // COLD, a strip of steps, HOT.
-    engine::GameObject* key = UiFactory::CreateGroup(legendParent, "HeatLegend", legendLayout);
-    LoopLook::Caption(key, "Cold", "COLD", 26, UiLayout::At({0.0f, 0.5f}, {80, 40}), engine::TextAnchor::MiddleLeft);
-    LoopLook::Caption(key, "Hot", "HOT", 26, UiLayout::At({1.0f, 0.5f}, {64, 40}), engine::TextAnchor::MiddleRight);
-    engine::GameObject* strip = UiFactory::CreateGroup(key, "Ramp", UiLayout::Stretch(84, 8, 68, 8));
     for (int i = 0; i < kLegendSteps; ++i) {
         UiLayout at;
         at.anchorMin = {static_cast<float>(i) / kLegendSteps, 0.0f};
         at.anchorMax = {static_cast<float>(i + 1) / kLegendSteps, 1.0f};
         at.size = {0.0f, 0.0f};
-        engine::Image* step = UiFactory::CreateImage(strip, "Step" + std::to_string(i), "", at, engine::Color::White());
+        engine::Image* step = UiFactory::CreateImage(ramp, "Step" + std::to_string(i), "", at, engine::Color::White());
         step->raycastTarget = false;
         map->legend.emplace_back(step);
     }

@@ -51,8 +51,8 @@ public:
     static const char* PieceName(int piece);
     static int PieceCount();
 
-    /// Puts a heat map on `diagram` (the win screen's damage diagram, built by `DamageDiagram`
-    /// with the suffix "_1"), and its legend under `legendParent` at `legendLayout`.
-    static HeatMap* Build(
-        engine::GameObject& diagram, engine::UiParent legendParent, const engine::UiLayout& legendLayout);
+    /// Puts a heat map on `diagram` (the win screen's damage diagram, filled by `DamageDiagram`
+    /// with the suffix "_1"; the heat map there, or a new one) with the figure's pieces, and makes
+    /// the legend's steps in `ramp`, the strip between the legend's COLD and HOT.
+    static HeatMap* Fill(engine::GameObject& diagram, engine::GameObject& ramp);
 };

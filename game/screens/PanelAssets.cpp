@@ -29,9 +29,9 @@ struct PanelEntry {
 // In drawing order; the main scene shows only the home screen at start.
 constexpr std::size_t kPanelCount = 14;
 const std::array<PanelEntry, kPanelCount> kPanels{{
-    {"PaneHome", &UIController::panelHome, -1, BuildPaneHome},
+    {"PaneHome", &UIController::panelHome, 0, nullptr, FinishPaneHome},
     {"PanelGamePlay", &UIController::panelGamePlay, -1, nullptr, FinishPanelGamePlay},
-    {"PaneWin", &UIController::panelWin, -1, BuildPaneWin},
+    {"PaneWin", &UIController::panelWin, -1, nullptr, FinishPaneWin},
     {"PaneLeaderBoard", &UIController::panelLeader, -1},
     // The replay over the win screen: the win screen opens it, no hub field holds it.
     {"PanelReplay", nullptr, -1, BuildPanelReplay},

@@ -4,9 +4,11 @@
 #include "engine/core/HandlerRegistry.h"
 #include "game/screens/DataCoinMoney.h"
 #include "game/screens/DataCoinPower.h"
+#include "game/screens/HeatMap.h"
 #include "game/screens/Item_Cus2.h"
 #include "game/screens/KeyRouter.h"
 #include "game/screens/MultiplierBar.h"
+#include "game/screens/PaletteSwatch.h"
 #include "game/screens/PaneHome.h"
 #include "game/screens/PaneLeaderBoard.h"
 #include "game/screens/PaneWin.h"
@@ -23,6 +25,8 @@ void RegisterLoopScreensComponents()
     ComponentRegistry::Register<PanelGamePlay>();
     ComponentRegistry::Register<PaneWin>();
     ComponentRegistry::Register<MultiplierBar>();
+    ComponentRegistry::Register<HeatMap>();
+    ComponentRegistry::Register<PaletteSwatch>();
     ComponentRegistry::Register<PaneLeaderBoard>();
     ComponentRegistry::Register<Popup_cus2>();
     ComponentRegistry::Register<Item_Cus2>();

@@ -22,16 +22,12 @@ struct MainSceneParts {
 /// pointer, with a transparent background. Layouts start with this.
 engine::GameObject* CreatePanelRoot(MainSceneParts& scene, std::string_view name);
 
-// One layout per panel, each in a file of its own (game/screens/<Panel>Layout.cpp): builds the
-// panel's object tree under the canvas, stores the root in its hub field and returns it. The main
-// scene decides which panels are visible at start.
-engine::GameObject* BuildPaneHome(MainSceneParts& scene);
-engine::GameObject* BuildPaneWin(MainSceneParts& scene);
-
 // What the templates of some panels leave to code, run on the panel's root just after its
 // template is built (game/screens/<Panel>Layout.cpp): the parts built from game data or shared
 // builders, and the references into other objects (the game manager's fields). A part missing
 // from the template is left out with an error line naming it.
 void FinishPanelGamePlay(MainSceneParts& scene, engine::GameObject& root);
+void FinishPaneHome(MainSceneParts& scene, engine::GameObject& root);
+void FinishPaneWin(MainSceneParts& scene, engine::GameObject& root);
 // The replay over the win screen (game/screens/PanelReplayLayout.cpp); the win screen opens it.
 engine::GameObject* BuildPanelReplay(MainSceneParts& scene);
