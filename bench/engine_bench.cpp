@@ -1,6 +1,6 @@
 // Engine overhead: what a frame costs before the game does anything.
-#include "engine/core/Component.h"
 #include "bench/BenchMain.h"
+#include "engine/core/Component.h"
 #include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 

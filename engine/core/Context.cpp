@@ -24,8 +24,8 @@ ServiceRegistry::~ServiceRegistry()
 std::shared_ptr<void> ServiceRegistry::FindAny(const std::type_info& type) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(
-        m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == type; });
+    const auto found
+        = std::find_if(m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == type; });
     return found == m_entries.end() ? nullptr : found->object;
 }
 
@@ -51,8 +51,8 @@ void ServiceRegistry::SetAny(const std::type_info& type, std::shared_ptr<void> o
 std::shared_ptr<void> ServiceRegistry::AddIfAbsent(const std::type_info& type, std::shared_ptr<void> object)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(
-        m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == type; });
+    const auto found
+        = std::find_if(m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == type; });
     if (found != m_entries.end()) {
         // Another registration won while `object` was being made; it is dropped unused.
         return found->object;

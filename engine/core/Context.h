@@ -29,10 +29,7 @@ public:
     /// The object registered for T, or nullptr.
     template <class T> T* Find() const { return static_cast<T*>(FindAny(typeid(T)).get()); }
     /// As `Find`, shared: the object stays alive while the caller holds it, replaced or not.
-    template <class T> std::shared_ptr<T> FindShared() const
-    {
-        return std::static_pointer_cast<T>(FindAny(typeid(T)));
-    }
+    template <class T> std::shared_ptr<T> FindShared() const { return std::static_pointer_cast<T>(FindAny(typeid(T))); }
     /// Registers `object` for T in place of any earlier one (which is destroyed once nobody else
     /// holds it, outside the registry's lock); nullptr unregisters. A replacement keeps the
     /// first one's place in the teardown order.

@@ -32,10 +32,7 @@ protected:
         std::filesystem::create_directories(m_dir / "ui");
         AssetDatabase::Instance().SetRoot(m_dir);
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(m_dir / file) << text; }
 
     TestWorld world;

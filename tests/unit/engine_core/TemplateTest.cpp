@@ -49,10 +49,7 @@ protected:
         std::filesystem::create_directories(m_dir / "t");
         AssetDatabase::Instance().SetRoot(m_dir);
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / (name + ".json")) << text; }
     TestWorld world;
     std::filesystem::path m_dir;
