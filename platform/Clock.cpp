@@ -14,25 +14,24 @@ struct PinnedMoment {
     std::atomic<std::chrono::system_clock::rep> ticks{std::numeric_limits<std::chrono::system_clock::rep>::min()};
 };
 
-std::atomic<std::chrono::system_clock::rep>& Pinned()
-{
-    return engine::Context::Current().Services().Get<PinnedMoment>().ticks;
-}
-
 } // namespace
 
 std::chrono::system_clock::time_point WallClock::Now()
 {
-    const auto pinned = Pinned().load();
-    if (pinned != std::numeric_limits<std::chrono::system_clock::rep>::min()) {
-        return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(pinned));
+    // Found, not made: reading the clock registers nothing.
+    if (const PinnedMoment* pinned = engine::Context::Current().Services().Find<PinnedMoment>()) {
+        if (const auto ticks = pinned->ticks.load();
+            ticks != std::numeric_limits<std::chrono::system_clock::rep>::min()) {
+            return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(ticks));
+        }
     }
     return std::chrono::system_clock::now();
 }
 
 void WallClock::SetOverride(std::optional<std::chrono::system_clock::time_point> moment)
 {
-    Pinned() = moment ? moment->time_since_epoch().count() : std::numeric_limits<std::chrono::system_clock::rep>::min();
+    engine::Context::Current().Services().Get<PinnedMoment>().ticks
+        = moment ? moment->time_since_epoch().count() : std::numeric_limits<std::chrono::system_clock::rep>::min();
 }
 
 } // namespace platform
