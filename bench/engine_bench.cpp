@@ -1,5 +1,7 @@
 // Engine overhead: what a frame costs before the game does anything.
+#include "bench/BenchMain.h"
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 
 #include <benchmark/benchmark.h>
@@ -81,4 +83,10 @@ BENCHMARK(BM_FrameWithDueCalls)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
+    return bench_main::RunBenchmarks(argc, argv) ? 0 : 1;
+}

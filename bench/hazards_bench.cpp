@@ -11,6 +11,7 @@
 // Run from a Release build:  td_bench_hazards [--benchmark_filter=...]
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
@@ -172,6 +173,9 @@ BENCHMARK(FlightFrameNoProjectiles)->Unit(benchmark::kMillisecond)->Iterations(2
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     if (!bench_main::RunBenchmarks(argc, argv)) {
         return 1;
     }

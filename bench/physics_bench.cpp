@@ -6,6 +6,7 @@
 // Each iteration builds a fresh world (not timed) and times the 300 steps. The summary at the
 // end gives the median cost per step of each and their ratio.
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -269,6 +270,9 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     if (!bench_main::RunBenchmarks(argc, argv)) {
         return 1;
     }

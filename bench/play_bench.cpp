@@ -20,6 +20,7 @@
 //                          label and writing the on-disk store (target at most 2 ms added)
 // After the run, one `target` line per target (bench/BenchTargets.h), the median of the repetitions.
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -400,6 +401,9 @@ BENCHMARK(BM_HardImpactBurst)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     engine::Debug::SetConsoleEnabled(false);
     LevelRun::RegisterTypes();
     RegisterHazardsComponents(); // the shipped map carries hazards; the runs here take them out

@@ -2,6 +2,7 @@
 // widgets, drawn every frame into the window (run under Xvfb: `xvfb-run -a td_bench_render`) or
 // off-screen; start-up to the first presented frame; allocations on the render path once warm.
 // TD_RENDER_DRIVER=software forces SDL's software renderer in the window.
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera2D.h"
@@ -374,6 +375,9 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Replays: what recording adds to a frame of the game (the same tumble with and without the
 // recorder, alternating, in one run), re-simulating a whole level, and exporting a clip.
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "game/hazards/RegisterHazards.h"
@@ -141,6 +142,9 @@ BENCHMARK(BM_ExportClip)->Arg(0)->Arg(1)->ArgNames({"gif"})->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     engine::Debug::SetConsoleEnabled(false);
     LevelRun::RegisterTypes();
     RegisterHazardsComponents(); // before the first map loads: its layout carries hazards

@@ -2,6 +2,8 @@
 // leaderboard, each within 1 ms; and what the screens add to a frame while the body tumbles.
 // Run from a Release build: td_bench_screens --benchmark_counters_tabular=true
 
+#include "bench/BenchMain.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/play/GameManager.h"
@@ -239,4 +241,10 @@ BENCHMARK(BM_RankPopupShow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
+    return bench_main::RunBenchmarks(argc, argv) ? 0 : 1;
+}

@@ -123,8 +123,10 @@ function(td_test_suite name)
   if(NOT sources)
     return()
   endif()
-  # Every suite fails a test on a failed TD_CHECK, in release builds too.
-  add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/tests/FailedChecksFailTests.cpp")
+  # Every suite fails a test on a failed TD_CHECK, in release builds too, and runs each test in a
+  # fresh context (TestMain.cpp).
+  add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/tests/FailedChecksFailTests.cpp"
+    "${PROJECT_SOURCE_DIR}/tests/TestMain.cpp")
   td_include_root(${name} "${ARG_DIR}" PRIVATE)
   if(ARG_INTERNALS_OF AND TARGET ${ARG_INTERNALS_OF})
     get_target_property(module_folder ${ARG_INTERNALS_OF} TD_FOLDER)
@@ -132,7 +134,7 @@ function(td_test_suite name)
       td_internal_root(${name} "${module_folder}" PRIVATE)
     endif()
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} td_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} td_test_support GTest::gmock GTest::gtest)
   td_warnings(${name})
   td_sanitize(${name})
   # Run in the build tree, not the sources: a test that needed the source root as its working

@@ -1,28 +1,37 @@
 #include "platform/Clock.h"
 
+#include "engine/core/Context.h"
+
 #include <atomic>
 #include <limits>
 
 namespace platform {
 namespace {
 
-// Ticks of the pinned moment; the minimum value means "not pinned".
-std::atomic<std::chrono::system_clock::rep> g_pinned{std::numeric_limits<std::chrono::system_clock::rep>::min()};
+// The current context's pinned moment, in ticks; the minimum value means "not pinned". Atomic: a
+// service's worker may read the clock while the main thread pins it.
+struct PinnedMoment {
+    std::atomic<std::chrono::system_clock::rep> ticks{std::numeric_limits<std::chrono::system_clock::rep>::min()};
+};
 
 } // namespace
 
 std::chrono::system_clock::time_point WallClock::Now()
 {
-    const auto pinned = g_pinned.load();
-    if (pinned != std::numeric_limits<std::chrono::system_clock::rep>::min()) {
-        return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(pinned));
+    // Found, not made: reading the clock registers nothing.
+    if (const PinnedMoment* pinned = engine::Context::Current().Services().Find<PinnedMoment>()) {
+        if (const auto ticks = pinned->ticks.load();
+            ticks != std::numeric_limits<std::chrono::system_clock::rep>::min()) {
+            return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(ticks));
+        }
     }
     return std::chrono::system_clock::now();
 }
 
 void WallClock::SetOverride(std::optional<std::chrono::system_clock::time_point> moment)
 {
-    g_pinned = moment ? moment->time_since_epoch().count() : std::numeric_limits<std::chrono::system_clock::rep>::min();
+    engine::Context::Current().Services().Get<PinnedMoment>().ticks
+        = moment ? moment->time_since_epoch().count() : std::numeric_limits<std::chrono::system_clock::rep>::min();
 }
 
 } // namespace platform

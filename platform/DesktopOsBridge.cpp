@@ -21,19 +21,6 @@ constexpr const char* kWifiSettingsAction = "android.settings.WIFI_SETTINGS";
 constexpr const char* kActivityClass = "android.app.Activity";
 constexpr const char* kWifiManagerClass = "android.net.wifi.WifiManager";
 
-struct InstanceSlot {
-    std::mutex mutex;
-    std::shared_ptr<OsBridge> instance;
-};
-
-InstanceSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static InstanceSlot slot;
-    return slot;
-}
-
 std::string Describe(const BridgeValue& value)
 {
     struct Visitor {
@@ -96,23 +83,6 @@ bool Spawn(const std::vector<std::string>& command)
 }
 
 } // namespace
-
-OsBridge& OsBridge::Instance()
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<DesktopOsBridge>();
-    }
-    return *slot.instance;
-}
-
-void OsBridge::SetInstance(std::shared_ptr<OsBridge> instance)
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
-}
 
 DesktopOsBridge::DesktopOsBridge()
     : DesktopOsBridge(Spawn)

@@ -7,12 +7,6 @@
 
 namespace platform {
 
-FullScreenAdPresenter& FullScreenAdPresenter::Instance()
-{
-    static FullScreenAdPresenter presenter;
-    return presenter;
-}
-
 FullScreenAdPresenter::FullScreenAdPresenter()
     : m_timeline(MainThreadQueue::Instance().NewOwner())
     , m_delivery(MainThreadQueue::Instance().NewOwner())

@@ -9,19 +9,6 @@
 namespace platform {
 namespace {
 
-struct InstanceSlot {
-    std::mutex mutex;
-    std::shared_ptr<Analytics> instance;
-};
-
-InstanceSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static InstanceSlot slot;
-    return slot;
-}
-
 nlohmann::json ParameterValue(const AnalyticsParameter& parameter)
 {
     return std::visit([](const auto& value) { return nlohmann::json(value); }, parameter.value);
@@ -61,23 +48,6 @@ std::string FormatEventLine(const AnalyticsEvent& event)
         std::visit([&line](const auto& value) { line << value; }, parameter.value);
     }
     return line.str();
-}
-
-Analytics& Analytics::Instance()
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<LocalAnalytics>(std::filesystem::path(), LocalAnalytics::Options{});
-    }
-    return *slot.instance;
-}
-
-void Analytics::SetInstance(std::shared_ptr<Analytics> instance)
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
 }
 
 LocalAnalytics::LocalAnalytics(const std::filesystem::path& folder, Options options)

@@ -8,23 +8,6 @@
 #include <sstream>
 
 namespace platform {
-namespace {
-
-struct InstanceSlot {
-    std::mutex mutex;
-    std::shared_ptr<Attribution> instance;
-};
-
-InstanceSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static InstanceSlot slot;
-    return slot;
-}
-
-} // namespace
-
 std::string FormatAttributionLine(const AttributionRecord& record)
 {
     std::ostringstream line;
@@ -33,23 +16,6 @@ std::string FormatAttributionLine(const AttributionRecord& record)
         line << ' ' << key << '=' << value;
     }
     return line.str();
-}
-
-Attribution& Attribution::Instance()
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<LocalAttribution>(std::filesystem::path());
-    }
-    return *slot.instance;
-}
-
-void Attribution::SetInstance(std::shared_ptr<Attribution> instance)
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
 }
 
 LocalAttribution::LocalAttribution(const std::filesystem::path& folder)

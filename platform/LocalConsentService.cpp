@@ -12,19 +12,6 @@
 namespace platform {
 namespace {
 
-struct InstanceSlot {
-    std::mutex mutex;
-    std::shared_ptr<ConsentService> instance;
-};
-
-InstanceSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static InstanceSlot slot;
-    return slot;
-}
-
 class LocalConsentForm final : public ConsentForm {
 public:
     explicit LocalConsentForm(std::weak_ptr<LocalConsentService*> service)
@@ -57,23 +44,6 @@ const char* ToString(ConsentStatus status)
         return "Obtained";
     }
     return "Unknown";
-}
-
-ConsentService& ConsentService::Instance()
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<LocalConsentService>(std::filesystem::path(), ActiveServiceSettings());
-    }
-    return *slot.instance;
-}
-
-void ConsentService::SetInstance(std::shared_ptr<ConsentService> instance)
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
 }
 
 LocalConsentService::LocalConsentService(const std::filesystem::path& folder, const ServiceSettings& settings)

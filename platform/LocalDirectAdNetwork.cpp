@@ -15,19 +15,6 @@ namespace {
 constexpr const char* kDomain = "org.tumbledown.localads";
 constexpr const char* kAdapter = "LocalTestAdapter";
 
-struct InstanceSlot {
-    std::mutex mutex;
-    std::shared_ptr<DirectAdNetwork> instance;
-};
-
-InstanceSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static InstanceSlot slot;
-    return slot;
-}
-
 AdValue ValueOf(double dollars)
 {
     return AdValue{static_cast<std::int64_t>(std::llround(dollars * 1e6)), "USD"};
@@ -246,23 +233,6 @@ std::string AdError::ToString() const
 std::string ResponseInfo::ToString() const
 {
     return "{ ResponseId: " + responseId + ", MediationAdapterClassName: " + adapterClassName + " }";
-}
-
-DirectAdNetwork& DirectAdNetwork::Instance()
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<LocalDirectAdNetwork>(ActiveServiceSettings());
-    }
-    return *slot.instance;
-}
-
-void DirectAdNetwork::SetInstance(std::shared_ptr<DirectAdNetwork> instance)
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
 }
 
 LocalDirectAdNetwork::LocalDirectAdNetwork(const ServiceSettings& settings)

@@ -10,19 +10,6 @@
 namespace platform {
 namespace {
 
-struct InstanceSlot {
-    std::mutex mutex;
-    std::shared_ptr<MediationSdk> instance;
-};
-
-InstanceSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static InstanceSlot slot;
-    return slot;
-}
-
 bool Online()
 {
     return engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
@@ -69,28 +56,6 @@ void MediationAdEvents::Clear()
     OnAdExpandedEvent.Clear();
     OnAdCollapsedEvent.Clear();
     OnAdReceivedRewardEvent.Clear();
-}
-
-MediationSdk& MediationSdk::Instance()
-{
-    return *SharedInstance();
-}
-
-std::shared_ptr<MediationSdk> MediationSdk::SharedInstance()
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<LocalMediationSdk>(ActiveServiceSettings());
-    }
-    return slot.instance;
-}
-
-void MediationSdk::SetInstance(std::shared_ptr<MediationSdk> instance)
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
 }
 
 LocalMediationSdk::LocalMediationSdk(const ServiceSettings& settings)

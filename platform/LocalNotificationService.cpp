@@ -18,19 +18,6 @@
 namespace platform {
 namespace {
 
-struct InstanceSlot {
-    std::mutex mutex;
-    std::shared_ptr<NotificationService> instance;
-};
-
-InstanceSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static InstanceSlot slot;
-    return slot;
-}
-
 nlohmann::json ToJson(const PendingNotification& pending)
 {
     const NotificationRequest& request = pending.request;
@@ -149,23 +136,6 @@ std::string FormatNotificationLine(const PendingNotification& pending)
     line << "notification " << pending.request.id << ' ' << pending.request.delaySeconds << " \""
          << pending.request.title << "\" \"" << pending.request.message << '"';
     return line.str();
-}
-
-NotificationService& NotificationService::Instance()
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<LocalNotificationService>(std::filesystem::path(), false);
-    }
-    return *slot.instance;
-}
-
-void NotificationService::SetInstance(std::shared_ptr<NotificationService> instance)
-{
-    InstanceSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
 }
 
 LocalNotificationService::LocalNotificationService(const std::filesystem::path& folder, bool desktop)

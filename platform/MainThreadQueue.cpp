@@ -4,12 +4,6 @@
 
 namespace platform {
 
-MainThreadQueue& MainThreadQueue::Instance()
-{
-    static MainThreadQueue queue;
-    return queue;
-}
-
 MainThreadQueue::Owner MainThreadQueue::NewOwner()
 {
     std::lock_guard lock(m_mutex);

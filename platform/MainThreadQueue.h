@@ -18,7 +18,8 @@ class MainThreadQueue {
 public:
     using Owner = std::uint64_t;
 
-    /// The one queue of the process.
+    /// The current context's queue (made on first use). A service reaches it when made, so the
+    /// queue is registered before the service and outlives it when the context goes.
     static MainThreadQueue& Instance();
 
     /// A fresh owner token; a service cancels its own pending posts with it when it goes away.

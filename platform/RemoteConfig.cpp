@@ -7,23 +7,6 @@
 #include <sstream>
 
 namespace platform {
-namespace {
-
-struct DefaultSlot {
-    std::mutex mutex;
-    std::shared_ptr<RemoteConfig> instance;
-};
-
-DefaultSlot& Slot()
-{
-    // The event pump is made first, so it outlives the service this slot holds at exit.
-    MainThreadQueue::Instance();
-    static DefaultSlot slot;
-    return slot;
-}
-
-} // namespace
-
 std::string ToConfigText(const ConfigDefault& value)
 {
     struct Visitor {
@@ -38,23 +21,6 @@ std::string ToConfigText(const ConfigDefault& value)
         std::string operator()(bool flag) const { return flag ? "true" : "false"; }
     };
     return std::visit(Visitor{}, value);
-}
-
-RemoteConfig& RemoteConfig::DefaultInstance()
-{
-    DefaultSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.instance) {
-        slot.instance = std::make_shared<MemoryRemoteConfig>();
-    }
-    return *slot.instance;
-}
-
-void RemoteConfig::SetDefaultInstance(std::shared_ptr<RemoteConfig> instance)
-{
-    DefaultSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.instance = std::move(instance);
 }
 
 struct MemoryRemoteConfig::Impl {

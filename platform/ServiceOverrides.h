@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Context.h"
 #include "platform/ServiceSettings.h"
 
 #include <optional>
@@ -34,12 +35,9 @@ struct ServiceOverrides {
         apply(remoteFetchDelay, settings.remoteFetchDelay);
     }
 
-    /// The overrides of this run's command line (filled by `AddServiceOptions`).
-    static ServiceOverrides& FromCommandLine()
-    {
-        static ServiceOverrides overrides;
-        return overrides;
-    }
+    /// The overrides of this run's command line (filled by `AddServiceOptions`), kept in the
+    /// current context.
+    static ServiceOverrides& FromCommandLine() { return engine::Context::Current().Services().Get<ServiceOverrides>(); }
 };
 
 } // namespace platform

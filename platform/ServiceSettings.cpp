@@ -175,10 +175,4 @@ ServiceSettings ServiceSettings::FromFile(const std::string& file, std::vector<s
     return Read(read.document, file, warnings);
 }
 
-ServiceSettings& ActiveServiceSettings()
-{
-    static ServiceSettings settings;
-    return settings;
-}
-
 } // namespace platform

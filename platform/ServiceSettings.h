@@ -69,8 +69,8 @@ struct ServiceSettings {
     static ServiceSettings FromFile(const std::string& file, std::vector<std::string>* warnings = nullptr);
 };
 
-/// The settings the installed stand-ins use; scenario commands and flags change them in place.
-/// Main thread only.
+/// The settings the installed stand-ins use (the current context's); scenario commands and flags
+/// change them in place. Main thread only.
 ServiceSettings& ActiveServiceSettings();
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "platform/DesktopOsBridge.h"
@@ -18,13 +19,132 @@
 namespace platform {
 namespace {
 
+// The folder the installed stand-ins record into, kept in the context.
+struct InstalledFolder {
+    std::filesystem::path path;
+};
+
 std::filesystem::path& Folder()
 {
-    static std::filesystem::path folder;
-    return folder;
+    return engine::Context::Current().Services().Get<InstalledFolder>().path;
+}
+
+engine::ServiceRegistry& Registry()
+{
+    return engine::Context::Current().Services();
 }
 
 } // namespace
+
+// Each interface's service lives in the current context's registry. Until one is registered, the
+// first call registers the memory-only stand-in (no data folder, the active knobs). The stand-in's
+// constructor reaches the event pump first, so the pump is registered before it and outlives it.
+
+Analytics& Analytics::Instance()
+{
+    return Registry().GetOr<Analytics>(
+        [] { return std::make_shared<LocalAnalytics>(std::filesystem::path(), LocalAnalytics::Options{}); });
+}
+
+void Analytics::SetInstance(std::shared_ptr<Analytics> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+Attribution& Attribution::Instance()
+{
+    return Registry().GetOr<Attribution>([] { return std::make_shared<LocalAttribution>(std::filesystem::path()); });
+}
+
+void Attribution::SetInstance(std::shared_ptr<Attribution> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+MediationSdk& MediationSdk::Instance()
+{
+    return *SharedInstance();
+}
+
+std::shared_ptr<MediationSdk> MediationSdk::SharedInstance()
+{
+    return Registry().GetSharedOr<MediationSdk>(
+        [] { return std::make_shared<LocalMediationSdk>(ActiveServiceSettings()); });
+}
+
+void MediationSdk::SetInstance(std::shared_ptr<MediationSdk> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+DirectAdNetwork& DirectAdNetwork::Instance()
+{
+    return Registry().GetOr<DirectAdNetwork>(
+        [] { return std::make_shared<LocalDirectAdNetwork>(ActiveServiceSettings()); });
+}
+
+void DirectAdNetwork::SetInstance(std::shared_ptr<DirectAdNetwork> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+ConsentService& ConsentService::Instance()
+{
+    return Registry().GetOr<ConsentService>(
+        [] { return std::make_shared<LocalConsentService>(std::filesystem::path(), ActiveServiceSettings()); });
+}
+
+void ConsentService::SetInstance(std::shared_ptr<ConsentService> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+NotificationService& NotificationService::Instance()
+{
+    return Registry().GetOr<NotificationService>(
+        [] { return std::make_shared<LocalNotificationService>(std::filesystem::path(), false); });
+}
+
+void NotificationService::SetInstance(std::shared_ptr<NotificationService> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+OsBridge& OsBridge::Instance()
+{
+    return Registry().GetOr<OsBridge>([] { return std::make_shared<DesktopOsBridge>(); });
+}
+
+void OsBridge::SetInstance(std::shared_ptr<OsBridge> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+RemoteConfig& RemoteConfig::DefaultInstance()
+{
+    return Registry().GetOr<RemoteConfig>([] { return std::make_shared<MemoryRemoteConfig>(); });
+}
+
+void RemoteConfig::SetDefaultInstance(std::shared_ptr<RemoteConfig> instance)
+{
+    Registry().Set(std::move(instance));
+}
+
+MainThreadQueue& MainThreadQueue::Instance()
+{
+    return Registry().Get<MainThreadQueue>();
+}
+
+FullScreenAdPresenter& FullScreenAdPresenter::Instance()
+{
+    return Registry().GetOr<FullScreenAdPresenter>(
+        [] { return std::shared_ptr<FullScreenAdPresenter>(new FullScreenAdPresenter()); });
+}
+
+ServiceSettings& ActiveServiceSettings()
+{
+    return Registry().Get<ServiceSettings>();
+}
 
 void Services::AddPump(engine::Engine& engine)
 {
@@ -36,6 +156,9 @@ void Services::AddPump(engine::Engine& engine)
 void Services::InstallLocal(
     engine::Engine& engine, const ServiceSettings& settings, const std::filesystem::path& dataFolder)
 {
+    // The pump and the presenter first: registered before the services, they outlive them.
+    MainThreadQueue::Instance();
+    FullScreenAdPresenter::Instance();
     ServiceSettings& active = ActiveServiceSettings();
     active = settings;
     Folder() = dataFolder;

@@ -10,8 +10,9 @@ class Engine;
 
 namespace platform {
 
-/// Installs and reaches the local stand-ins as a whole. Until `InstallLocal` runs, each service's
-/// `Instance()` is a memory-only stand-in with default knobs (tests, tools).
+/// Installs and reaches the local stand-ins as a whole, in the current context's registry. Until
+/// `InstallLocal` runs, each service's `Instance()` is a memory-only stand-in with default knobs
+/// (tests, tools), registered on first use.
 class Services {
 public:
     /// Makes `settings` the active ones, puts every local stand-in in place with its records in

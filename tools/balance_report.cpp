@@ -20,6 +20,7 @@
 #include "SeededRuns.h"
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Context.h"
 #include "game/play/LevelRun.h"
 
 #include <fcntl.h>
@@ -284,6 +285,9 @@ bool BoxPlot(const fs::path& dir, const std::string& name, const std::string& ti
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         if (seeded_runs::ReadRunArg(argc, argv, i, {.runs = &settings.runs, .seed = &settings.seed})) {

@@ -3,6 +3,7 @@
 // game's own off-screen renderer and writes it as OUT_DIR/<N>x<N>/tumbledown.png for N = 64,
 // 128 and 256: the desktop icons the install ships. Run by the build; nothing is committed.
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -44,6 +45,9 @@ void BuildLogo()
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     if (argc != 2) {
         std::fprintf(stderr, "usage: gen_icon OUT_DIR\n");
         return 2;

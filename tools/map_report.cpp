@@ -15,6 +15,7 @@
 
 #include "SeededRuns.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/hazards/SpawnCrossbow.h"
@@ -158,6 +159,9 @@ bool ReportMap(LevelRun& run, int map, const Settings& settings, std::ofstream* 
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         if (seeded_runs::ReadRunArg(argc, argv, i,

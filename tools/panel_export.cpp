@@ -9,6 +9,7 @@
 #include "app/lib/Modules.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonFieldWriter.h"
 #include "engine/core/StyleSheet.h"
@@ -281,6 +282,9 @@ template <class F> void WithSceneParts(F use)
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     if (argc < 3 || (std::string(argv[1]) != "export" && std::string(argv[1]) != "compare")) {
         std::cerr << "usage: panel_export export DIR NAME... | panel_export compare NAME...\n";
         return 2;

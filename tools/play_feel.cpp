@@ -16,6 +16,7 @@
 #include "SeededRuns.h"
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Context.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/data/DataForce.h"
@@ -135,6 +136,9 @@ std::vector<float> RestSeconds(const Batch& batch)
 
 int main(int argc, char** argv)
 {
+    // Everything the program reaches through the engine lives in this context, for its whole run.
+    engine::Context context;
+    const engine::ScopedContext makeCurrent(context);
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         if (seeded_runs::ReadRunArg(argc, argv, i,

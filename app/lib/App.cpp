@@ -8,6 +8,7 @@
 #include "app/lib/StoreFiles.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
@@ -26,14 +27,10 @@ namespace {
 using engine::Application;
 using engine::Debug;
 
-/// Undoes what a run attached to process-wide state, however the run ends.
+/// Detaches the run's log file, however the run ends (the log is the process's; the rest of a
+/// run's state goes with its context).
 struct RunScope {
-    ~RunScope()
-    {
-        engine::PlayerPrefs::Attach(nullptr);
-        Debug::DetachFile();
-        Application::ResetQuit();
-    }
+    ~RunScope() { Debug::DetachFile(); }
 };
 
 /// The terminal's share of the log for one run; the level before it comes back after.
@@ -138,13 +135,13 @@ int ReplayAndExit(const AppOptions& options, std::ostream& out, std::ostream& er
 }
 
 /// What one launched game holds until it ends. The members go in reverse order: the engine first
-/// (components may still write to the store as they are destroyed), the terminal's level last.
+/// (components may still write to the store as they are destroyed), the terminal's level after
+/// it, and last the context everything of the run was reached through (the services, the asset
+/// database, the attached store), which the run owns and makes current for its whole length.
 struct LiveRun {
-    explicit LiveRun(engine::LogLevel least)
-        : console(least)
-    {
-    }
-    ConsoleLevelScope console;
+    engine::Context context;
+    engine::ScopedContext current{context};
+    std::optional<ConsoleLevelScope> console;
     std::optional<RunScope> scope;
     DataFolderLock folderLock;
     std::unique_ptr<engine::KeyValueStore> store;
@@ -156,6 +153,8 @@ struct LiveRun {
 int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const std::uint64_t logStart = Debug::LastSequence();
+    // Made before the command line is read: the services' flags land in its registry.
+    auto run = std::make_unique<LiveRun>();
     AppOptions options;
     if (const std::optional<int> exitCode = ParseCommandLine(args, options, out, err)) {
         return *exitCode;
@@ -166,7 +165,7 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return 2;
     }
     // The terminal shows what needs the player's eye; game.log keeps every line.
-    auto run = std::make_unique<LiveRun>(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    run->console.emplace(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (std::string error; !FindAssets(error)) {
         err << "tumbledown: " << error << "\nSet TD_ASSETS to the game's assets folder, or unset it.\n";
         return 2;

@@ -349,7 +349,7 @@ std::unique_ptr<Asset> AnimationClip::LoadFile(const std::filesystem::path& file
 
 void AnimationClip::RegisterLoader()
 {
-    AssetDatabase::Instance().RegisterLoader<AnimationClip>(".clip.json", &AnimationClip::LoadFile);
+    AssetDatabase::RegisterLoader<AnimationClip>(".clip.json", &AnimationClip::LoadFile);
 }
 
 } // namespace engine

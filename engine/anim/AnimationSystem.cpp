@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include "engine/anim/AnimationPlayer.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -18,8 +19,11 @@ void AnimationSystem::RegisterPlayer(Component& player)
 {
     AnimationSystem* system = Current();
     if (system == nullptr) {
-        static bool warned = false;
-        if (!warned) {
+        // Once per context: every animated object of a scene would repeat it.
+        struct Warned {
+            bool done = false;
+        };
+        if (bool& warned = Context::Current().Services().Get<Warned>().done; !warned) {
             warned = true;
             Debug::LogWarning("animations do not play: the engine has no animation system (engine::AddAnimation)");
         }

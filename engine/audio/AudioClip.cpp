@@ -13,7 +13,7 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, PcmClip pcm)
 
 void AudioClip::RegisterLoader()
 {
-    AssetDatabase::Instance().RegisterLoader<AudioClip>(
+    AssetDatabase::RegisterLoader<AudioClip>(
         ".wav", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             std::string error;
             auto pcm = LoadWav(file, &error);

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Context.h"
 #include "engine/log/Log.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -27,8 +28,7 @@ struct AppState {
 
 AppState& State()
 {
-    static AppState state;
-    return state;
+    return Context::Current().Services().Get<AppState>();
 }
 
 NetworkReachability AskOs()

@@ -1,5 +1,6 @@
 #include "engine/core/AssetDatabase.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
 
@@ -10,8 +11,13 @@ namespace engine {
 
 AssetDatabase& AssetDatabase::Instance()
 {
-    static AssetDatabase database;
-    return database;
+    return Context::Current().Assets();
+}
+
+std::map<std::type_index, AssetDatabase::LoaderEntry>& AssetDatabase::Loaders()
+{
+    static std::map<std::type_index, LoaderEntry> loaders;
+    return loaders;
 }
 
 void AssetDatabase::SetRoot(std::filesystem::path root)
@@ -60,15 +66,15 @@ const std::filesystem::path& AssetDatabase::Root()
 
 std::filesystem::path AssetDatabase::FileOf(const std::type_info& type, std::string_view name)
 {
-    const auto found = m_loaders.find(std::type_index(type));
-    const std::string extension = found != m_loaders.end() ? found->second.extension : ".json";
+    const auto found = Loaders().find(std::type_index(type));
+    const std::string extension = found != Loaders().end() ? found->second.extension : ".json";
     return Root() / (std::string(name) + extension);
 }
 
 std::pair<const std::type_info*, std::string> AssetDatabase::TypeOfFile(std::string_view fileName) const
 {
     std::pair<const std::type_info*, std::string> best{nullptr, ""};
-    for (const auto& [key, entry] : m_loaders) {
+    for (const auto& [key, entry] : Loaders()) {
         if (fileName.ends_with(entry.extension) && entry.extension.size() > best.second.size()) {
             best = {entry.type, entry.extension};
         }
@@ -89,8 +95,8 @@ Asset* AssetDatabase::LoadAny(const std::type_info& type, std::string_view name,
             entry.errors.push_back("asset name \"" + text + "\" is not a path inside the assets folder");
         } else {
             const std::filesystem::path file = FileOf(type, name);
-            const auto loader = m_loaders.find(key);
-            if (loader != m_loaders.end()) {
+            const auto loader = Loaders().find(key);
+            if (loader != Loaders().end()) {
                 entry.asset = loader->second.loader(file, entry.errors);
             } else {
                 entry.asset = LoadDataAsset(file, entry.errors);

@@ -18,7 +18,9 @@
 namespace engine {
 
 /// Loads assets from the assets folder by name ("templates/coin", "sounds/btn") and keeps them for
-/// the whole run. A failed load is remembered too, so a broken asset logs its errors once.
+/// the life of its context. A failed load is remembered too, so a broken asset logs its errors
+/// once. How each type is read (its loader) is code, registered once for the whole program and
+/// shared by every context's database.
 class AssetDatabase {
 public:
     /// Reads `file`; returns the asset, or nullptr after appending what is wrong to `errors`
@@ -26,6 +28,7 @@ public:
     using Loader
         = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::vector<std::string>& errors)>;
 
+    /// The current context's database (`Context::Current().Assets()`).
     static AssetDatabase& Instance();
 
     /// The assets folder: the folder given to `SetRoot`, else `EnvironmentRoot()`, else the first
@@ -37,10 +40,11 @@ public:
     /// The folder the environment variable `TD_ASSETS` names; nothing when it is unset or empty.
     static std::optional<std::filesystem::path> EnvironmentRoot();
 
-    /// Registers how assets of type T are read, from files with `extension` (".wav").
-    template <class T> void RegisterLoader(std::string extension, Loader loader)
+    /// Registers how assets of type T are read, from files with `extension` (".wav"), for every
+    /// database. Main thread, at start-up.
+    template <class T> static void RegisterLoader(std::string extension, Loader loader)
     {
-        m_loaders[std::type_index(typeid(T))] = LoaderEntry{std::move(extension), std::move(loader), &typeid(T)};
+        Loaders()[std::type_index(typeid(T))] = LoaderEntry{std::move(extension), std::move(loader), &typeid(T)};
     }
 
     /// The asset `name` of type T (or derived), or nullptr; errors are logged once.
@@ -70,8 +74,10 @@ private:
         std::vector<std::string> errors;
     };
 
+    /// The registered loaders: a table of code, the same for every context.
+    static std::map<std::type_index, LoaderEntry>& Loaders();
+
     std::filesystem::path m_root;
-    std::map<std::type_index, LoaderEntry> m_loaders;
     std::map<std::pair<std::type_index, std::string>, Cached> m_cache;
 };
 

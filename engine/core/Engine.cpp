@@ -9,14 +9,13 @@
 
 namespace engine {
 
-Engine* Engine::s_current = nullptr;
-
 Engine::Engine()
-    : m_persistentScene(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", -1, {}}))
+    : m_context(&Context::Current())
+    , m_persistentScene(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", -1, {}}))
     , m_activeScene(std::make_unique<Scene>(Scene{"Untitled", -1, {}}))
 {
-    m_previous = s_current;
-    s_current = this;
+    m_previous = m_context->CurrentEngine();
+    m_context->SetCurrentEngine(this);
     Input::ReleaseAll();
 }
 
@@ -30,24 +29,31 @@ Engine::~Engine()
     }
     m_systems.clear();
     // Inside a scope that made another engine current, that scope puts the right one back.
-    if (s_current == this) {
-        s_current = m_previous;
+    if (m_context->CurrentEngine() == this) {
+        m_context->SetCurrentEngine(m_previous);
     }
 }
 
 Engine& Engine::Current()
 {
-    if (s_current == nullptr) {
+    Engine* current = CurrentOrNull();
+    if (current == nullptr) {
         // Game code reached the engine before one was made: a programming error, not a data one.
         Debug::LogError("no engine is running; create an engine::Engine first");
         std::abort();
     }
-    return *s_current;
+    return *current;
 }
 
 bool Engine::HasCurrent()
 {
-    return s_current != nullptr;
+    return CurrentOrNull() != nullptr;
+}
+
+Engine* Engine::CurrentOrNull()
+{
+    const Context* context = Context::CurrentOrNull();
+    return context != nullptr ? context->CurrentEngine() : nullptr;
 }
 
 void Destroy(Object* object, float delaySeconds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
@@ -42,8 +43,10 @@ struct TimeState {
 };
 
 /// The world of one run: scenes and their objects, the lifecycle of components, the clock, the
-/// scheduler and the subsystems. Exactly one engine is current at a time (the newest one alive);
-/// game code reaches it through the static facades (`Time`, `SceneManager`, `Destroy`, ...).
+/// scheduler and the subsystems. Exactly one engine is current at a time in a context (the newest
+/// one alive there); game code reaches it through the static facades (`Time`, `SceneManager`,
+/// `Destroy`, ...). An engine belongs to the context current when it was made, and must be
+/// destroyed before that context.
 class Engine {
 public:
     Engine();
@@ -51,10 +54,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The current context's current engine. Illegal when there is none (logs and aborts).
     static Engine& Current();
     static bool HasCurrent();
-    /// The current engine, or nullptr when none is.
-    static Engine* CurrentOrNull() { return s_current; }
+    /// The current engine, or nullptr when none is (or no context is current).
+    static Engine* CurrentOrNull();
 
     /// Runs one frame of `unscaledDeltaSeconds` of real time. Order:
     ///  1. clock: frame count, unscaled time; game delta = min(real delta, maximumDeltaTime) x scale
@@ -183,7 +187,7 @@ private:
     const SceneEntry* FindScene(std::string_view name) const;
     const SceneEntry* FindScene(int buildIndex) const;
 
-    static Engine* s_current;
+    Context* m_context; ///< the context this engine was made in
     Engine* m_previous = nullptr;
 
     TimeState m_time;
@@ -221,17 +225,19 @@ class ScopedCurrentEngine {
 public:
     /// `engine` nullptr: leaves the current engine as it is (for a scope that makes one).
     explicit ScopedCurrentEngine(Engine* engine)
-        : m_previous(Engine::s_current)
+        : m_context(Context::Current())
+        , m_previous(m_context.CurrentEngine())
     {
         if (engine != nullptr) {
-            Engine::s_current = engine;
+            m_context.SetCurrentEngine(engine);
         }
     }
-    ~ScopedCurrentEngine() { Engine::s_current = m_previous; }
+    ~ScopedCurrentEngine() { m_context.SetCurrentEngine(m_previous); }
     ScopedCurrentEngine(const ScopedCurrentEngine&) = delete;
     ScopedCurrentEngine& operator=(const ScopedCurrentEngine&) = delete;
 
 private:
+    Context& m_context;
     Engine* m_previous;
 };
 

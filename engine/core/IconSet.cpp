@@ -286,7 +286,7 @@ std::unique_ptr<IconSet> IconSet::FromJson(
 
 void IconSet::RegisterLoader()
 {
-    AssetDatabase::Instance().RegisterLoader<IconSet>(".icons.json",
+    AssetDatabase::RegisterLoader<IconSet>(".icons.json",
         [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             const std::optional<nlohmann::json> root = ReadAssetJson(file, errors);
             return root ? FromJson(*root, file.string(), errors) : nullptr;

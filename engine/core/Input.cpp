@@ -1,15 +1,27 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/Context.h"
+
 #include <array>
 #include <cctype>
 #include <string>
 
 namespace engine {
 
-std::bitset<Input::kKeys> Input::s_physical;
-std::bitset<Input::kKeys> Input::s_tapped;
-std::bitset<Input::kKeys> Input::s_current;
-std::bitset<Input::kKeys> Input::s_previous;
+Input::Snapshot& Input::State()
+{
+    return Context::Current().Services().Get<Snapshot>();
+}
+
+float Input::MouseScrollDelta()
+{
+    return State().scroll;
+}
+
+void Input::AddScroll(float notches)
+{
+    State().scrollPending += notches;
+}
 
 namespace {
 
@@ -55,62 +67,55 @@ const char* KeyName(KeyCode key)
 
 bool Input::GetKey(KeyCode key)
 {
-    return s_current.test(static_cast<std::size_t>(key));
+    return State().current.test(static_cast<std::size_t>(key));
 }
 bool Input::GetKeyDown(KeyCode key)
 {
     const auto index = static_cast<std::size_t>(key);
-    return s_current.test(index) && !s_previous.test(index);
+    return State().current.test(index) && !State().previous.test(index);
 }
 bool Input::GetKeyUp(KeyCode key)
 {
     const auto index = static_cast<std::size_t>(key);
-    return !s_current.test(index) && s_previous.test(index);
+    return !State().current.test(index) && State().previous.test(index);
 }
 
 void Input::SetKey(KeyCode key, bool down)
 {
-    s_physical.set(static_cast<std::size_t>(key), down);
+    State().physical.set(static_cast<std::size_t>(key), down);
 }
 void Input::TapKey(KeyCode key)
 {
-    s_tapped.set(static_cast<std::size_t>(key));
+    State().tapped.set(static_cast<std::size_t>(key));
 }
 void Input::ReleaseAll()
 {
-    s_physical.reset();
-    s_tapped.reset();
+    Snapshot& state = State();
+    state.physical.reset();
+    state.tapped.reset();
 }
 
 void Input::Latch()
 {
-    s_previous = s_current;
-    s_current = s_physical | s_tapped;
-    s_tapped.reset();
-    s_scroll = s_scrollPending;
-    s_scrollPending = 0.0f;
+    Snapshot& state = State();
+    state.previous = state.current;
+    state.current = state.physical | state.tapped;
+    state.tapped.reset();
+    state.scroll = state.scrollPending;
+    state.scrollPending = 0.0f;
 }
 
 Input::Snapshot Input::TakeAll()
 {
-    Snapshot taken{s_physical, s_tapped, s_current, s_previous, s_scrollPending, s_scroll};
-    s_physical.reset();
-    s_tapped.reset();
-    s_current.reset();
-    s_previous.reset();
-    s_scrollPending = 0.0f;
-    s_scroll = 0.0f;
+    Snapshot& state = State();
+    Snapshot taken = state;
+    state = Snapshot{};
     return taken;
 }
 
 void Input::Restore(const Snapshot& snapshot)
 {
-    s_physical = snapshot.physical;
-    s_tapped = snapshot.tapped;
-    s_current = snapshot.current;
-    s_previous = snapshot.previous;
-    s_scrollPending = snapshot.scrollPending;
-    s_scroll = snapshot.scroll;
+    State() = snapshot;
 }
 
 } // namespace engine

@@ -104,8 +104,8 @@ public:
 
     /// Mouse wheel notches turned this frame: positive away from the player (zoom in), negative
     /// towards. The window adds them between frames (`AddScroll`); the next frame latches them.
-    static float MouseScrollDelta() { return s_scroll; }
-    static void AddScroll(float notches) { s_scrollPending += notches; }
+    static float MouseScrollDelta();
+    static void AddScroll(float notches);
 
     /// Everything `Input` holds: keys held, tapped, this frame's and the last one's, and the wheel.
     struct Snapshot;
@@ -120,12 +120,8 @@ public:
 
 private:
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
-    static std::bitset<kKeys> s_physical;
-    static std::bitset<kKeys> s_tapped;
-    static std::bitset<kKeys> s_current;
-    static std::bitset<kKeys> s_previous;
-    static inline float s_scrollPending = 0.0f;
-    static inline float s_scroll = 0.0f;
+    /// The current context's key state (a `Snapshot` kept in its registry).
+    static Snapshot& State();
 
 public:
     struct Snapshot {

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Context.h"
+
 namespace engine {
 namespace {
 
@@ -9,10 +11,10 @@ struct State {
     std::uint64_t b = 0xBF58476D1CE4E5B9ull;
 };
 
+// Each context draws from its own sequence: a test's seed is not disturbed by another's draws.
 State& Generator()
 {
-    static State state;
-    return state;
+    return Context::Current().Services().Get<State>();
 }
 
 std::uint64_t SplitMix(std::uint64_t& x)

@@ -3,6 +3,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/JsonFieldReader.h"
 
 #include <fstream>
@@ -11,15 +12,22 @@ namespace engine {
 namespace {
 
 // The sheet whose styles are being checked while it loads: its own colour names resolve from
-// it, not through the asset database (which has not stored it yet).
-const StyleSheet* g_loading = nullptr;
+// it, not through the asset database (which has not stored it yet). One per context.
+struct LoadingSheet {
+    const StyleSheet* sheet = nullptr;
+};
+
+const StyleSheet*& Loading()
+{
+    return Context::Current().Services().Get<LoadingSheet>().sheet;
+}
 
 } // namespace
 
 const StyleSheet* StyleSheet::Current()
 {
-    if (g_loading != nullptr) {
-        return g_loading;
+    if (const StyleSheet* loading = Loading()) {
+        return loading;
     }
     return AssetDatabase::Instance().Load<StyleSheet>(kName);
 }
@@ -102,8 +110,8 @@ std::unique_ptr<StyleSheet> StyleSheet::FromJson(
             errors.push_back(file + ": styles: expected an object of component types");
         } else {
             sheet->m_styles = *styles;
-            const StyleSheet* previous = g_loading;
-            g_loading = sheet.get();
+            const StyleSheet* previous = Loading();
+            Loading() = sheet.get();
             for (const auto& [type, named] : styles->items()) {
                 if (!named.is_object()) {
                     errors.push_back(file + ": styles." + type + ": expected an object of style names");
@@ -127,7 +135,7 @@ std::unique_ptr<StyleSheet> StyleSheet::FromJson(
                     }
                 }
             }
-            g_loading = previous;
+            Loading() = previous;
         }
     }
     if (errors.size() != before) {
@@ -138,7 +146,7 @@ std::unique_ptr<StyleSheet> StyleSheet::FromJson(
 
 void StyleSheet::RegisterLoader()
 {
-    AssetDatabase::Instance().RegisterLoader<StyleSheet>(".sheet.json",
+    AssetDatabase::RegisterLoader<StyleSheet>(".sheet.json",
         [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             const std::optional<nlohmann::json> root = ReadAssetJson(file, errors);
             return root ? FromJson(*root, file.string(), errors) : nullptr;

@@ -279,7 +279,7 @@ void Template::RegisterLoader()
 {
     StyleSheet::RegisterLoader();
     IconSet::RegisterLoader();
-    AssetDatabase::Instance().RegisterLoader<Template>(
+    AssetDatabase::RegisterLoader<Template>(
         ".json", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             auto json = ReadAssetJson(file, errors);
             if (!json) {

@@ -16,7 +16,7 @@ std::unique_ptr<TextAsset> TextAsset::Create(std::string name, std::string text)
 
 void TextAsset::RegisterLoader()
 {
-    AssetDatabase::Instance().RegisterLoader<TextAsset>(
+    AssetDatabase::RegisterLoader<TextAsset>(
         ".txt", [](const std::filesystem::path& file, std::vector<std::string>& errors) -> std::unique_ptr<Asset> {
             std::ifstream in(file, std::ios::binary);
             if (!in) {

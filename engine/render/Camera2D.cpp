@@ -1,5 +1,6 @@
 #include "engine/render/Camera2D.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 
@@ -11,19 +12,22 @@ namespace engine {
 namespace {
 // One list per engine: a second world (a replay drawn in the window) has cameras of its own,
 // which the first must never follow or draw.
-std::map<const Engine*, std::vector<Camera2D*>>& Registries()
+// Kept in the context, so a fresh context starts with no cameras of an earlier one's engines.
+struct Camera2DLists {
+    std::map<const Engine*, std::vector<Camera2D*>> byEngine;
+};
+Camera2DLists& Lists()
 {
-    static std::map<const Engine*, std::vector<Camera2D*>> cameras;
-    return cameras;
+    return Context::Current().Services().Get<Camera2DLists>();
 }
 std::vector<Camera2D*>& Registry()
 {
-    return Registries()[Engine::CurrentOrNull()];
+    return Lists().byEngine[Engine::CurrentOrNull()];
 }
 void Unregister(Camera2D* camera)
 {
     // Taken out wherever it is, whichever engine is current as it goes.
-    for (auto& [engine, cameras] : Registries()) {
+    for (auto& [engine, cameras] : Lists().byEngine) {
         std::erase(cameras, camera);
     }
 }

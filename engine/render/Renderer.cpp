@@ -750,9 +750,8 @@ void Renderer::DrawPixels(const std::shared_ptr<const PixelImage>& image, const 
         entry.texture = SDL_CreateTexture(
             m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image->width, image->height);
         if (entry.texture == nullptr) {
-            static bool warned = false;
-            if (!warned) {
-                warned = true;
+            if (!m_pixelTextureWarned) {
+                m_pixelTextureWarned = true;
                 Debug::LogWarning(std::string("render: a picture's texture cannot be made: ") + SDL_GetError());
             }
             m_pixelTextures.erase(image.get());

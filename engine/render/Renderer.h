@@ -151,6 +151,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; ///< off-screen target, owned
     std::map<const PixelImage*, PixelTexture> m_pixelTextures;
+    bool m_pixelTextureWarned = false; ///< a picture's texture failed once: said once, not per frame
     RendererOptions m_options;
     std::unique_ptr<TextCache> m_text;
     std::unique_ptr<CanvasPainter> m_canvasPainter;

@@ -1,5 +1,6 @@
 #include "engine/render/VirtualCamera.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
@@ -14,23 +15,26 @@ namespace engine {
 namespace {
 // One list per engine: a second world (a replay drawn in the window) has cameras of its own,
 // which the first must never follow or draw.
-std::map<const Engine*, std::vector<VirtualCamera*>>& Registries()
+// Kept in the context, so a fresh context starts with no cameras of an earlier one's engines.
+struct VirtualCameraLists {
+    std::map<const Engine*, std::vector<VirtualCamera*>> byEngine;
+    std::uint64_t enableCounter = 0; ///< numbers enables, so the newest camera wins a tie
+};
+VirtualCameraLists& Lists()
 {
-    static std::map<const Engine*, std::vector<VirtualCamera*>> cameras;
-    return cameras;
+    return Context::Current().Services().Get<VirtualCameraLists>();
 }
 std::vector<VirtualCamera*>& Registry()
 {
-    return Registries()[Engine::CurrentOrNull()];
+    return Lists().byEngine[Engine::CurrentOrNull()];
 }
 void Unregister(VirtualCamera* camera)
 {
     // Taken out wherever it is, whichever engine is current as it goes.
-    for (auto& [engine, cameras] : Registries()) {
+    for (auto& [engine, cameras] : Lists().byEngine) {
         std::erase(cameras, camera);
     }
 }
-std::uint64_t g_enableCounter = 0;
 
 float Damp(float current, float target, float damping, float deltaSeconds)
 {
@@ -93,7 +97,7 @@ Transform* VirtualCamera::Follow() const
 
 void VirtualCamera::OnEnable()
 {
-    m_enableSerial = ++g_enableCounter;
+    m_enableSerial = ++Lists().enableCounter;
     m_snapPending = true;
     Registry().push_back(this);
 }

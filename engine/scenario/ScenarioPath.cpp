@@ -1,5 +1,6 @@
 #include "engine/scenario/ScenarioPath.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -55,9 +56,10 @@ struct NameHash {
 /// tree changed (`Engine::HierarchyVersion`), so that the lookups of a frame share one walk.
 class SearchIndex {
 public:
+    /// The current context's index, rebuilt first when stale.
     static SearchIndex& Current()
     {
-        static SearchIndex index;
+        SearchIndex& index = Context::Current().Services().Get<SearchIndex>();
         const Engine* engine = &Engine::Current();
         if (index.m_engine != engine || index.m_version != Engine::HierarchyVersion() || !index.m_built) {
             index.Build(*engine);

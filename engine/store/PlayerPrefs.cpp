@@ -1,5 +1,6 @@
 #include "engine/store/PlayerPrefs.h"
 
+#include "engine/core/Context.h"
 #include "engine/log/Log.h"
 
 #include <cctype>
@@ -14,20 +15,30 @@
 namespace engine {
 namespace {
 
-KeyValueStore* g_attached = nullptr;
+// The context's attach point: the store the app attached (not owned), and the in-memory one made
+// the first time a call finds none attached (owned, kept for the context's life).
+struct StoreAttachPoint {
+    KeyValueStore* attached = nullptr;
+    std::unique_ptr<KeyValueStore> memory;
+};
 
-KeyValueStore& MemoryStore()
+StoreAttachPoint& AttachPoint()
 {
-    static std::unique_ptr<KeyValueStore> store = [] {
+    return Context::Current().Services().Get<StoreAttachPoint>();
+}
+
+KeyValueStore& MemoryStore(StoreAttachPoint& point)
+{
+    if (!point.memory) {
         Debug::LogWarning("PlayerPrefs: no store is attached; values are kept in memory and lost at exit.");
-        return KeyValueStore::OpenInMemory();
-    }();
-    if (!store) {
-        // Only an allocation failure inside SQLite gets here; nothing sensible can go on.
-        Debug::LogError("PlayerPrefs: the in-memory store cannot be created.");
-        std::abort();
+        point.memory = KeyValueStore::OpenInMemory();
+        if (!point.memory) {
+            // Only an allocation failure inside SQLite gets here; nothing sensible can go on.
+            Debug::LogError("PlayerPrefs: the in-memory store cannot be created.");
+            std::abort();
+        }
     }
-    return *store;
+    return *point.memory;
 }
 
 constexpr auto kLowest = std::numeric_limits<std::int32_t>::min();
@@ -79,12 +90,13 @@ std::int32_t ParsedInt(std::string_view text, std::int32_t fallback)
 
 void PlayerPrefs::Attach(KeyValueStore* store)
 {
-    g_attached = store;
+    AttachPoint().attached = store;
 }
 
 KeyValueStore& PlayerPrefs::Current()
 {
-    return g_attached ? *g_attached : MemoryStore();
+    StoreAttachPoint& point = AttachPoint();
+    return point.attached != nullptr ? *point.attached : MemoryStore(point);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value)

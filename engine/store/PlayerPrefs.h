@@ -8,14 +8,14 @@
 
 namespace engine {
 
-/// The store as game code sees it: static calls on the store the app attached at start.
-/// Until one is attached, calls go to an in-memory store (with one warning in the log), so a
-/// test or tool that never opens a data folder still runs, and forgets everything at exit.
-/// Main thread only.
+/// The store as game code sees it: static calls on the store the app attached to the current
+/// context at start. Until one is attached, calls go to an in-memory store of that context (with
+/// one warning in the log), so a test or tool that never opens a data folder still runs, and
+/// forgets everything when its context ends. Main thread only.
 class PlayerPrefs {
 public:
-    /// Makes `store` the one every call goes to; the caller keeps it alive until it detaches
-    /// (`Attach(nullptr)`) or the app ends.
+    /// Makes `store` the one every call in the current context goes to; the caller keeps it alive
+    /// until it detaches (`Attach(nullptr)`) or the context ends.
     static void Attach(KeyValueStore* store);
     /// The attached store, or the in-memory one when none is attached.
     static KeyValueStore& Current();

@@ -1,22 +1,31 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Context.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-float g_displayScale = 1.0f;
+// How many device pixels a canvas pixel takes, for the current context's window.
+struct DisplayScale {
+    float scale = 1.0f;
+};
+float& Scale()
+{
+    return Context::Current().Services().Get<DisplayScale>().scale;
+}
 } // namespace
 
 void Text::SetDisplayScale(float scale)
 {
-    g_displayScale = std::isfinite(scale) && scale > 1.0f ? scale : 1.0f;
+    Scale() = std::isfinite(scale) && scale > 1.0f ? scale : 1.0f;
 }
 
 float Text::DisplayScale()
 {
-    return g_displayScale;
+    return Scale();
 }
 
 float Text::FittedScale(float wanted, Vector2 measured, Vector2 box)

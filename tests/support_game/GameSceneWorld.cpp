@@ -61,7 +61,6 @@ GameSceneWorld::~GameSceneWorld()
         engine::Debug::SetConsoleEnabled(true);
     }
     engine::PlayerPrefs::Attach(nullptr);
-    engine::Application::OverrideReachability(std::nullopt);
 }
 
 void GameSceneWorld::CreateHub()

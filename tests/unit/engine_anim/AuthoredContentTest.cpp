@@ -31,14 +31,8 @@ protected:
         m_dir = std::filesystem::temp_directory_path() / ("td-ui-authored-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir / "ui");
         AssetDatabase::Instance().SetRoot(m_dir);
-        AssetDatabase::Instance().Clear();
     }
-    void TearDown() override
-    {
-        AssetDatabase::Instance().Clear();
-        AssetDatabase::Instance().SetRoot({});
-        std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(m_dir / file) << text; }
 
     TestWorld world;

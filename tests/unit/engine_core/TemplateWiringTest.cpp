@@ -48,16 +48,10 @@ protected:
         std::filesystem::create_directories(m_dir / "ui");
         std::filesystem::create_directories(m_dir / "t");
         AssetDatabase::Instance().SetRoot(m_dir);
-        AssetDatabase::Instance().Clear();
         WriteFile("ui/look.sheet.json", R"({"colours": {"ink": "#102030", "dim": [0.1, 0.2, 0.3, 0.5]},
             "styles": {"Text": {"caption": {"bold": true, "fontSize": 30, "outlineColor": "ink"}}}})");
     }
-    void TearDown() override
-    {
-        AssetDatabase::Instance().Clear();
-        AssetDatabase::Instance().SetRoot({});
-        std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
     void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_dir / name) << text; }
     /// Builds `text` as the template t/panel; the errors of the build.
     std::vector<std::string> Build(const std::string& text, std::unique_ptr<GameObject>* built = nullptr)

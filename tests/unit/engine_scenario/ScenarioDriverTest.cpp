@@ -85,9 +85,6 @@ protected:
     {
         ScenarioHooks::UninstallAll();
         engine::PlayerPrefs::Attach(nullptr);
-        engine::Application::OverrideReachability(std::nullopt);
-        engine::Application::SetFocused(true);
-        engine::Application::ResetQuit();
     }
 
     /// Runs `script`; returns the exit code.

@@ -209,5 +209,4 @@ TEST_F(LauncherTest, BoltsJoinTheGameManagersListSoClearingTheLevelTakesThemRock
     }
     EXPECT_TRUE(manager->listObsObject.empty());
     EXPECT_EQ(Count("Rocket"), 0); // their target went with the level
-    engine::Application::OverrideReachability(std::nullopt);
 }

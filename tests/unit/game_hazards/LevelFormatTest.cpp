@@ -41,5 +41,4 @@ TEST_F(HazardTest, ABrokenLayoutIsAnErrorLineAndNoSpawnAndTheGameGoesOn)
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(manager->listLevelObject.size(), 1u);
     world.Frames(3);
-    engine::Application::OverrideReachability(std::nullopt);
 }

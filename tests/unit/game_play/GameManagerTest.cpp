@@ -65,7 +65,6 @@ struct PacingCase {
 class PacingTest : public LevelFlowTest, public ::testing::WithParamInterface<PacingCase> {
 public:
     PacingTest() { platform::RemoteConfig::SetDefaultInstance(remote); }
-    ~PacingTest() override { platform::RemoteConfig::SetDefaultInstance(nullptr); }
     std::shared_ptr<platform::MemoryRemoteConfig> remote = std::make_shared<platform::MemoryRemoteConfig>();
 };
 
@@ -279,23 +278,15 @@ public:
     BrokenLayoutTest()
     {
         auto& assets = engine::AssetDatabase::Instance();
-        m_previousRoot = assets.Root();
         m_root = std::filesystem::temp_directory_path() / ("td-levels-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_root);
         Write("data/levels.json", R"({"type": "DataLevel", "entitys": ["levels/a", "levels/b", "levels/c"]})");
         Write("levels/a.json", R"({"name": "A"})");
         Write("levels/b.json", R"({"name": )");
         Write("levels/c.json", R"({"name": "C"})");
-        assets.Clear();
         assets.SetRoot(m_root);
     }
-    ~BrokenLayoutTest() override
-    {
-        auto& assets = engine::AssetDatabase::Instance();
-        assets.Clear();
-        assets.SetRoot(m_previousRoot);
-        std::filesystem::remove_all(m_root);
-    }
+    ~BrokenLayoutTest() override { std::filesystem::remove_all(m_root); }
 
     void Write(const std::string& name, const std::string& text)
     {
@@ -304,7 +295,6 @@ public:
     }
 
 private:
-    std::filesystem::path m_previousRoot;
     std::filesystem::path m_root;
 };
 

@@ -52,11 +52,7 @@ public:
         engine::AddAnimation(world.Engine());
         engine::AddAudio(world.Engine(), false);
     }
-    ~PlayTest() override
-    {
-        engine::PlayerPrefs::Attach(nullptr);
-        engine::Application::OverrideReachability(std::nullopt);
-    }
+    ~PlayTest() override { engine::PlayerPrefs::Attach(nullptr); }
 
     /// A game manager on "GameManager" with a spawner over `layouts` (none: no table), built
     /// before either wakes.

@@ -328,7 +328,6 @@ class WinScreenVideoTest : public LoopScreensTest {
 protected:
     void SetUp() override
     {
-        platform::Services::Uninstall();
         platform::Services::AddPump(world.Engine());
         settings.adLoadDelay = 0.2f;
         settings.adLength = 5.0f;
@@ -341,8 +340,6 @@ protected:
         world.Step(0.5); // initialised, and the first rewarded video loaded
         win = Find("PaneWin")->GetComponent<PaneWin>();
     }
-    void TearDown() override { platform::Services::Uninstall(); }
-
     platform::ServiceSettings settings;
     PaneWin* win = nullptr;
 };

@@ -281,7 +281,6 @@ protected:
         BuildScreens();
         panel = Find("PanelNoInternet")->GetComponent<PanelNoInternet>();
     }
-    void TearDown() override { platform::OsBridge::SetInstance(nullptr); }
 
     const std::vector<std::string> kWifiSettings{
         "static org.tumbledown.engine.PlayerActivity.currentActivity",

@@ -27,7 +27,6 @@ class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::Services::Uninstall();
         engine::Debug::SetConsoleEnabled(false);
         engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         engine::Application::SetHeadless(true);
@@ -43,7 +42,6 @@ protected:
     void TearDown() override
     {
         world.reset();
-        platform::Services::Uninstall();
         engine::PlayerPrefs::Attach(nullptr);
         engine::Debug::SetConsoleEnabled(true);
     }

@@ -20,11 +20,7 @@ protected:
         ASSERT_NE(store, nullptr);
         engine::PlayerPrefs::Attach(store.get());
     }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::Attach(nullptr);
-        engine::Application::OverrideReachability(std::nullopt);
-    }
+    void TearDown() override { engine::PlayerPrefs::Attach(nullptr); }
 
     std::unique_ptr<engine::KeyValueStore> store;
 };

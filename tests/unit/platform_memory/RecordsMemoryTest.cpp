@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalAttribution.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/RecentRecords.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,8 @@ TEST(RecordsMemoryTest, ALongRunHoldsAFixedAmountOfRecords)
     // histories may take a third of it whatever the length of the run.
     constexpr std::int64_t kBudget = 340 * 1024;
     engine::Debug::SetConsoleEnabled(false);
+    // The context's event pump is not the services': it is there before them and stays after.
+    platform::MainThreadQueue::Instance();
     const std::int64_t before = g_liveBytes;
     std::int64_t peak = 0;
     {

@@ -181,7 +181,6 @@ TEST(MemoryRemoteConfigTest, IsAPlainValueStoreWhoseFetchFaults)
     config.FetchAsync(std::chrono::seconds(0), [&](FetchOutcome result) { outcome = result; });
     service_tests::Pump(0.1);
     EXPECT_EQ(outcome, FetchOutcome::Faulted);
-    platform::MainThreadQueue::Instance().Clear();
 }
 
 } // namespace

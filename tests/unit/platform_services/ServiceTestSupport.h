@@ -76,14 +76,11 @@ inline bool PumpUntil(const std::function<bool()>& done)
     return false;
 }
 
-/// Resets the process-wide service state around each test: queue, presenter, reachability.
+/// A headless run on a reachable network (each test's context starts with no services installed).
 class ServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
+    void SetUp() override
     {
-        platform::Services::Uninstall();
         engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         engine::Application::SetHeadless(true);
     }

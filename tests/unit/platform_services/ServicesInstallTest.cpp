@@ -1,5 +1,7 @@
 #include "ServiceTestSupport.h"
 
+#include "engine/core/Context.h"
+
 #include "platform/Analytics.h"
 #include "platform/Attribution.h"
 #include "platform/MediationSdk.h"
@@ -9,6 +11,9 @@
 #include "platform/ServiceOptions.h"
 #include "platform/ServicePump.h"
 #include "tests/support/TestWorld.h"
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -52,6 +57,35 @@ TEST_F(ServicesInstallTest, OfflineInTheSettingsForcesTheNetworkAway)
     settings.offline = true;
     platform::Services::InstallLocal(world.Engine(), settings, {});
     EXPECT_EQ(engine::Application::InternetReachability(), engine::NetworkReachability::NotReachable);
+}
+
+TEST_F(ServicesInstallTest, EachContextHasServicesOfItsOwn)
+{
+    service_tests::TempFolder folder;
+    engine::Context installed;
+    std::optional<engine::ScopedContext> inInstalled(installed);
+    auto world = std::make_unique<testing_support::TestWorld>();
+    platform::Services::InstallLocal(world->Engine(), platform::ServiceSettings{}, folder.Path());
+    platform::Analytics::Instance().LogEvent("REWARD_VIDEO");
+    bool delivered = false;
+    platform::MainThreadQueue::Instance().Post(
+        platform::MainThreadQueue::Instance().NewOwner(), [&] { delivered = true; });
+    const platform::Analytics* installedAnalytics = &platform::Analytics::Instance();
+
+    {
+        engine::Context other;
+        const engine::ScopedContext inOther(other);
+        EXPECT_NE(&platform::Analytics::Instance(), installedAnalytics);
+        EXPECT_TRUE(platform::Analytics::Instance().CollectedEvents().empty());
+        EXPECT_TRUE(platform::Services::DataFolder().empty());
+        EXPECT_EQ(platform::MainThreadQueue::Instance().PendingCount(), 0u);
+        service_tests::Pump(0.1);
+        EXPECT_FALSE(delivered) << "another context's pump delivers none of this one's posts";
+    }
+    EXPECT_EQ(platform::Analytics::Instance().CollectedEvents().size(), 1u);
+    EXPECT_EQ(platform::MainThreadQueue::Instance().PendingCount(), 1u);
+    world.reset();
+    inInstalled.reset();
 }
 
 TEST(ServiceOptionsTest, FlagsOverrideTheSettingsFileAndEachParseStartsAfresh)
