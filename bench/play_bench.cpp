@@ -106,13 +106,27 @@ Native LoadAndPush(LevelRun& run, const LevelRunOptions& options)
 
 /// Box2D's step alone on the world of a pushed load: the game's listener is swapped for one that
 /// does what Box2D's default one does, so the step reports to nobody. The world is left that way;
-/// the load is dropped after.
-void StepBare(b2World& world, b2ContactListener& silent, std::uint64_t steps)
+/// the load is dropped after. (callgrind --toggle-collect=*StepBare* collects this side alone.)
+[[gnu::noinline]] void StepBare(b2World& world, b2ContactListener& silent, std::uint64_t steps)
 {
     world.SetContactListener(&silent);
     for (std::uint64_t i = 0; i < steps; ++i) {
         world.Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
     }
+}
+
+/// The game's frames until its world has taken `steps` more fixed steps; returns the frames. A
+/// 1/60 s frame holds at most one 0.02 s step, so it ends on the step. A function of its own so
+/// that a profiler can collect this side alone (callgrind --toggle-collect=*PlaySteps*).
+[[gnu::noinline]] int PlaySteps(LevelRun& run, std::uint64_t steps)
+{
+    const std::uint64_t firstStep = StepsTaken();
+    int frames = 0;
+    while (StepsTaken() - firstStep < steps) {
+        run.Frame();
+        ++frames;
+    }
+    return frames;
 }
 
 /// World units between the hips of the two sides.
@@ -222,13 +236,8 @@ void BM_TumbleFrameVsStep(benchmark::State& state)
         }
         state.ResumeTiming();
 
-        // A 1/60 s frame holds at most one 0.02 s step: frames until the world has taken them all.
-        const std::uint64_t firstStep = StepsTaken();
         const auto gameStart = Clock::now();
-        while (StepsTaken() - firstStep < kTumbleSteps) {
-            run.Frame();
-            ++frames;
-        }
+        frames += PlaySteps(run, kTumbleSteps);
         const auto gameEnd = Clock::now();
         const b2Vec2 gameHips = native.hips->GetPosition();
 
