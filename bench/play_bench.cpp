@@ -1,12 +1,19 @@
 // Ragdoll play against bare Box2D: a whole level from the push to rest, the tumble, and a burst
 // of hard impacts in one frame. Headless, no rendering; run from a Release build.
 //
-// "Bare Box2D" is a copy of the game's own Box2D world taken just after the push (every body,
-// fixture, mass and hinge as the game made them, the impulse already in the velocities, and the
-// game's collision filter: layers and ignored pairs), stepped the way the game steps it (0.02 s,
-// 8 velocity and 3 position iterations) with nothing around it: no components, no contact
-// listener, no transforms. Both sides cover the same simulated time: the game runs 1/60 s frames
-// until its world has taken N fixed steps, the bare world takes the same N steps.
+// "Bare Box2D" is the game's own level, loaded a second time from the same seed and pushed the
+// same way, whose Box2D world is then stepped directly: the same bodies, fixtures, hinges and
+// collision filter, and the same contacts with their warm-start impulses, as the game's world at
+// the push, because it is that world. Only Box2D's step runs (0.02 s, 8 velocity and 3 position
+// iterations), with the game's contact listener replaced by one that does what Box2D's default
+// one does (nothing); no components, no transforms, no contact delivery. The game side is the
+// first load, played in 1/60 s frames until its world has taken N fixed steps; the bare side
+// takes the same N steps. Each side starts from a fresh load, outside the timing.
+//
+// Both sides follow the same tumble: `hips_apart` is how far apart the hips end after the steps
+// (world units, the largest over the iterations). On the maps without hazards the game moves no
+// body but through Box2D, so it is 0 unless something differs; the run fails when it passes
+// kSamePath.
 //
 // Counters:
 //   BM_LevelPushToRest     steps: fixed steps from the push to rest; game_speed / bare_speed:
@@ -38,11 +45,9 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,145 +56,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 0.02f; // seconds, the game's fixed step
-
-/// The game's collision filter, copied for the bare world: the layer matrix and the pairs of
-/// colliders told to pass through each other, decided per fixture the way the game decides.
-class BareFilter final : public b2ContactFilter {
-public:
-    struct Shape {
-        int layer = 0;
-        std::uint32_t mask = 0xFFFFFFFFu; ///< layers this shape collides with
-        int collider = -1; ///< index of the game's collider, -1 for the game's hidden ground body
-    };
-
-    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override
-    {
-        const Shape* a = ShapeOf(fixtureA);
-        const Shape* b = ShapeOf(fixtureB);
-        if (a == nullptr || b == nullptr) {
-            return true;
-        }
-        if (((a->mask >> static_cast<unsigned>(b->layer)) & 1u) == 0) {
-            return false;
-        }
-        return ignored.empty()
-            || ignored.count({std::min(a->collider, b->collider), std::max(a->collider, b->collider)}) == 0;
-    }
-
-    std::vector<Shape> shapes; ///< fixture user data is an index into this, plus one
-    std::set<std::pair<int, int>> ignored;
-
-private:
-    const Shape* ShapeOf(b2Fixture* fixture) const
-    {
-        const std::uintptr_t slot = fixture->GetUserData().pointer;
-        return slot == 0 ? nullptr : &shapes[slot - 1];
-    }
-};
-
-/// A bare world: the copy and the filter it reads.
-struct BareWorld {
-    std::unique_ptr<BareFilter> filter = std::make_unique<BareFilter>();
-    std::unique_ptr<b2World> world;
-};
-
-/// A copy of `source` with its bodies, fixtures, revolute joints and the game's collision filter;
-/// `copies` maps each source body to its copy.
-BareWorld CloneWorld(b2World& source, std::map<const b2Body*, b2Body*>& copies)
-{
-    BareWorld bare;
-    bare.world = std::make_unique<b2World>(source.GetGravity());
-    bare.world->SetContactFilter(bare.filter.get());
-    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
-    std::map<const engine::Collider2D*, int> colliderIndex;
-    // Box2D lists bodies, fixtures and joints newest first; copying them oldest first keeps the
-    // solver's order the game's.
-    std::vector<b2Body*> bodies;
-    for (b2Body* body = source.GetBodyList(); body != nullptr; body = body->GetNext()) {
-        bodies.insert(bodies.begin(), body);
-    }
-    for (b2Body* body : bodies) {
-        b2BodyDef def;
-        def.type = body->GetType();
-        def.position = body->GetPosition();
-        def.angle = body->GetAngle();
-        def.linearVelocity = body->GetLinearVelocity();
-        def.angularVelocity = body->GetAngularVelocity();
-        def.linearDamping = body->GetLinearDamping();
-        def.angularDamping = body->GetAngularDamping();
-        def.gravityScale = body->GetGravityScale();
-        def.bullet = body->IsBullet();
-        def.fixedRotation = body->IsFixedRotation();
-        def.awake = body->IsAwake();
-        def.allowSleep = body->IsSleepingAllowed();
-        def.enabled = body->IsEnabled();
-        b2Body* copy = bare.world->CreateBody(&def);
-        std::vector<b2Fixture*> fixtures;
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-            fixtures.insert(fixtures.begin(), fixture);
-        }
-        for (b2Fixture* fixture : fixtures) {
-            b2FixtureDef fixtureDef;
-            fixtureDef.shape = fixture->GetShape();
-            fixtureDef.density = fixture->GetDensity();
-            fixtureDef.friction = fixture->GetFriction();
-            fixtureDef.restitution = fixture->GetRestitution();
-            fixtureDef.restitutionThreshold = fixture->GetRestitutionThreshold();
-            fixtureDef.isSensor = fixture->IsSensor();
-            fixtureDef.filter = fixture->GetFilterData();
-            if (const auto* collider = reinterpret_cast<const engine::Collider2D*>(fixture->GetUserData().pointer)) {
-                const auto [slot, added] = colliderIndex.emplace(collider, static_cast<int>(colliderIndex.size()));
-                BareFilter::Shape shape;
-                shape.layer = collider->gameObject().Layer();
-                shape.mask = physics != nullptr ? physics->CollisionMask(shape.layer) : 0xFFFFFFFFu;
-                shape.collider = slot->second;
-                bare.filter->shapes.push_back(shape);
-                fixtureDef.userData.pointer = bare.filter->shapes.size();
-            }
-            copy->CreateFixture(&fixtureDef);
-        }
-        if (body->GetType() == b2_dynamicBody) {
-            b2MassData mass;
-            body->GetMassData(&mass);
-            copy->SetMassData(&mass);
-        }
-        copies[body] = copy;
-    }
-    if (physics != nullptr) {
-        for (const auto& [a, first] : colliderIndex) {
-            for (const auto& [b, second] : colliderIndex) {
-                if (first < second && physics->GetIgnoreCollision(*a, *b)) {
-                    bare.filter->ignored.emplace(first, second);
-                }
-            }
-        }
-    }
-    std::vector<b2Joint*> joints;
-    for (b2Joint* joint = source.GetJointList(); joint != nullptr; joint = joint->GetNext()) {
-        joints.insert(joints.begin(), joint);
-    }
-    for (b2Joint* joint : joints) {
-        if (joint->GetType() != e_revoluteJoint) {
-            continue; // the only others are the freezes of frozen bodies, gone after the push
-        }
-        auto* hinge = static_cast<b2RevoluteJoint*>(joint);
-        b2RevoluteJointDef def;
-        def.bodyA = copies[hinge->GetBodyA()];
-        def.bodyB = copies[hinge->GetBodyB()];
-        def.localAnchorA = hinge->GetLocalAnchorA();
-        def.localAnchorB = hinge->GetLocalAnchorB();
-        def.referenceAngle = hinge->GetReferenceAngle();
-        def.enableLimit = hinge->IsLimitEnabled();
-        def.lowerAngle = hinge->GetLowerLimit();
-        def.upperAngle = hinge->GetUpperLimit();
-        def.enableMotor = hinge->IsMotorEnabled();
-        def.motorSpeed = hinge->GetMotorSpeed();
-        def.maxMotorTorque = hinge->GetMaxMotorTorque();
-        def.collideConnected = hinge->GetCollideConnected();
-        bare.world->CreateJoint(&def);
-    }
-    return bare;
-}
 
 /// Map `number` (1 to 7) without its hazards: the bare world has no hazards to compare with.
 LevelRunOptions Map(int number)
@@ -201,12 +67,10 @@ LevelRunOptions Map(int number)
     return options;
 }
 
-LevelRunOptions Map1()
-{
-    return Map(1);
-}
+/// The hips of the two sides may end this far apart (world units) and still count as the same path.
+constexpr float kSamePath = 1e-3f;
 
-/// The game's own Box2D world and the hips' Box2D body.
+/// The current engine's Box2D world and the hips' Box2D body.
 struct Native {
     b2World* world = nullptr;
     const b2Body* hips = nullptr;
@@ -231,26 +95,64 @@ std::uint64_t StepsTaken()
     return physics != nullptr ? physics->StepCount() : 0;
 }
 
+/// A fresh load of `options`, pushed, with the frame after the release played: the push is in
+/// the velocities from here on. Both sides of a comparison start here.
+Native LoadAndPush(LevelRun& run, const LevelRunOptions& options)
+{
+    run.Prepare(options);
+    run.Release();
+    run.Frame();
+    return NativeOf();
+}
+
+/// Box2D's step alone on the world of a pushed load: the game's listener is swapped for one that
+/// does what Box2D's default one does, so the step reports to nobody. The world is left that way;
+/// the load is dropped after. (callgrind --toggle-collect=*StepBare* collects this side alone.)
+[[gnu::noinline]] void StepBare(b2World& world, b2ContactListener& silent, std::uint64_t steps)
+{
+    world.SetContactListener(&silent);
+    for (std::uint64_t i = 0; i < steps; ++i) {
+        world.Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+    }
+}
+
+/// The game's frames until its world has taken `steps` more fixed steps; returns the frames. A
+/// 1/60 s frame holds at most one 0.02 s step, so it ends on the step. A function of its own so
+/// that a profiler can collect this side alone (callgrind --toggle-collect=*PlaySteps*).
+[[gnu::noinline]] int PlaySteps(LevelRun& run, std::uint64_t steps)
+{
+    const std::uint64_t firstStep = StepsTaken();
+    int frames = 0;
+    while (StepsTaken() - firstStep < steps) {
+        run.Frame();
+        ++frames;
+    }
+    return frames;
+}
+
+/// World units between the hips of the two sides.
+float Apart(b2Vec2 game, b2Vec2 bare)
+{
+    return (game - bare).Length() * engine::kUnitsPerMeter;
+}
+
 void BM_LevelPushToRest(benchmark::State& state)
 {
     LevelRun run;
+    b2ContactListener silent;
     double gameWall = 0.0;
     double bareWall = 0.0;
     std::uint64_t steps = 0;
     int frames = 0;
+    float apart = 0.0f;
     for (auto _ : state) {
         state.PauseTiming();
-        run.Prepare(Map1());
-        run.Release();
-        run.Frame(); // the push is in the velocities from here on
-        Native native = NativeOf();
+        Native native = LoadAndPush(run, Map(1));
         GameManager* manager = run.Manager();
         if (native.world == nullptr || native.hips == nullptr || manager == nullptr) {
             state.SkipWithError("map 1 did not spawn");
             break;
         }
-        std::map<const b2Body*, b2Body*> copies;
-        BareWorld bare = CloneWorld(*native.world, copies);
         state.ResumeTiming();
 
         // The game: frames until the rest detector has fired.
@@ -263,14 +165,24 @@ void BM_LevelPushToRest(benchmark::State& state)
         }
         const auto gameEnd = Clock::now();
         const std::uint64_t played = StepsTaken() - firstStep;
+        const b2Vec2 gameHips = native.hips->GetPosition();
+
+        state.PauseTiming();
+        native = LoadAndPush(run, Map(1));
+        if (native.world == nullptr || native.hips == nullptr) {
+            state.SkipWithError("map 1 did not spawn again");
+            break;
+        }
+        state.ResumeTiming();
 
         // Bare Box2D: the same steps, with the same rest test on the hips.
-        const b2Body* hips = copies[native.hips];
+        const auto bareStart = Clock::now();
+        b2World& world = *native.world;
+        world.SetContactListener(&silent);
         std::uint64_t restedAt = 0;
         for (std::uint64_t step = 1; step <= played; ++step) {
-            bare.world->Step(
-                kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
-            const float vy = hips->GetLinearVelocity().y * engine::kUnitsPerMeter;
+            world.Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+            const float vy = native.hips->GetLinearVelocity().y * engine::kUnitsPerMeter;
             if (restedAt == 0 && static_cast<float>(step) * kStep >= CheckWin::kFirstTest && step % 2 == 0
                 && vy > CheckWin::kRestBelow && vy < CheckWin::kRestAbove) {
                 restedAt = step;
@@ -278,11 +190,15 @@ void BM_LevelPushToRest(benchmark::State& state)
         }
         const auto bareEnd = Clock::now();
         benchmark::DoNotOptimize(restedAt);
+        apart = std::max(apart, Apart(gameHips, native.hips->GetPosition()));
 
         steps += played;
         frames += frame;
         gameWall += std::chrono::duration<double>(gameEnd - gameStart).count();
-        bareWall += std::chrono::duration<double>(bareEnd - gameEnd).count();
+        bareWall += std::chrono::duration<double>(bareEnd - bareStart).count();
+    }
+    if (apart > kSamePath) {
+        state.SkipWithError("the bare world did not follow the game's path");
     }
     const double simulated = static_cast<double>(steps) * kStep;
     const double gameSpeed = simulated / gameWall;
@@ -294,6 +210,7 @@ void BM_LevelPushToRest(benchmark::State& state)
     state.counters["bare_speed"] = bareSpeed;
     state.counters["speed_ratio"] = gameSpeed / bareSpeed;
     state.counters["frames"] = frames / iterations;
+    state.counters["hips_apart"] = apart;
     bench_targets::Record(
         "play.push_to_rest.map1", "speed_ratio", gameSpeed / bareSpeed, bench_targets::Bound::AtLeast, 0.93);
 }
@@ -305,46 +222,52 @@ void BM_TumbleFrameVsStep(benchmark::State& state)
     constexpr std::uint64_t kTumbleSteps = 200;
     const int map = static_cast<int>(state.range(0));
     LevelRun run;
+    b2ContactListener silent;
     double gameWall = 0.0;
     double bareWall = 0.0;
     int frames = 0;
     std::uint64_t steps = 0;
+    float apart = 0.0f;
     for (auto _ : state) {
         state.PauseTiming();
-        run.Prepare(Map(map));
-        run.Release();
-        run.Frame();
-        const Native native = NativeOf();
+        Native native = LoadAndPush(run, Map(map));
         if (native.world == nullptr || native.hips == nullptr) {
             state.SkipWithError("the map did not spawn");
             break;
         }
-        std::map<const b2Body*, b2Body*> copies;
-        BareWorld bare = CloneWorld(*native.world, copies);
         state.ResumeTiming();
 
-        // A 1/60 s frame holds at most one 0.02 s step: frames until the world has taken them all.
-        const std::uint64_t firstStep = StepsTaken();
-        const auto start = Clock::now();
-        while (StepsTaken() - firstStep < kTumbleSteps) {
-            run.Frame();
-            ++frames;
+        const auto gameStart = Clock::now();
+        frames += PlaySteps(run, kTumbleSteps);
+        const auto gameEnd = Clock::now();
+        const b2Vec2 gameHips = native.hips->GetPosition();
+
+        state.PauseTiming();
+        native = LoadAndPush(run, Map(map));
+        if (native.world == nullptr || native.hips == nullptr) {
+            state.SkipWithError("the map did not spawn again");
+            break;
         }
-        const auto middle = Clock::now();
-        for (std::uint64_t i = 0; i < kTumbleSteps; ++i) {
-            bare.world->Step(
-                kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
-        }
-        const auto end = Clock::now();
-        gameWall += std::chrono::duration<double>(middle - start).count();
-        bareWall += std::chrono::duration<double>(end - middle).count();
+        state.ResumeTiming();
+
+        const auto bareStart = Clock::now();
+        StepBare(*native.world, silent, kTumbleSteps);
+        const auto bareEnd = Clock::now();
+        apart = std::max(apart, Apart(gameHips, native.hips->GetPosition()));
+
+        gameWall += std::chrono::duration<double>(gameEnd - gameStart).count();
+        bareWall += std::chrono::duration<double>(bareEnd - bareStart).count();
         steps += kTumbleSteps;
+    }
+    if (apart > kSamePath) {
+        state.SkipWithError("the bare world did not follow the game's path");
     }
     const auto stepCount = static_cast<double>(steps);
     state.counters["game_us"] = gameWall / stepCount * 1e6;
     state.counters["bare_us"] = bareWall / stepCount * 1e6;
     state.counters["ratio_same_time"] = gameWall / bareWall;
     state.counters["frame_us"] = gameWall / frames * 1e6;
+    state.counters["hips_apart"] = apart;
     // Kept for tools/bench_table, which still reads these names: the same figures per step.
     state.counters["step_us"] = bareWall / stepCount * 1e6;
     state.counters["ratio"] = gameWall / bareWall;
@@ -359,7 +282,7 @@ void BM_HardImpactBurst(benchmark::State& state)
 {
     const int impacts = static_cast<int>(state.range(0));
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "td_bench_play_store.db";
-    LevelRunOptions options = Map1();
+    LevelRunOptions options = Map(1);
     options.storeFile = file.string();
     LevelRun run;
     run.Prepare(options);

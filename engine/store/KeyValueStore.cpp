@@ -560,6 +560,17 @@ void KeyValueStore::Write(std::string_view what, std::string_view key, Unsaved v
     } else {
         rc = CommitWithUnsaved(key, &value);
     }
+    // What the file now holds for the key, as a read would give it back: an integer or an
+    // absence exactly; a float or text is left to the next read (a NaN comes back as another NaN).
+    // Any other outcome changes more keys, or none: every remembered read is dropped.
+    if (rc == SQLITE_DONE && !all && m_unsaved.empty() && !m_unsavedDeleteAll
+        && (!value || std::holds_alternative<std::int32_t>(*value))) {
+        m_known.insert_or_assign(std::string(key), value);
+    } else if (rc == SQLITE_DONE && !all && m_unsaved.empty() && !m_unsavedDeleteAll) {
+        m_known.erase(std::string(key));
+    } else {
+        m_known.clear();
+    }
     if (rc == SQLITE_DONE) {
         Recovered();
         return;
@@ -631,15 +642,23 @@ std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const
     if (m_unsavedDeleteAll) {
         return std::nullopt;
     }
+    if (const auto known = m_known.find(key); known != m_known.end()) {
+        return known->second;
+    }
     if (!TD_CHECK(m_get != nullptr, "a store reads before its statements are prepared")) {
         return std::nullopt;
     }
     BindText(m_get, 1, key);
     const int rc = sqlite3_step(m_get);
     std::optional<StoreValue> result;
+    // A read that logs (an integer entry that is not a plain 32-bit one) or fails is not kept:
+    // the next read says so again.
+    bool keep = rc == SQLITE_ROW || rc == SQLITE_DONE;
     if (rc == SQLITE_ROW) {
         switch (sqlite3_column_int(m_get, 0)) {
         case kKindInt:
+            keep = sqlite3_column_type(m_get, 1) == SQLITE_INTEGER
+                && sqlite3_column_int64(m_get, 1) == static_cast<sqlite3_int64>(sqlite3_column_int(m_get, 1));
             result = ReadStoredInt(m_get, key);
             break;
         case kKindFloat:
@@ -661,6 +680,9 @@ std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const
         Debug::LogError("Store read failed ('" + std::string(key) + "'): " + sqlite3_errmsg(m_db));
     }
     Rewind(m_get);
+    if (keep) {
+        m_known.insert_or_assign(std::string(key), result);
+    }
     return result;
 }
 
@@ -728,6 +750,7 @@ bool KeyValueStore::Save()
     if (m_unsaved.empty() && !m_unsavedDeleteAll) {
         return true;
     }
+    m_known.clear();
     if (CommitWithUnsaved({}, nullptr) == SQLITE_DONE) {
         Recovered();
         return true;

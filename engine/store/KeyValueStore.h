@@ -128,6 +128,9 @@ private:
 
     std::map<std::string, Unsaved, std::less<>> m_unsaved; ///< latest value of each key not on disk
     bool m_unsavedDeleteAll = false; ///< a delete-all not on disk, older than every m_unsaved entry
+    /// What the file holds for keys this connection read or committed (nothing: absent), so a
+    /// key read again does not go to SQLite. The file has no other writer while it is open.
+    mutable std::map<std::string, std::optional<StoreValue>, std::less<>> m_known;
     std::uint64_t m_failedInARow = 0;
     std::string m_lastError; ///< SQLite's message for the latest failed write
     StoreWriteHealth m_health;

@@ -22,6 +22,7 @@
 #include "game/data/DataLevel.h"
 #include "game/play/BodyCollision.h"
 #include "game/play/CheckWin.h"
+#include "game/play/CoinPopups.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelFile.h"
 #include "game/play/RegisterPlay.h"
@@ -195,6 +196,9 @@ void LevelRun::Prepare(const LevelRunOptions& options)
         engine::GameObject* object = engine::GameObject::Create("GameManager");
         auto* manager = object->AddComponent<GameManager>();
         manager->coinTemplate = assets.Load<engine::Template>("play/coin");
+        // The game's pop-ups, merged and riding with the body, as the main scene sets them up. Its
+        // hit-stop is left out: a run's frames are the game's at time scale 1.
+        object->AddComponent<CoinPopups>()->coinTemplate = manager->coinTemplate;
         manager->ForceData = options.force;
         manager->valueForce = options.bonus;
         auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();

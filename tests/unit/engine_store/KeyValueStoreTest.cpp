@@ -200,6 +200,58 @@ TEST_F(KeyValueStoreTest, EveryKindRoundTripsAndSurvivesReopening)
     }
 }
 
+// A key the store has read once is not read from SQLite again; whatever changes it next must
+// still show on the next read, as it shows to a store opened afresh on the file.
+TEST_F(KeyValueStoreTest, AKeyReadBeforeAChangeReadsTheChange)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> before; ///< the key's value when first read; nothing: absent
+        std::function<void(KeyValueStore&)> change;
+        std::optional<StoreValue> after;
+    };
+    const std::vector<Case> cases = {
+        {"int over int", 7, [](KeyValueStore& store) { store.SetInt("k", 8); }, StoreValue(std::int32_t{8})},
+        {"int over absent", std::nullopt, [](KeyValueStore& store) { store.SetInt("k", 8); },
+            StoreValue(std::int32_t{8})},
+        {"float over int", 7, [](KeyValueStore& store) { store.SetFloat("k", 0.5f); }, StoreValue(0.5f)},
+        {"nan over int", 7, [](KeyValueStore& store) { store.SetFloat("k", std::numeric_limits<float>::quiet_NaN()); },
+            StoreValue(std::numeric_limits<float>::quiet_NaN())},
+        {"text over int", 7, [](KeyValueStore& store) { store.SetString("k", "x"); }, StoreValue(std::string("x"))},
+        {"deleted", 7, [](KeyValueStore& store) { store.DeleteKey("k"); }, std::nullopt},
+        {"all deleted", 7, [](KeyValueStore& store) { store.DeleteAll(); }, std::nullopt},
+        {"another key set", 7, [](KeyValueStore& store) { store.SetInt("other", 8); }, StoreValue(std::int32_t{7})},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::remove(StoreFile().string() + suffix, ignored);
+        }
+        {
+            std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+            ASSERT_NE(store, nullptr);
+            if (test.before) {
+                store->SetInt("k", *test.before);
+            }
+            EXPECT_EQ(store->FindInt("k"), test.before);
+            test.change(*store);
+            const std::optional<StoreValue> read = store->Find("k");
+            ASSERT_EQ(read.has_value(), test.after.has_value());
+            if (read) {
+                EXPECT_TRUE(SameValue(*read, *test.after));
+            }
+        }
+        std::unique_ptr<KeyValueStore> fresh = OpenAt(StoreFile());
+        ASSERT_NE(fresh, nullptr);
+        const std::optional<StoreValue> onFile = fresh->Find("k");
+        ASSERT_EQ(onFile.has_value(), test.after.has_value());
+        if (onFile) {
+            EXPECT_TRUE(SameValue(*onFile, *test.after));
+        }
+    }
+}
+
 TEST_F(KeyValueStoreTest, AKeyReadAsAnotherKindGivesTheFallback)
 {
     std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
