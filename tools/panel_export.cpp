@@ -39,9 +39,7 @@ using nlohmann::json;
 namespace {
 
 using Builder = engine::GameObject* (*)(MainSceneParts&);
-const std::map<std::string, Builder> kCodeLayouts = {
-    {"PanelReplay", BuildPanelReplay},
-};
+const std::map<std::string, Builder> kCodeLayouts = {};
 
 json FieldsOf(engine::Component& component, const engine::GameObject* root, bool named)
 {

@@ -34,7 +34,7 @@ const std::array<PanelEntry, kPanelCount> kPanels{{
     {"PaneWin", &UIController::panelWin, -1, nullptr, FinishPaneWin},
     {"PaneLeaderBoard", &UIController::panelLeader, -1},
     // The replay over the win screen: the win screen opens it, no hub field holds it.
-    {"PanelReplay", nullptr, -1, BuildPanelReplay},
+    {"PanelReplay", nullptr, -1, nullptr, FinishPanelReplay},
     {"PanelShopMap", &UIController::panelShopMap, 1},
     {"PanelUnlockMap", &UIController::panelUnlock, -1},
     {"PanelShopPlayer", &UIController::panelShopPlayer, 2},

@@ -24,10 +24,10 @@ engine::GameObject* CreatePanelRoot(MainSceneParts& scene, std::string_view name
 
 // What the templates of some panels leave to code, run on the panel's root just after its
 // template is built (game/screens/<Panel>Layout.cpp): the parts built from game data or shared
-// builders, and the references into other objects (the game manager's fields). A part missing
-// from the template is left out with an error line naming it.
+// builders, the references into other objects (the game manager's fields) and the callbacks a
+// handler name cannot carry (the replay's scrub bar). A part missing from the template is left
+// out with an error line naming it.
 void FinishPanelGamePlay(MainSceneParts& scene, engine::GameObject& root);
 void FinishPaneHome(MainSceneParts& scene, engine::GameObject& root);
 void FinishPaneWin(MainSceneParts& scene, engine::GameObject& root);
-// The replay over the win screen (game/screens/PanelReplayLayout.cpp); the win screen opens it.
-engine::GameObject* BuildPanelReplay(MainSceneParts& scene);
+void FinishPanelReplay(MainSceneParts& scene, engine::GameObject& root);
