@@ -1,13 +1,12 @@
 #include "game/entry/LevelWatch.h"
 
+#include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiFactory.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelFile.h"
 #include "game/play/SpawnLevel.h"
@@ -17,8 +16,10 @@
 
 namespace {
 
-/// Over the game's panels and the ads, under nothing: an error must be seen.
-constexpr int kErrorPanelOrder = 1200;
+/// The errors panel: a canvas of its own over the game's panels and the ads, under nothing (an
+/// error must be seen), with the label kErrorText.
+constexpr const char* kErrorPanel = "panels/LevelErrors";
+constexpr const char* kErrorText = "Page/Message";
 constexpr std::size_t kShownLines = 12;
 
 std::filesystem::file_time_type StampOf(const std::filesystem::path& file)
@@ -32,14 +33,21 @@ std::filesystem::file_time_type StampOf(const std::filesystem::path& file)
 
 LevelWatch* LevelWatch::Create(const std::filesystem::path& file, bool watch, bool& loaded)
 {
-    engine::Canvas* canvas = engine::UiFactory::CreateCanvas("LevelErrors", kErrorPanelOrder);
-    engine::GameObject* root = &canvas->gameObject();
-    engine::DontDestroyOnLoad(root);
-    engine::GameObject* page = engine::UiFactory::CreatePanel(root, "Page",
-        engine::UiLayout::Stretch(30.0f, 900.0f, 30.0f, 200.0f), engine::Color{0.35f, 0.05f, 0.05f, 1.0f});
-    engine::Text* text
-        = engine::UiFactory::CreateText(page, "Message", "", 34, engine::UiLayout::Stretch(30.0f, 30.0f, 30.0f, 30.0f));
-    text->color = engine::Color::White();
+    engine::GameObject* root = nullptr;
+    engine::Text* text = nullptr;
+    if (const auto* source = engine::AssetDatabase::Instance().Load<engine::Template>(kErrorPanel)) {
+        root = engine::Instantiate(source);
+    }
+    if (root != nullptr) {
+        engine::DontDestroyOnLoad(root);
+        engine::Transform* label = root->transform().Find(kErrorText);
+        text = label != nullptr ? label->gameObject().GetComponent<engine::Text>() : nullptr;
+    }
+    if (text == nullptr) {
+        engine::Debug::LogError(std::string("--level: ") + kErrorPanel
+            + (root == nullptr ? " does not build" : " has no text " + std::string(kErrorText))
+            + "; a level's errors show in the terminal only");
+    }
     auto* self = engine::GameObject::Create("LevelWatch")->AddComponent<LevelWatch>();
     engine::DontDestroyOnLoad(&self->gameObject());
     self->m_file = file;

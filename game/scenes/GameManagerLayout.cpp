@@ -10,7 +10,7 @@
 #include "game/play/SpawnLevel.h"
 #include "game/scenes/MainScene.h"
 #include "game/screens/ScreenLayouts.h"
-#include "game/screens/ScreenPalette.h"
+#include "game/shell/Palette.h"
 
 namespace {
 
@@ -32,10 +32,9 @@ void BuildGameManager(MainSceneParts& scene)
     scene.gameManager.AddComponent<RestBeat>(); // the zoom and the "TOTAL +N" between rest and leaderboard
     // Both damage diagrams, the HUD's (`colorRed`) and the win screen's (`colorGreen`), show a hit
     // zone in the same colour, so the player reads the same figure twice.
-    const ScreenPalette& palette = ScreenPalette::Current();
-    manager->colorRed = palette.diagramHurt;
-    manager->colorWhite = palette.diagramUnhurt;
-    manager->colorGreen = palette.diagramHurt;
+    manager->colorRed = Palette::DiagramHurt();
+    manager->colorWhite = Palette::DiagramUnhurt();
+    manager->colorGreen = Palette::DiagramHurt();
 
     // Layouts go to the scene root: every world pose the physics reads walks one parent fewer.
     auto* spawner = engine::GameObject::Create("SpawnLevel")->AddComponent<SpawnLevel>();

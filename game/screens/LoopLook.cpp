@@ -46,27 +46,3 @@ engine::Image* LoopLook::Icon(
     image->raycastTarget = false;
     return image;
 }
-
-engine::Text* LoopLook::CoinBadge(
-    engine::UiParent parent, std::string_view name, std::string_view labelName, const UiLayout& layout, int fontSize)
-{
-    engine::Image* pill = UiFactory::CreateImage(parent, name, "pill", layout, kShade);
-    pill->raycastTarget = false;
-    const float height = layout.size.y;
-    Icon(pill, "CoinIcon", "icon_coin",
-        UiLayout::At({0.0f, 0.5f}, {height * 0.9f, height * 0.9f}, {height * 0.08f, 0.0f}), kGold);
-    return Caption(pill, labelName, "0", fontSize, UiLayout::Stretch(height * 1.1f, 0.0f, height * 0.4f, 0.0f),
-        engine::TextAnchor::MiddleLeft);
-}
-
-engine::GameObject* LoopLook::ModalCard(engine::GameObject& panel, const UiLayout& card, Color face)
-{
-    UiFactory::SetLayout(panel, UiLayout::Stretch());
-    auto* backdrop = panel.GetComponent<engine::Image>();
-    if (backdrop == nullptr) {
-        backdrop = panel.AddComponent<engine::Image>();
-    }
-    backdrop->color = kDim;
-    engine::Image* cardImage = UiFactory::CreateImage(panel, "Card", "panel", card, face);
-    return &cardImage->gameObject();
-}

@@ -15,23 +15,19 @@ class Image;
 class Text;
 } // namespace engine
 
-/// The look of the level-loop screens (home, HUD, win, leaderboard): a bright palette, bold
-/// outlined captions that stay readable over the level, and chunky coloured buttons with
-/// procedural icons. Layout code only; nothing here runs during play.
+/// The look of what code still lays out beside the templates (the launch scene, the rank pop-up's
+/// demo, the slow-motion badge, the damage diagrams, the meter's captions, the multiplier's bands,
+/// the desktop icon): bold outlined captions that stay readable over the level, and chunky
+/// coloured buttons with procedural icons. Layout code only; nothing here runs during play.
 class LoopLook {
 public:
     static constexpr engine::Color kInk = engine::Color::Hex(0x1B2440); ///< outlines, dark text
-    static constexpr engine::Color kCard = engine::Color::Hex(0xFFF8EC); ///< light card face
     static constexpr engine::Color kCardDark = engine::Color::Hex(0x2B3A67); ///< dark card face
     static constexpr engine::Color kGold = engine::Color::Hex(0xFFC531);
     static constexpr engine::Color kOrange = engine::Color::Hex(0xFF8A23);
     static constexpr engine::Color kRed = engine::Color::Hex(0xF2474B);
     static constexpr engine::Color kGreen = engine::Color::Hex(0x3CC65E);
     static constexpr engine::Color kBlue = engine::Color::Hex(0x3D8EF7);
-    static constexpr engine::Color kPurple = engine::Color::Hex(0x9A5CF5);
-    static constexpr engine::Color kTeal = engine::Color::Hex(0x22C1C3);
-    static constexpr engine::Color kDim{0.05f, 0.07f, 0.16f, 0.72f}; ///< behind a modal panel
-    static constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.38f}; ///< badges over the level
 
     /// A bold caption with a dark outline.
     static engine::Text* Caption(engine::UiParent parent, std::string_view name, std::string_view text, int fontSize,
@@ -44,12 +40,6 @@ public:
     /// An icon image.
     static engine::Image* Icon(engine::UiParent parent, std::string_view name, std::string_view icon,
         const engine::UiLayout& layout, engine::Color color = engine::Color::White());
-    /// A dark pill with a coin icon and a number label named `labelName`; returns the label.
-    static engine::Text* CoinBadge(engine::UiParent parent, std::string_view name, std::string_view labelName,
-        const engine::UiLayout& layout, int fontSize = 56);
-    /// A full-screen dim backdrop that blocks the pointer, with a rounded card in it.
-    static engine::GameObject* ModalCard(
-        engine::GameObject& panel, const engine::UiLayout& card, engine::Color face = kCard);
 
     /// Calls `method` on `target` when `button` is clicked, for as long as `target` exists.
     template <class T> static void OnClick(engine::Button& button, T& target, void (T::*method)())
@@ -59,23 +49,6 @@ public:
         button.onClick.Add([ref, method] {
             if (ref) {
                 (ref.Get()->*method)();
-            }
-        });
-    }
-    /// Calls `down` and `up` on `target` as a press on `button` starts and ends (a hold button).
-    template <class T> static void OnHold(engine::Button& button, T& target, void (T::*down)(), void (T::*up)())
-    {
-        const engine::Ref<T> ref(&target);
-        NoteHandler(button.onPointerDownHandlers, engine::HandlerRegistry::NameOf(down));
-        NoteHandler(button.onPointerUpHandlers, engine::HandlerRegistry::NameOf(up));
-        button.onPointerDown.Add([ref, down] {
-            if (ref) {
-                (ref.Get()->*down)();
-            }
-        });
-        button.onPointerUp.Add([ref, up] {
-            if (ref) {
-                (ref.Get()->*up)();
             }
         });
     }

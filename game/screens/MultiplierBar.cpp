@@ -6,7 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/screens/NeedleBands.h"
-#include "game/screens/ScreenPalette.h"
+#include "game/shell/Palette.h"
 
 #include <cmath>
 
@@ -49,8 +49,7 @@ void MultiplierBar::Flash(int multiplier)
 void MultiplierBar::StopFlash()
 {
     if (m_flashing >= 0 && segments[static_cast<std::size_t>(m_flashing)]) {
-        segments[static_cast<std::size_t>(m_flashing)]->color
-            = ScreenPalette::Current().bands[static_cast<std::size_t>(m_flashing)];
+        segments[static_cast<std::size_t>(m_flashing)]->color = Palette::Band(m_flashing);
     }
     m_flashing = -1;
 }
@@ -71,7 +70,6 @@ void MultiplierBar::LateUpdate()
     const auto index = static_cast<std::size_t>(m_flashing);
     const bool lit = static_cast<int>(std::floor(m_flashTime / kFlashHalfPeriod)) % 2 == 0;
     if (segments[index]) {
-        const ScreenPalette& palette = ScreenPalette::Current();
-        segments[index]->color = lit ? palette.bandFlash : palette.bands[index];
+        segments[index]->color = lit ? Palette::BandFlash() : Palette::Band(m_flashing);
     }
 }

@@ -7,12 +7,11 @@
 void PaletteSwatch::Fields(engine::FieldVisitor& visitor)
 {
     visitor.Field("band", band);
-    visitor.Field("colour", colour);
 }
 
 void PaletteSwatch::OnEnable()
 {
     if (auto* image = GetComponent<engine::Image>()) {
-        image->color = Palette::Band(band, colour);
+        image->color = Palette::Band(band);
     }
 }

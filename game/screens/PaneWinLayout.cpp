@@ -10,8 +10,8 @@
 #include "game/screens/NeedleBands.h"
 #include "game/screens/PaletteSwatch.h"
 #include "game/screens/ScreenLayouts.h"
-#include "game/screens/ScreenPalette.h"
 #include "game/screens/ScreenWiring.h"
+#include "game/shell/Palette.h"
 
 #include <array>
 #include <string>
@@ -43,7 +43,6 @@ engine::Transform* Required(engine::GameObject& root, std::string_view path, std
 /// colour, with its label.
 std::vector<engine::Ref<engine::Image>> DrawBands(engine::GameObject& bands)
 {
-    const ScreenPalette& palette = ScreenPalette::Current();
     std::vector<engine::Ref<engine::Image>> segments;
     for (std::size_t i = 0; i < kNeedleBands.size(); ++i) {
         const NeedleBand& band = kNeedleBands[i];
@@ -51,13 +50,13 @@ std::vector<engine::Ref<engine::Image>> DrawBands(engine::GameObject& bands)
         at.anchorMin = {band.drawnFrom, 0.0f};
         at.anchorMax = {band.drawnTo, 1.0f};
         at.size = {-6.0f, 0.0f};
-        engine::Image* segment = UiFactory::CreateImage(bands, kBandLabels[i], "rounded", at, palette.bands[i]);
+        engine::Image* segment
+            = UiFactory::CreateImage(bands, kBandLabels[i], "rounded", at, Palette::Band(static_cast<int>(i)));
         segment->raycastTarget = false;
         segment->transform().SetSiblingIndex(static_cast<int>(i));
         // The colour-blind palette, when it is on, repaints the band (PaletteSwatch).
         auto* swatch = segment->gameObject().AddComponent<PaletteSwatch>();
         swatch->band = static_cast<int>(i);
-        swatch->colour = palette.bands[i];
         LoopLook::Caption(segment, "Text", kBandLabels[i], 46, UiLayout::Stretch());
         segments.emplace_back(segment);
     }

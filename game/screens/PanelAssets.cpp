@@ -20,8 +20,6 @@ struct PanelEntry {
     UIController::PanelField hubField;
     /// Index into `GameManager.txtCoin` of the panel's coin balance label "txtCoin[N]"; -1: none.
     int coinLabel = -1;
-    /// The layout function of a panel not yet a template; nullptr: assets/panels/<name>.json.
-    engine::GameObject* (*code)(MainSceneParts&) = nullptr;
     /// What code adds to the template once it is built (ScreenLayouts.h); nullptr: nothing.
     void (*finish)(MainSceneParts&, engine::GameObject&) = nullptr;
 };
@@ -29,12 +27,12 @@ struct PanelEntry {
 // In drawing order; the main scene shows only the home screen at start.
 constexpr std::size_t kPanelCount = 14;
 const std::array<PanelEntry, kPanelCount> kPanels{{
-    {"PaneHome", &UIController::panelHome, 0, nullptr, FinishPaneHome},
-    {"PanelGamePlay", &UIController::panelGamePlay, -1, nullptr, FinishPanelGamePlay},
-    {"PaneWin", &UIController::panelWin, -1, nullptr, FinishPaneWin},
+    {"PaneHome", &UIController::panelHome, 0, FinishPaneHome},
+    {"PanelGamePlay", &UIController::panelGamePlay, -1, FinishPanelGamePlay},
+    {"PaneWin", &UIController::panelWin, -1, FinishPaneWin},
     {"PaneLeaderBoard", &UIController::panelLeader, -1},
     // The replay over the win screen: the win screen opens it, no hub field holds it.
-    {"PanelReplay", nullptr, -1, BuildPanelReplay},
+    {"PanelReplay", nullptr, -1, FinishPanelReplay},
     {"PanelShopMap", &UIController::panelShopMap, 1},
     {"PanelUnlockMap", &UIController::panelUnlock, -1},
     {"PanelShopPlayer", &UIController::panelShopPlayer, 2},
@@ -107,7 +105,7 @@ std::span<const std::string_view> PanelNames()
     return kNames;
 }
 
-engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_view name)
+engine::GameObject* BuildPanel(MainSceneParts& scene, std::string_view name)
 {
     const PanelEntry* entry = Find(name);
     if (entry == nullptr) {
@@ -139,13 +137,4 @@ engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_vi
     }
     Hook(scene, *entry, *panel);
     return panel;
-}
-
-engine::GameObject* BuildPanel(MainSceneParts& scene, std::string_view name)
-{
-    const PanelEntry* entry = Find(name);
-    if (entry != nullptr && entry->code != nullptr) {
-        return entry->code(scene);
-    }
-    return BuildPanelFromTemplate(scene, name);
 }

@@ -8,8 +8,8 @@
 struct MainSceneParts;
 
 /// The panels of the main scene, in drawing order, each built from its template
-/// assets/panels/<name>.json (root named `name`, carrying the panel's component) or, for a
-/// panel still laid out in code, by its layout function (ScreenLayouts.h).
+/// assets/panels/<name>.json (root named `name`, carrying the panel's component) and finished
+/// by code where its entry names a function (ScreenLayouts.h).
 std::span<const std::string_view> PanelNames();
 
 /// Builds panel `name` under the scene's canvas, stores its root in the hub's field for it and
@@ -18,7 +18,3 @@ std::span<const std::string_view> PanelNames();
 /// unknown or its template does not build (a missing handler, a bad colour name, an unknown
 /// field); the rest of the scene is built as usual.
 engine::GameObject* BuildPanel(MainSceneParts& scene, std::string_view name);
-
-/// As `BuildPanel`, always from the template `panels/<name>` (tools compare it with the code
-/// layout while both exist).
-engine::GameObject* BuildPanelFromTemplate(MainSceneParts& scene, std::string_view name);

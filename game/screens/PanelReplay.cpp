@@ -15,8 +15,8 @@
 #include "engine/ui/UiFactory.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
-#include "game/screens/LoopLook.h"
 #include "game/screens/ScreenSupport.h"
+#include "game/shell/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +28,6 @@ namespace {
 engine::Ref<PanelReplay> g_current;
 
 constexpr std::array<const char*, PanelReplay::kSpeeds.size()> kSpeedLabels{"1x", "1/2x", "1/4x", "1/8x"};
-constexpr std::array<engine::Color, PanelReplay::kZoneGroups> kZoneColours{
-    LoopLook::kRed, LoopLook::kOrange, LoopLook::kGold, LoopLook::kBlue};
 constexpr float kZoomStep = 0.85f; ///< the view's size per notch of the wheel, zooming in
 constexpr float kZoomRange = 4.0f; ///< the free view zooms from a quarter to four times the follow view
 constexpr int kMaxPictureHeight = 1280; ///< pixels: a taller window shows the picture scaled up
@@ -345,7 +343,7 @@ void PanelReplay::BuildMarkers()
         layout.anchorMax = {at, 1.0f};
         layout.size = {10.0f, 0.0f};
         engine::Image* marker = engine::UiFactory::CreateImage(*markers, "marker[" + std::to_string(i) + "]", "rounded",
-            layout, kZoneColours[static_cast<std::size_t>(ZoneGroup(impact.zone))]);
+            layout, Palette::ZoneGroup(ZoneGroup(impact.zone)));
         marker->raycastTarget = false;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/PointerTarget.h"
 #include "game/replay/ReplayProbe.h"
 #include "game/replay/ReplayWorld.h"
+#include "game/shell/Palette.h"
 
 #include <array>
 #include <memory>
@@ -42,8 +43,9 @@ public:
 
     /// Playback speeds, in the order the speed button steps through them.
     static constexpr std::array<float, 4> kSpeeds{1.0f, 0.5f, 0.25f, 0.125f};
-    /// The marker colours: head, body, hands, legs (the win screen's four tallies).
-    static constexpr int kZoneGroups = 4;
+    /// The marker colours: head, body, hands, legs (the win screen's four tallies; the colours are
+    /// `Palette::ZoneGroup`'s).
+    static constexpr int kZoneGroups = Palette::kZoneGroups;
 
     void Fields(engine::FieldVisitor& visitor) override;
     void Awake() override;

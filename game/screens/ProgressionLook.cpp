@@ -1,10 +1,7 @@
 #include "game/screens/ProgressionLook.h"
 
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "game/screens/LoopLook.h"
 
 #include <array>
 #include <string>
@@ -15,34 +12,6 @@ using engine::UiLayout;
 using engine::Vector2;
 
 namespace {
-
-struct MapLook {
-    Color sky;
-    Color far; ///< distant hills
-    Color ground;
-    Color slope;
-    Color sun;
-    const char* hazard; ///< sprite of the hazard drawn on the slope
-    Color hazardColour;
-};
-
-// Meadow, desert, snow, night, volcano, jungle, candy.
-const std::array<MapLook, 7> kMaps{{
-    {Color::Hex(0x8ED6FF), Color::Hex(0xB7E4A8), Color::Hex(0x4CAF50), Color::Hex(0x7CB342), Color::Hex(0xFFF176),
-        "circle", Color::Hex(0x37474F)},
-    {Color::Hex(0xFFD59A), Color::Hex(0xF3B97A), Color::Hex(0xC98B45), Color::Hex(0xE0A458), Color::Hex(0xFFFFFF),
-        "icon_star", Color::Hex(0xE53935)},
-    {Color::Hex(0xBFE3FF), Color::Hex(0xE3F2FD), Color::Hex(0xFFFFFF), Color::Hex(0x90A4AE), Color::Hex(0xFFFDE7),
-        "icon_settings", Color::Hex(0x78909C)},
-    {Color::Hex(0x33408A), Color::Hex(0x4A5AA8), Color::Hex(0x263238), Color::Hex(0x546E7A), Color::Hex(0xFFF9C4),
-        "circle", Color::Hex(0xFF5252)},
-    {Color::Hex(0xFF9E80), Color::Hex(0xBF5B3C), Color::Hex(0x4E342E), Color::Hex(0x6D4C41), Color::Hex(0xFFCC80),
-        "icon_star", Color::Hex(0xFFD54F)},
-    {Color::Hex(0xA5D6A7), Color::Hex(0x66BB6A), Color::Hex(0x2E7D32), Color::Hex(0x558B2F), Color::Hex(0xFFF59D),
-        "icon_settings", Color::Hex(0xB0BEC5)},
-    {Color::Hex(0xF8BBD0), Color::Hex(0xE1BEE7), Color::Hex(0xBA68C8), Color::Hex(0xEC407A), Color::Hex(0xFFFFFF),
-        "circle", Color::Hex(0x7E57C2)},
-}};
 
 struct SkinLook {
     Color head, hair, torso, hips, upperArm, lowerArm, hand, upperLeg, lowerLeg, shoe;
@@ -88,59 +57,6 @@ void Part(engine::GameObject& outlines, engine::GameObject& parts, std::string_v
 }
 
 } // namespace
-
-Color ProgressionLook::MapColour(int map)
-{
-    const std::size_t slot = static_cast<std::size_t>(map < 1 ? 0 : (map > 7 ? 6 : map - 1));
-    return kMaps[slot].slope;
-}
-
-ProgressionLook::ShopHeader ProgressionLook::ShopPage(
-    engine::GameObject& panel, std::string_view title, std::string_view coinLabel, Color colour)
-{
-    if (auto* backdrop = panel.GetComponent<engine::Image>()) {
-        backdrop->sprite = "gradient";
-        backdrop->color = colour;
-    }
-    ShopHeader header;
-    engine::GameObject* bar = UiFactory::CreateGroup(panel, "TitleBar", UiLayout::Row(230.0f, 1.0f));
-    header.back = LoopLook::ColourButton(
-        bar, "BtnBack", "", UiLayout::At({0.0f, 1.0f}, {140, 140}, {36, -50}), LoopLook::kBlue, "icon_back");
-    LoopLook::Caption(bar, "Title", title, 92, UiLayout::At({0.5f, 1.0f}, {520, 140}, {-40, -50}));
-    header.coins
-        = LoopLook::CoinBadge(bar, "CoinBadge", coinLabel, UiLayout::At({1.0f, 1.0f}, {290, 96}, {-150, -72}), 50);
-    header.coinShop = LoopLook::ColourButton(
-        bar, "BtnShopCoin", "", UiLayout::At({1.0f, 1.0f}, {104, 104}, {-36, -68}), LoopLook::kGreen, "icon_plus");
-    return header;
-}
-
-engine::GameObject* ProgressionLook::MapPicture(
-    engine::UiParent parent, std::string_view name, int map, const UiLayout& layout)
-{
-    const MapLook& look = kMaps[static_cast<std::size_t>(map < 1 ? 0 : (map > 7 ? 6 : map - 1))];
-    // A framed picture: the scene inside is clipped to the frame's inner rectangle.
-    engine::Image* frame = UiFactory::CreateImage(parent, name, "rounded", layout, LoopLook::kInk);
-    frame->raycastTarget = false;
-    constexpr float kBorder = 8.0f;
-    engine::Image* sky
-        = UiFactory::CreateImage(frame, "Scene", "", UiLayout::Stretch(kBorder, kBorder, kBorder, kBorder), look.sky);
-    sky->raycastTarget = false;
-    sky->gameObject().AddComponent<engine::RectMask2D>();
-    const float w = layout.size.x - 2 * kBorder;
-    const float h = layout.size.y - 2 * kBorder;
-    Piece(sky, "Sun", "circle", {w * 0.32f, h * 0.22f}, {h * 0.26f, h * 0.26f}, look.sun);
-    Piece(sky, "HillLeft", "circle", {-w * 0.28f, -h * 0.2f}, {w * 0.6f, h * 0.55f}, look.far);
-    Piece(sky, "HillRight", "circle", {w * 0.22f, -h * 0.26f}, {w * 0.7f, h * 0.5f}, look.far);
-    // A slope down from the top-left platform, and the ground it runs into.
-    Piece(sky, "Platform", "rounded", {-w * 0.33f, h * 0.16f}, {w * 0.26f, h * 0.07f}, look.slope);
-    Piece(sky, "Slope", "rounded", {-w * 0.02f, -h * 0.04f}, {w * 0.62f, h * 0.07f}, look.slope, -24.0f);
-    Piece(sky, "Ground", "rounded", {0.0f, -h * 0.4f}, {w, h * 0.2f}, look.ground);
-    Piece(sky, "Hazard", look.hazard, {w * 0.3f, -h * 0.22f}, {h * 0.2f, h * 0.2f}, look.hazardColour);
-    // The figure waiting on the platform.
-    Piece(sky, "FigureBody", "pill", {-w * 0.36f, h * 0.28f}, {h * 0.06f, h * 0.16f}, LoopLook::kInk);
-    Piece(sky, "FigureHead", "circle", {-w * 0.36f, h * 0.4f}, {h * 0.09f, h * 0.09f}, LoopLook::kInk);
-    return &frame->gameObject();
-}
 
 engine::GameObject* ProgressionLook::SkinPortrait(
     engine::UiParent parent, std::string_view name, int skin, const UiLayout& layout)
@@ -200,45 +116,4 @@ engine::GameObject* ProgressionLook::SkinPortrait(
         Piece(parts, "Nose", "circle", {0.0f, 28.0f * u}, {5.5f * u, 5.5f * u}, Color::Hex(0xE53935));
     }
     return root;
-}
-
-engine::Button* ProgressionLook::VideoButton(engine::UiParent parent, std::string_view name,
-    std::string_view progressName, const UiLayout& layout, engine::Text*& progress, int fontSize)
-{
-    engine::Button* button = LoopLook::ColourButton(parent, name, "", layout, kVideo);
-    const float h = layout.size.y;
-    LoopLook::Icon(
-        button, "Icon", "icon_video", UiLayout::At({0.5f, 0.5f}, {h * 0.62f, h * 0.62f}, {-h * 0.55f, h * 0.04f}));
-    progress = LoopLook::Caption(button, progressName, "0/1", fontSize,
-        UiLayout::At({0.5f, 0.5f}, {h * 1.6f, h}, {h * 0.45f, h * 0.04f}), engine::TextAnchor::MiddleLeft);
-    return button;
-}
-
-engine::Button* ProgressionLook::SwitchState(
-    engine::UiParent parent, std::string_view name, bool on, const UiLayout& layout)
-{
-    engine::Button* button = UiFactory::CreateButton(parent, name, "", layout, 40, on ? LoopLook::kGreen : kOff);
-    button->GetComponent<engine::Image>()->sprite = "pill";
-    const float h = layout.size.y;
-    const float w = layout.size.x;
-    const float knob = h * 0.8f;
-    Piece(button, "Knob", "circle", {on ? w * 0.5f - h * 0.5f : -w * 0.5f + h * 0.5f, 0.0f}, {knob, knob},
-        Color::White());
-    LoopLook::Caption(button, "Text", on ? "ON" : "OFF", static_cast<int>(h * 0.42f),
-        UiLayout::Center({w - h, h}, {on ? -h * 0.4f : h * 0.4f, 0.0f}));
-    return button;
-}
-
-engine::Button* ProgressionLook::CloseButton(engine::GameObject& card, std::string_view name)
-{
-    return LoopLook::ColourButton(
-        card, name, "", UiLayout::At({1.0f, 1.0f}, {120, 120}, {30, 30}), LoopLook::kRed, "icon_close");
-}
-
-engine::Text* ProgressionLook::CardTitle(engine::GameObject& card, std::string_view text, Color ribbon)
-{
-    engine::Image* band
-        = UiFactory::CreateImage(card, "Ribbon", "pill", UiLayout::At({0.5f, 1.0f}, {640, 130}, {0, 60}), ribbon);
-    band->raycastTarget = false;
-    return LoopLook::Caption(band, "Title", text, 72, UiLayout::Stretch());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -158,5 +159,34 @@ TEST_F(LevelFileTest, WatchReloadsASavedLevelAndKeepsTheLastGoodOneOverABrokenSa
     EXPECT_EQ(exitCode, 0) << err.str();
     EXPECT_NE(out.str().find("This level has errors; the last good version plays on"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Second: LevelManager.colour: unknown field"), std::string::npos) << out.str();
+    EXPECT_NE(terminal.find("Second: LevelManager.colour: unknown field"), std::string::npos) << terminal;
+}
+
+TEST_F(LevelFileTest, AnErrorsPanelTemplateWithoutItsTextIsNamedAndTheWatchGoesOn)
+{
+    // A copy of the assets whose errors panel lost its text; TD_ASSETS is given back afterwards.
+    const char* shipped = std::getenv("TD_ASSETS");
+    ASSERT_NE(shipped, nullptr) << "CTest names the assets";
+    const std::string restore = shipped;
+    const fs::path assets = folder / "assets";
+    fs::copy(restore, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "panels" / "LevelErrors.json")
+        << R"({"name": "LevelErrors", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],)"
+        << R"( "children": [{"name": "Page", "components": [{"type": "RectTransform"}]}]})";
+    ::setenv("TD_ASSETS", assets.c_str(), 1);
+
+    Save(Level("First"));
+    StagedScript staged({
+        {nullptr, "wait-until visible PaneHome timeout 10\nwait 0.2\nexpect visible First\n"},
+        {[this] { Save(Level("Second", R"("colour": 3, )")); },
+            "wait 0.6\nexpect visible First\nexpect visible PaneHome\n"},
+    });
+    std::istream script(&staged);
+    ::testing::internal::CaptureStderr();
+    const int exitCode = Run({"--level", level.string(), "--watch"}, script);
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    ::setenv("TD_ASSETS", restore.c_str(), 1);
+    EXPECT_EQ(exitCode, 0) << err.str();
+    EXPECT_NE(terminal.find("panels/LevelErrors has no text Page/Message"), std::string::npos) << terminal;
     EXPECT_NE(terminal.find("Second: LevelManager.colour: unknown field"), std::string::npos) << terminal;
 }

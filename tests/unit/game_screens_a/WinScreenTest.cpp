@@ -8,7 +8,6 @@
 #include "game/screens/MultiplierBar.h"
 #include "game/screens/NeedleBands.h"
 #include "game/screens/PaneWin.h"
-#include "game/screens/ScreenPalette.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RootManager.h"
 #include "game/shell/GameData.h"
@@ -398,15 +397,14 @@ TEST_F(WinScreenVideoTest, CollectStopsTheDrawnNeedleAndFlashesTheTakenBand)
     EXPECT_GT(drawn, x5.drawnFrom);
     EXPECT_LT(drawn, x5.drawnTo);
     ASSERT_EQ(bar->Flashing(), 1);
-    const ScreenPalette& palette = ScreenPalette::Current();
     bool lit = false;
     bool unlit = false;
     for (int frame = 0; frame < 40; ++frame) {
         world.Frames(1);
         EXPECT_EQ(bar->needle->anchorMin.x, drawn) << "the drawn needle moved";
-        lit = lit || bar->segments[1]->color == palette.bandFlash;
-        unlit = unlit || bar->segments[1]->color == palette.bands[1];
-        EXPECT_EQ(bar->segments[2]->color, palette.bands[2]);
+        lit = lit || bar->segments[1]->color == Palette::BandFlash();
+        unlit = unlit || bar->segments[1]->color == Palette::Band(1);
+        EXPECT_EQ(bar->segments[2]->color, Palette::Band(2));
     }
     EXPECT_TRUE(lit && unlit) << "the x5 band does not flash";
 
@@ -420,7 +418,42 @@ TEST_F(WinScreenVideoTest, CollectStopsTheDrawnNeedleAndFlashesTheTakenBand)
     ui->Show(&UIController::panelWin);
     world.Frames(1);
     EXPECT_EQ(bar->Flashing(), -1);
-    EXPECT_EQ(bar->segments[1]->color, palette.bands[1]);
+    EXPECT_EQ(bar->segments[1]->color, Palette::Band(1));
+}
+
+// The colour-blind palette holds through the flash: the taken band goes between white and its own
+// colour-blind colour, and is in that colour again when the screen next shows.
+TEST_F(WinScreenVideoTest, UnderTheColourBlindPaletteTheFlashingBandKeepsItsColour)
+{
+    GameData::ColorBlind(true);
+    game->coinInGame = 10;
+    ui->Show(&UIController::panelWin);
+    for (int frame = 0; frame < 60 && TextAt("PaneWin/txtCoin") != "50"; ++frame) {
+        world.Frames(1);
+    }
+    ASSERT_EQ(TextAt("PaneWin/txtCoin"), "50");
+    auto* bar = win->sliderCoin->GetComponent<MultiplierBar>();
+    ASSERT_NE(bar, nullptr);
+    const engine::Color safe = Palette::Band(1);
+    ASSERT_EQ(bar->segments[1]->color, safe);
+
+    win->BtnCollect();
+    bool unlit = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        world.Frames(1);
+        const engine::Color now = bar->segments[1]->color;
+        EXPECT_TRUE(now == safe || now == Palette::BandFlash()) << "frame " << frame;
+        unlit = unlit || (now == safe && frame > 0);
+    }
+    EXPECT_TRUE(unlit) << "the band never flashed back to its colour";
+
+    platform::FullScreenAdPresenter::Instance().Close();
+    world.Step(0.5);
+    ui->Hide(&UIController::panelWin);
+    ui->Show(&UIController::panelWin);
+    world.Frames(1);
+    EXPECT_EQ(bar->segments[1]->color, safe);
+    GameData::ColorBlind(false);
 }
 
 } // namespace
