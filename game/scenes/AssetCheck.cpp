@@ -4,12 +4,14 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/StyleSheet.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "game/play/IHealth_Player.h"
+#include "game/shell/Palette.h"
 
 #include <nlohmann/json.hpp>
 
@@ -639,6 +641,18 @@ std::vector<std::string> AssetCheck::Run()
         std::unique_ptr<GameObject> root = engine::BuildTemplate(*source, problems, true);
         if (root) {
             TreeCheck(file.string(), problems).Run(*root, layouts.contains(name));
+        }
+    }
+
+    // The screens' palette reads these sheet colours by name; a renamed one would only show
+    // as white on screen.
+    if (std::filesystem::exists(database.FileOf(typeid(engine::StyleSheet), engine::StyleSheet::kName), error)) {
+        for (const std::string_view colour : Palette::SheetNames()) {
+            engine::Color unused;
+            if (!engine::StyleSheet::NamedColor(colour, unused)) {
+                problems.push_back((m_dir / "ui/look.sheet.json").string() + ": colours." + std::string(colour)
+                    + ": missing (the screens' palette uses it)");
+            }
         }
     }
 

@@ -56,6 +56,17 @@ bool Palette::ColorBlind()
     return GameData::ColorBlind();
 }
 
+std::vector<std::string_view> Palette::SheetNames()
+{
+    std::vector<std::string_view> names{kUnhurt, kHurt, kFlash};
+    names.insert(names.end(), kBandNames.begin(), kBandNames.end());
+    names.insert(names.end(), kHeatNormal.begin(), kHeatNormal.end());
+    names.insert(names.end(), kZoneGroupNames.begin(), kZoneGroupNames.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 Color Palette::Named(std::string_view name)
 {
     Color colour = Color::White();

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <string_view>
+#include <vector>
 
 /// The colours that carry meaning on the screens, named once: the damage diagrams' zones, the heat
 /// map's cold-to-hot ramp, the win screen's multiplier bands and the replay's zone markers. Their
@@ -21,6 +22,8 @@ public:
     static bool ColorBlind();
     /// The sheet's colour `name`; white, with an error line, when the sheet has no such colour.
     static engine::Color Named(std::string_view name);
+    /// Every sheet colour the palette reads (what the asset check asks the sheet for).
+    static std::vector<std::string_view> SheetNames();
 
     /// A body zone not hit yet, on both damage diagrams (the game manager's `colorWhite`).
     static engine::Color DiagramUnhurt();

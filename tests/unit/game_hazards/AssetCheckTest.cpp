@@ -7,6 +7,7 @@
 #include "game/play/RegisterPlay.h"
 #include "game/screens/RegisterLoopScreens.h"
 #include "game/screens/RegisterProgressionScreens.h"
+#include "game/shell/Palette.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +61,19 @@ protected:
     testing_support::TestWorld world;
     std::filesystem::path m_dir;
 };
+
+/// The colours of a sheet that has every one the screens' palette reads, `extra` (a JSON member
+/// list) first, and `without` left out.
+std::string PaletteColours(const std::string& extra, std::string_view without = {})
+{
+    std::string colours = extra;
+    for (const std::string_view name : Palette::SheetNames()) {
+        if (name != without && extra.find("\"" + std::string(name) + "\"") == std::string::npos) {
+            colours += (colours.empty() ? "\"" : ", \"") + std::string(name) + "\": \"#102030\"";
+        }
+    }
+    return colours;
+}
 
 const char* kGoodTnt = R"({"name": "TNT", "components": [
     {"type": "BoxCollider2D", "size": [4, 4]},
@@ -289,7 +304,8 @@ TEST_F(AssetCheckTest, PanelTemplatesNameAMissingHandlerABadColourAndAnUnknownFi
     engine::RegisterUiComponents();
     RegisterProgressionScreensComponents();
     Write("ui/look.sheet",
-        R"({"colours": {"gold": "#FFC531"}, "styles": {"Image": {"deco": {"raycastTarget": false}}}})");
+        R"({"colours": {)" + PaletteColours(R"("gold": "#FFC531")")
+            + R"(}, "styles": {"Image": {"deco": {"raycastTarget": false}}}})");
     Write("panels/PanelRate", R"({"name": "PanelRate", "components": [{"type": "PanelRate"}], "children": [
         {"name": "BtnRate", "components": [{"type": "Image", "color": "gold"}, {"type": "Button", "onClick": ["PanelRate.BtnRate"]}]},
         {"name": "BtnExit", "components": [{"type": "Button", "onClick": ["PanelRate.BtnClose"]}]},
@@ -307,6 +323,14 @@ TEST_F(AssetCheckTest, PanelTemplatesNameAMissingHandlerABadColourAndAnUnknownFi
             EXPECT_NE(problems[i].find(piece), std::string::npos) << "missing \"" << piece << "\" in " << problems[i];
         }
     }
+}
+
+TEST_F(AssetCheckTest, ASheetWithoutAColourThePaletteReadsIsNamed)
+{
+    Write("ui/look.sheet", R"({"colours": {)" + PaletteColours("", "hurt") + "}}");
+    const std::vector<std::string> problems = Check();
+    ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_NE(problems[0].find("ui/look.sheet.json: colours.hurt: missing"), std::string::npos) << problems[0];
 }
 
 TEST_F(AssetCheckTest, ABlastSawOrBumperInALevelMustRestOnTheGround)
