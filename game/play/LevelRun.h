@@ -62,9 +62,9 @@ struct LevelRunResult {
 
 /// One push on one map, headless, as the game plays it: a fresh engine with physics, animation
 /// and silent audio, an in-memory store, the game manager (with the game's coin pop-ups, without
-/// its hit-stop) and spawner over the shipped level table, the push button pressed and released through the game manager's push lists. For
-/// tools and benchmarks: it makes the current engine and attaches its own store, so it must not
-/// run inside a running game.
+/// its hit-stop) and spawner over the shipped level table, the push button pressed and released through the game
+/// manager's push lists. For tools and benchmarks: it makes the current engine and attaches its own store, so it must
+/// not run inside a running game.
 class LevelRun {
 public:
     LevelRun();
