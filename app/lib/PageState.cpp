@@ -71,7 +71,7 @@ void PublishPageState(double workMs)
     EM_ASM(
         {
             const state = window.tumbledown;
-            if (state.firstFrameMs === undefined) {
+            if (typeof state.firstFrameMs != "number") {
                 state.firstFrameMs = performance.now();
             }
             state.frameWorkMs.push($0);

@@ -30,13 +30,14 @@ void StartFolderSync()
 {
     EM_ASM({
         const store = window.tumbledown.store;
-        FS.syncfs(false, (error) => {
-            store.ended = error ? -1 : 1;
-            store.syncs += 1;
-            if (error) {
-                console.warn("tumbledown: the saved progress cannot be written to IndexedDB: " + error);
-            }
-        });
+        FS.syncfs(
+            false, function(error) {
+                store.ended = error ? -1 : 1;
+                store.syncs += 1;
+                if (error) {
+                    console.warn("tumbledown: the saved progress cannot be written to IndexedDB: " + error);
+                }
+            });
     });
 }
 
