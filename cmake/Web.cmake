@@ -38,6 +38,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # What the toolchain's C++ library (libc++ 13) lacks, in small headers found before its own.
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web-compat")
+# The page downloads the code: the game is built for size, as its libraries are (scripts/web-deps);
+# a frame's work stays a small part of its 16.7 ms (the page test prints the figures).
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_compile_options(-fexceptions)
 # EM_ASM blocks name their arguments $0, $1, ...
 add_compile_options(-Wno-dollar-in-identifier-extension)

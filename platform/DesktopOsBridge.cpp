@@ -11,6 +11,10 @@
 #include <sys/wait.h>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace platform {
@@ -149,6 +153,11 @@ void DesktopOsBridge::OpenNetworkSettings()
     if (engine::Application::IsHeadless()) {
         return;
     }
+#if defined(__EMSCRIPTEN__)
+    // A page cannot reach the OS's settings; the request itself is in the log.
+    engine::Debug::Log("OS bridge: the browser offers no network settings to open");
+    return;
+#endif
     // The settings tools of the common desktops, best first; the first one present is used.
     static const std::vector<std::vector<std::string>> kCandidates
         = {{"gnome-control-center", "wifi"}, {"systemsettings", "kcm_networkmanagement"}, {"nm-connection-editor"}};
@@ -162,6 +171,10 @@ void DesktopOsBridge::OpenNetworkSettings()
 
 bool DesktopOsBridge::AnyWirelessInterfaceUp()
 {
+#if defined(__EMSCRIPTEN__)
+    // A page sees no network interfaces: the browser's online state stands for the Wi-Fi's.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#endif
     std::error_code error;
     const std::filesystem::path root = "/sys/class/net";
     if (!std::filesystem::is_directory(root, error)) {

@@ -572,6 +572,7 @@ void KeyValueStore::Write(std::string_view what, std::string_view key, Unsaved v
         m_known.clear();
     }
     if (rc == SQLITE_DONE) {
+        ++m_commits;
         Recovered();
         return;
     }
@@ -752,11 +753,30 @@ bool KeyValueStore::Save()
     }
     m_known.clear();
     if (CommitWithUnsaved({}, nullptr) == SQLITE_DONE) {
+        ++m_commits;
         Recovered();
         return true;
     }
     Failed("save", {}, true);
     return false;
+}
+
+bool KeyValueStore::Checkpoint()
+{
+    if (m_file.empty()) {
+        return true; // in memory: there is no file to complete
+    }
+    // TRUNCATE waits for the background checkpointer (the busy handler), copies every frame and
+    // leaves the log empty, so the database file alone is the whole store.
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK) {
+        Debug::LogWarning(std::string("Store checkpoint failed: ") + sqlite3_errmsg(m_db)
+            + "; the database file lacks the latest writes until the next one succeeds.");
+        return false;
+    }
+    return true;
 }
 
 std::uint64_t KeyValueStore::CheckpointsRun() const

@@ -104,6 +104,14 @@ public:
 
     /// How the writes are going (see StoreWriteHealth).
     const StoreWriteHealth& WriteHealth() const { return m_health; }
+    /// Transactions committed since the store opened: each write that succeeded, and each `Save`
+    /// that wrote held-back changes. A watcher compares it to see whether anything new is on disk.
+    std::uint64_t Commits() const { return m_commits; }
+    /// Copies the write-ahead log into the database file now and empties the log, so that the
+    /// database file by itself holds every committed value (a copy of that one file is the whole
+    /// store). Waits for a background checkpoint under way. True for an in-memory store; false,
+    /// with a warning in the log, when SQLite cannot (the values stay safe in the log).
+    bool Checkpoint();
 
     /// The database file; empty for an in-memory store.
     const std::filesystem::path& File() const { return m_file; }
@@ -132,6 +140,7 @@ private:
     /// key read again does not go to SQLite. The file has no other writer while it is open.
     mutable std::map<std::string, std::optional<StoreValue>, std::less<>> m_known;
     std::uint64_t m_failedInARow = 0;
+    std::uint64_t m_commits = 0;
     std::string m_lastError; ///< SQLite's message for the latest failed write
     StoreWriteHealth m_health;
 

@@ -66,7 +66,8 @@ void ReplayRecorder::ReportWrites(bool wait)
 {
     // The log is the main thread's: a writer's outcome is reported from here.
     std::erase_if(m_writers, [wait](std::future<std::string>& writer) {
-        if (!wait && writer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // A deferred writer (the browser build's) runs here, on its first look.
+        if (!wait && writer.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
             return false;
         }
         if (const std::string warning = writer.get(); !warning.empty()) {
@@ -231,7 +232,13 @@ void ReplayRecorder::Write(Replay replay)
     // Earlier writes first: two levels in a row must not race for last.tdreplay.
     Flush();
     const std::filesystem::path folder = m_folder / "replays";
-    m_writers.push_back(std::async(std::launch::async, [folder, replay = std::move(replay)]() -> std::string {
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads: a writer there would wait for one for ever.
+    constexpr std::launch kLaunch = std::launch::deferred;
+#else
+    constexpr std::launch kLaunch = std::launch::async;
+#endif
+    m_writers.push_back(std::async(kLaunch, [folder, replay = std::move(replay)]() -> std::string {
         const std::optional<std::vector<std::uint8_t>> bytes = EncodeReplay(replay);
         if (!bytes) {
             return "replay: the level of " + std::to_string(replay.frames.size())

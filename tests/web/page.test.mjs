@@ -1,6 +1,9 @@
-// The browser build in a real headless browser: the page loads, the home screen comes up, a push
-// plays a level to the win screen, and the coins won are still there after a reload (the store
-// on IndexedDB). Any console error fails the run. Usage: node page.test.mjs URL SHOT.png
+// The browser build in a real headless browser, played through the browser's own input: the page
+// loads, the consent form is answered with a touch, a mouse push plays a level to the leaderboard
+// and the win screen, a touch declines the multiplier, and the coins won are still there after a
+// reload (the store on IndexedDB). Any console error fails the run. It prints the first-frame time
+// and the frame times of the level, and saves screenshots at two viewport sizes.
+// Usage: node page.test.mjs URL SHOT.png   (SHOT-540x960.png and SHOT-1280x720.png beside it)
 // Runs Debian's chromium (found on PATH) through playwright-core; never a browser of its own.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
@@ -10,6 +13,7 @@ import { join } from "node:path";
 
 const url = process.argv[2] ?? "http://127.0.0.1:8080/";
 const shot = process.argv[3] ?? "web-page.png";
+const dataFolder = "/home/web_user/.local/share/tumbledown";
 
 function findChromium() {
   for (const name of ["chromium", "chromium-browser"]) {
@@ -31,8 +35,10 @@ const profile = mkdtempSync(join(tmpdir(), "tumbledown-chromium-"));
 const errors = [];
 const lines = []; // the page's console, shown when something fails
 let failed = false;
+// A high-DPI phone-like screen that takes touches as well as the mouse.
 const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(), headless: true, args, viewport: { width: 640, height: 960 },
+  executablePath: findChromium(), headless: true, args, viewport: { width: 640, height: 960 }, deviceScaleFactor: 2,
+  hasTouch: true,
 });
 
 function check(condition, what) {
@@ -45,8 +51,51 @@ function check(condition, what) {
   return condition;
 }
 
-async function openPage() {
-  const page = await context.newPage();
+const panel = (page) => page.evaluate(() => window.tumbledown.panel);
+const waitPanel = (page, names, timeout = 30000) =>
+  page.waitForFunction((wanted) => wanted.includes(window.tumbledown.panel), names, { timeout });
+
+// A control's centre in page pixels, once the game shows it.
+async function control(page, path, timeout = 30000) {
+  const handle = await page.waitForFunction((p) => window.tumbledown.where(p), path, { timeout });
+  const where = await handle.jsonValue();
+  const box = await page.locator("#canvas").boundingBox();
+  return { x: box.x + where.x * box.width, y: box.y + where.y * box.height };
+}
+
+async function touchTap(page, path) {
+  const { x, y } = await control(page, path);
+  const session = await context.newCDPSession(page);
+  await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+  await page.waitForTimeout(80);
+  await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await session.detach();
+}
+
+async function mouseTap(page, path, holdMs = 80) {
+  const { x, y } = await control(page, path);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.waitForTimeout(holdMs);
+  await page.mouse.up();
+}
+
+// The canvas fills the viewport's width or height at 9:16, and draws at the screen's pixel density.
+async function checkCanvas(page, what) {
+  const canvas = await page.evaluate(() => {
+    const element = document.getElementById("canvas");
+    const box = element.getBoundingClientRect();
+    return { width: box.width, height: box.height, pixelsWide: element.width, pixelsHigh: element.height,
+      ratio: window.devicePixelRatio, viewWidth: innerWidth, viewHeight: innerHeight };
+  });
+  const fits = Math.abs(canvas.width - canvas.viewWidth) < 1 || Math.abs(canvas.height - canvas.viewHeight) < 1;
+  check(Math.abs(canvas.width / canvas.height - 9 / 16) < 0.01 && fits,
+    `${what}: the canvas fits the ${canvas.viewWidth}x${canvas.viewHeight} viewport at 9:16 (${canvas.width}x${canvas.height})`);
+  check(Math.abs(canvas.pixelsWide - canvas.width * canvas.ratio) <= 2 && Math.abs(canvas.pixelsHigh - canvas.height * canvas.ratio) <= 2,
+    `${what}: it draws ${canvas.pixelsWide}x${canvas.pixelsHigh} pixels at ${canvas.ratio}x`);
+}
+
+async function openPage(page) {
   page.on("console", (message) => {
     lines.push(`${message.type()}: ${message.text()}`);
     if (message.type() === "error") {
@@ -54,41 +103,81 @@ async function openPage() {
     }
   });
   page.on("pageerror", (error) => errors.push(String(error)));
-  const started = Date.now();
   await page.goto(url);
-  await page.waitForFunction(() => window.tumbledown && window.tumbledown.panel === "PaneHome", null, { timeout: 30000 });
-  console.log(`# home screen ${Date.now() - started} ms after the page was asked for`);
+  await waitPanel(page, ["ConsentForm", "PaneHome", "AdOverlay"]);
+  const firstFrame = await page.evaluate(() => window.tumbledown.firstFrameMs);
+  console.log(`# first frame ${Math.round(firstFrame)} ms after the page began to load`);
   return page;
 }
 
+function percentile(values, fraction) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
+}
+
+function reportFrames(what, values) {
+  console.log(`# ${what}: ${values.length} frames, p50 ${percentile(values, 0.5).toFixed(2)} ms, ` +
+    `p99 ${percentile(values, 0.99).toFixed(2)} ms, max ${Math.max(...values).toFixed(2)} ms`);
+}
+
 try {
-  let page = await openPage();
-  check(true, "the home screen comes up");
+  let page = await openPage(await context.newPage());
+  await checkCanvas(page, "640x960");
+  if ((await panel(page)) === "ConsentForm") {
+    await touchTap(page, "ConsentForm/ConsentAccept");
+    await waitPanel(page, ["PaneHome"]);
+    check(true, "a touch answers the consent form");
+  }
   const before = await page.evaluate(() => window.tumbledown.coins);
-  // The canvas is letterboxed in the wider viewport: a click beside it is the first input that
-  // lets the page start its sound, and hits no button of the game.
-  const box = await page.locator("#canvas").boundingBox();
-  check(Math.abs(box.width / box.height - 9 / 16) < 0.01 && box.x > 0, `the canvas keeps 9:16 (${box.width}x${box.height})`);
-  await page.mouse.click(box.x / 2, 10);
-  // The push: the mouse held on HOLD TO PUSH (under the meter, right of centre) and let go.
-  await page.mouse.move(box.x + box.width * 0.62, box.y + box.height * 0.73);
-  await page.mouse.down();
-  await page.waitForTimeout(600);
-  await page.mouse.up();
-  await page.waitForFunction(() => window.tumbledown.panel === "PaneLeaderBoard", null, { timeout: 90000 });
+
+  // The push: the mouse held on the push button and let go.
+  await mouseTap(page, "PaneHome/BtnPush", 600);
+  await waitPanel(page, ["PanelGamePlay"], 5000);
+  check(true, "a mouse push starts the level");
+  const marks = await page.evaluate(() => [window.tumbledown.frameWorkMs.length, window.tumbledown.frameIntervalMs.length]);
+  await waitPanel(page, ["PaneLeaderBoard"], 90000);
   check(true, "the level plays out to the leaderboard");
-  await page.waitForTimeout(1000);
-  await page.keyboard.press("Enter");
-  await page.waitForFunction(() => window.tumbledown.panel === "PaneWin", null, { timeout: 30000 });
-  check(true, "a push plays the level to the win screen");
+  const frames = await page.evaluate(([work, interval]) =>
+    [window.tumbledown.frameWorkMs.slice(work), window.tumbledown.frameIntervalMs.slice(interval)], marks);
+  reportFrames("the level, the game's work per frame", frames[0]);
+  reportFrames("the level, time between animation frames (headless chromium, swiftshader)", frames[1]);
+
+  await mouseTap(page, "PaneLeaderBoard/btnNext");
+  await waitPanel(page, ["PaneWin"]);
+  check(true, "the leaderboard's Next opens the win screen");
+  // "No, thanks": the plain coins, then perhaps an interstitial before the home screen.
+  await touchTap(page, "PaneWin/BtnNext");
+  await waitPanel(page, ["PaneHome", "AdOverlay"]);
+  // The ad's close control takes a tap only once its countdown has run out.
+  for (let tries = 0; tries < 20 && (await panel(page)) === "AdOverlay"; ++tries) {
+    await touchTap(page, "AdOverlay/AdClose");
+    await page.waitForTimeout(1000);
+  }
+  await waitPanel(page, ["PaneHome"]);
   const won = await page.evaluate(() => window.tumbledown.coins);
-  check(typeof won === "number" && won >= before, `coins ${before} -> ${won}`);
+  check(typeof won === "number" && won > before, `the win pays: coins ${before} -> ${won}`);
+  await page.waitForFunction(() => window.tumbledown.store.saved, null, { timeout: 10000 });
+  const saved = await page.evaluate((folder) => ({
+    syncs: window.tumbledown.store.syncs,
+    log: FS.analyzePath(folder + "/store.db-wal").exists ? FS.stat(folder + "/store.db-wal").size : 0,
+  }), dataFolder);
+  check(saved.log === 0, `the store is checkpointed into its file before it is copied (log ${saved.log} bytes, ${saved.syncs} copies)`);
+
   await page.close();
-  page = await openPage();
+  page = await openPage(await context.newPage());
   const after = await page.evaluate(() => window.tumbledown.coins);
   check(after === won, `the coins survive a reload (${after}, was ${won})`);
-  await page.screenshot({ path: shot });
-  console.log(`# screenshot ${shot}`);
+  check((await panel(page)) !== "ConsentForm", "the consent answer survives a reload");
+  await waitPanel(page, ["PaneHome"]);
+
+  for (const [width, height] of [[540, 960], [1280, 720]]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(500);
+    await checkCanvas(page, `${width}x${height}`);
+    const file = shot.replace(/\.png$/, "") + `-${width}x${height}.png`;
+    await page.screenshot({ path: file });
+    console.log(`# screenshot ${file}`);
+  }
 } catch (error) {
   check(false, String(error));
   for (const open of context.pages()) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/UiFactory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -52,6 +53,33 @@ TEST_F(PageStateTest, ReportsTheVisiblePanelOverlaysFirst)
         EXPECT_EQ(State().at("panel"), c.panel)
             << "home " << c.homeShown << ", win " << c.winShown << ", canvas " << c.canvasShown;
     }
+    // The services' own screens (on canvases of their own) cover every panel: a press meant for
+    // the home screen lands on them.
+    canvas->SetActive(true);
+    for (const char* service : {"AdOverlay", "ConsentForm"}) {
+        GameObject::Create(service);
+        EXPECT_EQ(State().at("panel"), service);
+    }
+}
+
+// The page aims the browser's pointer with it: the centre of the control in fractions of the
+// game area from its top left.
+TEST_F(PageStateTest, PlacesAControlInTheGameAreaFromItsTopLeft)
+{
+    engine::Canvas* canvas = engine::UiFactory::CreateCanvas("Canvas");
+    GameObject* home = engine::UiFactory::CreatePanel(canvas, "PaneHome");
+    // 270 canvas units right of the centre and 480 below it: three quarters across and down.
+    engine::UiFactory::CreateButton(home, "BtnPush", "PUSH", engine::UiLayout::Center({200, 100}, {270, -480}));
+    GameObject::Create("NotUi", &home->transform());
+
+    const nlohmann::json push = nlohmann::json::parse(app::PageControlJson("PaneHome/BtnPush"));
+    ASSERT_TRUE(push.is_object()) << push;
+    EXPECT_NEAR(push.at("x").get<double>(), 0.75, 1e-4);
+    EXPECT_NEAR(push.at("y").get<double>(), 0.75, 1e-4);
+    EXPECT_EQ(app::PageControlJson("PaneHome/BtnMissing"), "null");
+    EXPECT_EQ(app::PageControlJson("PaneHome/NotUi"), "null") << "no rectangle to aim at";
+    home->SetActive(false);
+    EXPECT_EQ(app::PageControlJson("PaneHome/BtnPush"), "null") << "a hidden control takes no press";
 }
 
 TEST_F(PageStateTest, ReportsTheStoredCoinBalance)

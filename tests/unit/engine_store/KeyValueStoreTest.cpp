@@ -606,6 +606,49 @@ TEST_F(KeyValueStoreTest, ADeleteAllThatFailsHidesEverythingUntilItLands)
     EXPECT_EQ(reopened->GetInt("c"), 3);
 }
 
+// What a copy of the database file alone holds: the state a browser's copy of the folder keeps
+// when the log is not copied with it.
+std::unique_ptr<KeyValueStore> OpenCopyOfTheFileAlone(const fs::path& file, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    fs::copy_file(file, folder / "store.db", fs::copy_options::overwrite_existing);
+    return OpenAt(folder / "store.db");
+}
+
+TEST_F(KeyValueStoreTest, ACheckpointLeavesTheWholeStoreInItsFileAndCommitsCountWhatLanded)
+{
+    std::unique_ptr<KeyValueStore> store = OpenAt(StoreFile());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Commits(), 0u);
+    store->SetInt("Coin", 250);
+    store->SetString("name", "YOU");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+    EXPECT_EQ(store->Commits(), 4u);
+    {
+        // A write that cannot land is no commit; the Save that lands it later is one.
+        FileSizeCap cap;
+        store->SetString("big", TooBig());
+    }
+    EXPECT_EQ(store->Commits(), 4u);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->Commits(), 5u);
+
+    // The writes are in the log until a checkpoint: the file by itself lacks them.
+    EXPECT_FALSE(OpenCopyOfTheFileAlone(StoreFile(), Folder() / "before")->HasKey("Coin"));
+    EXPECT_TRUE(store->Checkpoint());
+    EXPECT_EQ(fs::exists(StoreFile().string() + "-wal") ? fs::file_size(StoreFile().string() + "-wal") : 0u, 0u);
+    std::unique_ptr<KeyValueStore> copy = OpenCopyOfTheFileAlone(StoreFile(), Folder() / "after");
+    EXPECT_EQ(copy->GetInt("Coin"), 250);
+    EXPECT_EQ(copy->GetString("name"), "YOU");
+    EXPECT_EQ(copy->GetString("big"), TooBig());
+    EXPECT_FALSE(copy->HasKey("gone"));
+    // The store writes on after it, into a fresh log.
+    store->SetInt("Coin", 300);
+    EXPECT_EQ(store->GetInt("Coin"), 300);
+    EXPECT_EQ(store->Commits(), 6u);
+}
+
 TEST_F(KeyValueStoreTest, BackgroundCheckpointsKeepEveryWrite)
 {
     const fs::path file = StoreFile();
