@@ -1,5 +1,6 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -188,6 +189,11 @@ Rigidbody2D* Collider2D::FindRigidbody() const
 
 void Collider2D::Attach()
 {
+    // Box2D changes no fixture while it steps; only its callbacks run then, and they only record.
+    if (PhysicsWorld* world = PhysicsWorld::Current(); world != nullptr
+        && !TD_CHECK(!world->Native().IsLocked(), "a collider changes while the physics world steps")) {
+        return;
+    }
     Detach();
     m_world = PhysicsWorld::Current();
     if (m_world == nullptr) {

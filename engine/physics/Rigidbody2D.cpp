@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -92,6 +93,12 @@ void Rigidbody2D::CreateBody()
     if (m_world == nullptr) {
         Debug::LogError("Rigidbody2D on '" + gameObject().Name()
             + "' has no physics to live in; call engine::AddPhysics(engine) when setting up the engine");
+        return;
+    }
+    // Box2D makes no body while it steps (it returns none); only its callbacks run then, and
+    // they only record.
+    if (!TD_CHECK(!m_world->Native().IsLocked(), "a body is made while the physics world steps")) {
+        m_world = nullptr;
         return;
     }
     if (m_mass < kSmallestMass) {

@@ -5,8 +5,13 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -244,3 +249,54 @@ TEST_F(PhysicsTest, MovingAnAncestorTeleportsBodiesAndStaticCollidersUnderIt)
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->point.y, 205.0f, 1e-3f); // the wall's top, carried up with its holder
 }
+
+namespace {
+
+std::vector<std::string> g_lockedChecks;
+
+void RecordCheck(std::string_view, std::string_view message, const char*, int)
+{
+    g_lockedChecks.emplace_back(message);
+}
+
+// Stands in for game code that wrongly runs inside Box2D's step: `touched` runs at each touch,
+// while the world is locked.
+class RunsMidStep final : public b2ContactListener {
+public:
+    explicit RunsMidStep(std::function<void()> touched)
+        : m_touched(std::move(touched))
+    {
+    }
+    void BeginContact(b2Contact*) override { m_touched(); }
+
+private:
+    std::function<void()> m_touched;
+};
+
+TEST_F(PhysicsTest, MakingABodyWhileTheWorldStepsIsACheckedFaultAndNoCrash)
+{
+    CreateFloor(0.0f);
+    CreateBox("Box", {0.0f, 30.0f});
+    const int bodies = physics.BodyCount();
+    Rigidbody2D* made = nullptr;
+    RunsMidStep listener([&] {
+        if (made == nullptr) {
+            made = CreateBox("MadeMidStep", {40.0f, 40.0f});
+        }
+    });
+    physics.Native().SetContactListener(&listener);
+    const engine::AssertHandler previous = engine::GetAssertHandler();
+    g_lockedChecks.clear();
+    engine::SetAssertHandler(RecordCheck);
+    Simulate(2.0);
+    engine::SetAssertHandler(previous);
+    static b2ContactListener plain;
+    physics.Native().SetContactListener(&plain);
+
+    ASSERT_NE(made, nullptr) << "the box landed, so the listener ran";
+    ASSERT_FALSE(g_lockedChecks.empty());
+    EXPECT_EQ(g_lockedChecks.front(), "a body is made while the physics world steps");
+    EXPECT_EQ(physics.BodyCount(), bodies) << "no body from mid-step";
+}
+
+} // namespace
