@@ -339,6 +339,20 @@ protected:
         world.Step(0.5); // initialised, and the first rewarded video loaded
         win = Find("PaneWin")->GetComponent<PaneWin>();
     }
+    /// Shows the win screen for 10 coins and lets the needle swing until it offers x5 (50); the
+    /// screen's multiplier bar, or nullptr when the screen has none (a failed assertion then).
+    MultiplierBar* ShowUntilItOffersFifty()
+    {
+        game->coinInGame = 10;
+        ui->Show(&UIController::panelWin);
+        for (int frame = 0; frame < 60 && TextAt("PaneWin/txtCoin") != "50"; ++frame) {
+            world.Frames(1);
+        }
+        EXPECT_EQ(TextAt("PaneWin/txtCoin"), "50");
+        auto* bar = win->sliderCoin->GetComponent<MultiplierBar>();
+        EXPECT_NE(bar, nullptr);
+        return bar;
+    }
     platform::ServiceSettings settings;
     PaneWin* win = nullptr;
 };
@@ -379,14 +393,8 @@ TEST_F(WinScreenVideoTest, CollectPaysTheOfferShownAtTheTapAndTheNeedleStaysStop
 // under the video and after it is closed early; the next showing starts unlit.
 TEST_F(WinScreenVideoTest, CollectStopsTheDrawnNeedleAndFlashesTheTakenBand)
 {
-    game->coinInGame = 10;
-    ui->Show(&UIController::panelWin);
-    for (int frame = 0; frame < 60 && TextAt("PaneWin/txtCoin") != "50"; ++frame) {
-        world.Frames(1);
-    }
-    ASSERT_EQ(TextAt("PaneWin/txtCoin"), "50");
-    auto* bar = win->sliderCoin->GetComponent<MultiplierBar>();
-    ASSERT_NE(bar, nullptr);
+    MultiplierBar* bar = ShowUntilItOffersFifty();
+    ASSERT_TRUE(bar != nullptr && TextAt("PaneWin/txtCoin") == "50");
     EXPECT_EQ(TextAt("PaneWin/BtnCollect/txtResult"), "10 \u00D75 \u2192 50");
     EXPECT_EQ(bar->Flashing(), -1);
 
@@ -426,14 +434,8 @@ TEST_F(WinScreenVideoTest, CollectStopsTheDrawnNeedleAndFlashesTheTakenBand)
 TEST_F(WinScreenVideoTest, UnderTheColourBlindPaletteTheFlashingBandKeepsItsColour)
 {
     GameData::ColorBlind(true);
-    game->coinInGame = 10;
-    ui->Show(&UIController::panelWin);
-    for (int frame = 0; frame < 60 && TextAt("PaneWin/txtCoin") != "50"; ++frame) {
-        world.Frames(1);
-    }
-    ASSERT_EQ(TextAt("PaneWin/txtCoin"), "50");
-    auto* bar = win->sliderCoin->GetComponent<MultiplierBar>();
-    ASSERT_NE(bar, nullptr);
+    MultiplierBar* bar = ShowUntilItOffersFifty();
+    ASSERT_TRUE(bar != nullptr && TextAt("PaneWin/txtCoin") == "50");
     const engine::Color safe = Palette::Band(1);
     ASSERT_EQ(bar->segments[1]->color, safe);
 
