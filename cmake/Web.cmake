@@ -26,13 +26,10 @@ endfunction()
 td_web_library(box2d::box2d ARCHIVES libbox2d.a)
 td_web_library(SQLite::SQLite3 ARCHIVES libsqlite3.a)
 td_web_library(nlohmann_json::nlohmann_json)
-td_web_library(CLI11::CLI11)
 # spdlog and fmt as header-only libraries: no archive of theirs is built for the browser.
 td_web_library(spdlog::spdlog DEFINES SPDLOG_HEADER_ONLY FMT_HEADER_ONLY)
 td_web_library(PkgConfig::SDL2 INCLUDES SDL2
   ARCHIVES libSDL2_ttf.a libfreetype.a libSDL2_mixer.a libSDL2_image.a libSDL2.a)
-td_web_library(PkgConfig::TD_WEBP ARCHIVES libwebpmux.a libwebpdemux.a libwebp.a)
-td_web_library(PkgConfig::TD_GIF ARCHIVES libgif.a)
 # No threads in the browser build: its platform layer runs its background work on the main loop.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 

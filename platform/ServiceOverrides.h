@@ -18,6 +18,8 @@ struct ServiceOverrides {
     std::optional<bool> analyticsAvailable;
     std::optional<float> remoteFetchDelay;
 
+    bool operator==(const ServiceOverrides&) const = default;
+
     void ApplyTo(ServiceSettings& settings) const
     {
         auto apply = [](const auto& value, auto& target) {

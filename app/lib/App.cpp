@@ -120,6 +120,7 @@ int CheckAssetsAndExit(const AppOptions& options, std::ostream& out)
     return CheckGameAssets(dir, out);
 }
 
+#if !defined(__EMSCRIPTEN__)
 /// `--replay FILE`: verifies it or exports it as a clip (see `RunReplay`).
 int ReplayAndExit(const AppOptions& options, std::ostream& out, std::ostream& err)
 {
@@ -133,6 +134,7 @@ int ReplayAndExit(const AppOptions& options, std::ostream& out, std::ostream& er
     request.speed = options.exportSpeed;
     return RunReplay(request, out, err);
 }
+#endif
 
 /// What one launched game holds until it ends. The members go in reverse order: the engine first
 /// (components may still write to the store as they are destroyed), the terminal's level after
@@ -156,9 +158,17 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     // Made before the command line is read: the services' flags land in its registry.
     auto run = std::make_unique<LiveRun>();
     AppOptions options;
+#if defined(__EMSCRIPTEN__)
+    // The page passes no command line, so the browser build carries no parser for one, nor what
+    // only a command line reaches (the replay command and its clip encoders).
+    if (const std::optional<int> exitCode = UseDefaultOptions(args, options, err)) {
+        return *exitCode;
+    }
+#else
     if (const std::optional<int> exitCode = ParseCommandLine(args, options, out, err)) {
         return *exitCode;
     }
+#endif
     if (options.sandbox && !options.sandbox->empty() && !HasSandboxScene(*options.sandbox)) {
         err << "tumbledown: there is no sandbox scene named " << *options.sandbox
             << "\nThe sandbox scenes are: " << SandboxSceneNames() << '\n';
@@ -177,11 +187,13 @@ int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
         err << "tumbledown: " << error << '\n';
         return 2;
     }
+#if !defined(__EMSCRIPTEN__)
     if (!options.replay.empty()) {
         // Reads its file and writes only the clip: no data folder, store or log file of its own.
         RegisterModules();
         return ReplayAndExit(options, out, err);
     }
+#endif
     run->scope.emplace();
 
     const std::filesystem::path dataDir

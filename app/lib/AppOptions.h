@@ -37,6 +37,8 @@ struct AppOptions {
     bool windowSizeGiven = false; ///< --window-size was given: it wins over the remembered size
     bool verbose = false; ///< the info lines of the log on the terminal too
     bool debug = false; ///< developer views in the window (F3: colliders)
+
+    bool operator==(const AppOptions&) const = default;
 };
 
 } // namespace app

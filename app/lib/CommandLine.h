@@ -15,4 +15,10 @@ namespace app {
 std::optional<int> ParseCommandLine(
     const std::vector<std::string>& args, AppOptions& options, std::ostream& out, std::ostream& err);
 
+/// Readies a run that has no parser for its command line (the browser build's: the page passes
+/// none) as `ParseCommandLine` readies one given an empty command line: `options` as `AppOptions`
+/// makes them, and no overrides of the stand-ins. Any `args` are a usage error (exit 2, the
+/// message on `err`) rather than being ignored.
+std::optional<int> UseDefaultOptions(const std::vector<std::string>& args, AppOptions& options, std::ostream& err);
+
 } // namespace app

@@ -103,5 +103,6 @@ struct ReplayRequest {
 /// or the first frame that differs (exit 1); renders it into a clip with a progress bar on `err`
 /// (exit 1 when that fails). A file that cannot be read, or that another build or format version made,
 /// is refused with the reason on `err` (exit 2). Writes to no store of the player's: the
-/// re-simulation gets one of its own in memory. `RegisterGame` must have run.
+/// re-simulation gets one of its own in memory. `RegisterGame` must have run. Not in the browser
+/// build, which has no command line to ask for it (nor the clip encoders).
 int RunReplay(const ReplayRequest& request, std::ostream& out, std::ostream& err);

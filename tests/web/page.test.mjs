@@ -2,7 +2,8 @@
 // loads, the consent form is answered with a touch, a mouse push plays a level to the leaderboard
 // and the win screen, a touch declines the multiplier, and the coins won are still there after a
 // reload (the store on IndexedDB). Any console error fails the run. It prints the first-frame time
-// and the frame times of the level, and saves screenshots at two viewport sizes.
+// and the frame times of the level, at 2x and again in a fresh profile at 1x, and saves
+// screenshots at two viewport sizes.
 // Usage: node page.test.mjs URL SHOT.png   (SHOT-540x960.png and SHOT-1280x720.png beside it)
 // Runs Debian's chromium (found on PATH) through playwright-core; never a browser of its own.
 import { chromium } from "playwright-core";
@@ -31,15 +32,21 @@ const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
 if (process.getuid && process.getuid() === 0) {
   args.push("--no-sandbox"); // chromium refuses to run its sandbox as root
 }
-const profile = mkdtempSync(join(tmpdir(), "tumbledown-chromium-"));
+const profiles = [];
 const errors = [];
 const lines = []; // the page's console, shown when something fails
 let failed = false;
-// A high-DPI phone-like screen that takes touches as well as the mouse.
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(), headless: true, args, viewport: { width: 640, height: 960 }, deviceScaleFactor: 2,
-  hasTouch: true,
-});
+// A phone-like screen that takes touches as well as the mouse, in a browser profile of its own.
+async function openContext(deviceScaleFactor) {
+  const profile = mkdtempSync(join(tmpdir(), "tumbledown-chromium-"));
+  profiles.push(profile);
+  return chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args, viewport: { width: 640, height: 960 }, deviceScaleFactor,
+    hasTouch: true,
+  });
+}
+// High-DPI first: the whole play, the reload and the screenshots.
+let context = await openContext(2);
 
 function check(condition, what) {
   if (!condition) {
@@ -95,6 +102,30 @@ async function checkCanvas(page, what) {
     `${what}: it draws ${canvas.pixelsWide}x${canvas.pixelsHigh} pixels at ${canvas.ratio}x`);
 }
 
+// The consent form, when the page shows it, answered with a touch.
+async function answerConsent(page) {
+  if ((await panel(page)) === "ConsentForm") {
+    await touchTap(page, "ConsentForm/ConsentAccept");
+    await waitPanel(page, ["PaneHome"]);
+    check(true, "a touch answers the consent form");
+  }
+}
+
+// The push (the mouse held on the push button and let go), then the level to its leaderboard. The
+// frames of the level are reported under `what`.
+async function playLevel(page, what) {
+  await mouseTap(page, "PaneHome/BtnPush", 600);
+  await waitPanel(page, ["PanelGamePlay"], 5000);
+  check(true, `${what}: a mouse push starts the level`);
+  const marks = await page.evaluate(() => [window.tumbledown.frameWorkMs.length, window.tumbledown.frameIntervalMs.length]);
+  await waitPanel(page, ["PaneLeaderBoard"], 90000);
+  check(true, `${what}: the level plays out to the leaderboard`);
+  const frames = await page.evaluate(([work, interval]) =>
+    [window.tumbledown.frameWorkMs.slice(work), window.tumbledown.frameIntervalMs.slice(interval)], marks);
+  reportFrames(`${what}, the game's work per frame`, frames[0]);
+  reportFrames(`${what}, time between animation frames (headless chromium, swiftshader)`, frames[1]);
+}
+
 async function openPage(page) {
   page.on("console", (message) => {
     lines.push(`${message.type()}: ${message.text()}`);
@@ -123,24 +154,9 @@ function reportFrames(what, values) {
 try {
   let page = await openPage(await context.newPage());
   await checkCanvas(page, "640x960");
-  if ((await panel(page)) === "ConsentForm") {
-    await touchTap(page, "ConsentForm/ConsentAccept");
-    await waitPanel(page, ["PaneHome"]);
-    check(true, "a touch answers the consent form");
-  }
+  await answerConsent(page);
   const before = await page.evaluate(() => window.tumbledown.coins);
-
-  // The push: the mouse held on the push button and let go.
-  await mouseTap(page, "PaneHome/BtnPush", 600);
-  await waitPanel(page, ["PanelGamePlay"], 5000);
-  check(true, "a mouse push starts the level");
-  const marks = await page.evaluate(() => [window.tumbledown.frameWorkMs.length, window.tumbledown.frameIntervalMs.length]);
-  await waitPanel(page, ["PaneLeaderBoard"], 90000);
-  check(true, "the level plays out to the leaderboard");
-  const frames = await page.evaluate(([work, interval]) =>
-    [window.tumbledown.frameWorkMs.slice(work), window.tumbledown.frameIntervalMs.slice(interval)], marks);
-  reportFrames("the level, the game's work per frame", frames[0]);
-  reportFrames("the level, time between animation frames (headless chromium, swiftshader)", frames[1]);
+  await playLevel(page, "the level at 2x");
 
   await mouseTap(page, "PaneLeaderBoard/btnNext");
   await waitPanel(page, ["PaneWin"]);
@@ -178,6 +194,14 @@ try {
     await page.screenshot({ path: file });
     console.log(`# screenshot ${file}`);
   }
+
+  // The same level on a screen of one pixel per CSS pixel, for its frame times.
+  await context.close();
+  context = await openContext(1);
+  page = await openPage(await context.newPage());
+  await checkCanvas(page, "640x960 at 1x");
+  await answerConsent(page);
+  await playLevel(page, "the level at 1x");
 } catch (error) {
   check(false, String(error));
   for (const open of context.pages()) {
@@ -185,7 +209,9 @@ try {
   }
 } finally {
   await context.close();
-  rmSync(profile, { recursive: true, force: true });
+  for (const profile of profiles) {
+    rmSync(profile, { recursive: true, force: true });
+  }
 }
 check(errors.length === 0, `no console errors${errors.length ? ": " + errors.join(" | ") : ""}`);
 if (failed) {

@@ -3,6 +3,7 @@
 #include "app/lib/App.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/DataFolder.h"
+#include "platform/ServiceOverrides.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,38 @@ TEST(AppCommandLine, ReadsEveryOption)
         ASSERT_EQ(app::ParseCommandLine({"--seed", text}, seeded, out, err), std::nullopt) << text << ": " << err.str();
         EXPECT_EQ(seeded.seed, seed) << text;
     }
+}
+
+// The browser build has no parser and starts from UseDefaultOptions: it must leave a run where an
+// empty command line does, whatever the last run left behind, or the page plays another game.
+TEST(AppCommandLine, DefaultOptionsAreWhatAnEmptyCommandLineGives)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    platform::ServiceOverrides& overrides = platform::ServiceOverrides::FromCommandLine();
+    const auto leftBehind = [&overrides] {
+        overrides.adLength = 0.5f;
+        overrides.analyticsAvailable = false;
+    };
+
+    leftBehind();
+    app::AppOptions parsed; // RunApp's, fresh as the parser gets it
+    ASSERT_EQ(app::ParseCommandLine({}, parsed, out, err), std::nullopt) << err.str();
+    const platform::ServiceOverrides parsedOverrides = overrides;
+
+    leftBehind();
+    app::AppOptions defaults;
+    defaults.headless = true;
+    defaults.seed = 9;
+    defaults.replay = "old.tdreplay";
+    ASSERT_EQ(app::UseDefaultOptions({}, defaults, err), std::nullopt) << err.str();
+    EXPECT_TRUE(defaults == parsed);
+    EXPECT_TRUE(overrides == parsedOverrides);
+
+    // Arguments it cannot read are refused, not dropped.
+    err.str("");
+    EXPECT_EQ(app::UseDefaultOptions({"--headless"}, defaults, err), 2);
+    EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
 }
 
 } // namespace
