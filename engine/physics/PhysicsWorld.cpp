@@ -461,8 +461,7 @@ void PhysicsWorld::WriteBackPoses()
                     && transform.Rotation() == rigidbody->m_writtenRotation))) {
             continue;
         }
-        transform.SetPosition(ToUnits(body->GetPosition()));
-        transform.SetRotation(body->GetAngle() * Mathf::kRad2Deg);
+        transform.SetWorldPose(ToUnits(body->GetPosition()), body->GetAngle() * Mathf::kRad2Deg);
         // What the Transform reads back, not what was written: the next step compares against it.
         rigidbody->m_writtenPosition = transform.Position();
         rigidbody->m_writtenRotation = transform.Rotation();
