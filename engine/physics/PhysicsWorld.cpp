@@ -527,6 +527,8 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
         receivers[1] = &body->gameObject();
     }
     std::vector<ObjectId>& components = m_receiverComponents;
+    // Both sides were alive when resolved above; after that only a handler can destroy them.
+    bool handlerRan = false;
     for (GameObject* receiver : receivers) {
         if (receiver == nullptr) {
             continue;
@@ -537,13 +539,14 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
         }
         for (const ObjectId id : components) {
             // Earlier handlers may have destroyed or disabled anything, this contact's sides included.
-            if (!Object::IsAlive(selfId) || !Object::IsAlive(otherId)) {
+            if (handlerRan && (!Object::IsAlive(selfId) || !Object::IsAlive(otherId))) {
                 return;
             }
             auto* component = static_cast<Component*>(Object::Resolve(id));
             if (component == nullptr || !component->IsActiveAndEnabled()) {
                 continue;
             }
+            handlerRan = true;
             if (event.trigger && event.begin) {
                 component->OnTriggerEnter2D(other);
             } else if (event.trigger) {
