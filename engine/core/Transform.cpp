@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,36 @@ Transform* Transform::Parent() const
 {
     GameObject* parent = m_owner->ParentObject();
     return parent != nullptr ? &parent->transform() : nullptr;
+}
+
+void Transform::FreshenTurns() const
+{
+    m_turn = Vector2::TurnOf(m_localRotation);
+    m_inverseTurn = Vector2::TurnOf(-m_localRotation);
+    m_turnsFresh = true;
+}
+
+// Inline: every world pose and every point conversion runs these once per level up the parents.
+inline Vector2 Transform::TurnByLocal(Vector2 v, bool inverse) const
+{
+    if (m_localRotation == 0.0f) {
+        return v; // as Vector2::Rotate: an unrotated transform leaves the point's bits alone
+    }
+    if (!m_turnsFresh) {
+        FreshenTurns();
+    }
+    return Vector2::Rotate(v, inverse ? m_inverseTurn : m_turn);
+}
+
+inline Vector2 Transform::FromParent(Vector2 inParent) const
+{
+    if (m_plain) {
+        return inParent - m_localPosition; // dividing by a scale of exactly 1 changes no bits
+    }
+    const Vector2 unrotated = TurnByLocal(inParent - m_localPosition, true);
+    const float sx = m_localScale.x != 0.0f ? m_localScale.x : 1e-6f;
+    const float sy = m_localScale.y != 0.0f ? m_localScale.y : 1e-6f;
+    return {unrotated.x / sx, unrotated.y / sy};
 }
 
 namespace {
@@ -44,10 +75,198 @@ void Transform::Invalidate()
         return;
     }
     m_stale = true;
+    m_frameValid = false;
+    m_usableFrame = nullptr;
+    m_frameUses = 0;
     for (const auto& child : m_owner->Children()) {
         child->transform().Invalidate();
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+namespace {
+
+constexpr std::uint32_t kPlusZero = 0x00000000u;
+constexpr std::uint32_t kMinusZero = 0x80000000u;
+
+bool Bits(float value, std::uint32_t bits)
+{
+    return std::bit_cast<std::uint32_t>(value) == bits;
+}
+
+bool IsPlusZero(Vector2 v)
+{
+    return Bits(v.x, kPlusZero) && Bits(v.y, kPlusZero);
+}
+
+bool HasMinusZero(Vector2 v)
+{
+    return Bits(v.x, kMinusZero) || Bits(v.y, kMinusZero);
+}
+
+} // namespace
+
+struct Transform::Frame {
+    enum class Kind : std::uint8_t { Add, Subtract, Turn, Scale, Divide };
+    struct Op {
+        Kind kind;
+        Vector2 value; ///< the offset, the scale, the divisors, or the turn's cosine and sine
+    };
+    static constexpr int kCapacity = 12;
+    using Ops = std::array<Op, kCapacity>;
+    Ops toWorld; ///< this object's level first, up to the root
+    Ops fromWorld; ///< the root's level first, down to this object's
+    int toWorldCount = 0;
+    int fromWorldCount = 0;
+    bool fits = true;
+
+    /// Appends `op` unless the list is full (then the frame no longer fits and is not used).
+    void Push(Ops& ops, int& count, Op op)
+    {
+        if (count == kCapacity) {
+            fits = false;
+            return;
+        }
+        ops[static_cast<std::size_t>(count++)] = op;
+    }
+
+    /// Appends an add of `offset`, leaving out what changes no bits. x + (+0) only turns -0 into
+    /// +0. After an add of an offset with no -0 in it the sum is never -0, so a following add of
+    /// +0 does nothing; and an add of +0 followed by an add of such an offset gives what the
+    /// second alone gives (-0 + p equals +0 + p for every p but -0).
+    void PushAdd(Ops& ops, int& count, Vector2 offset)
+    {
+        if (count > 0 && ops[static_cast<std::size_t>(count - 1)].kind == Kind::Add) {
+            Op& last = ops[static_cast<std::size_t>(count - 1)];
+            if (IsPlusZero(offset) && !HasMinusZero(last.value)) {
+                return;
+            }
+            if (IsPlusZero(last.value) && !HasMinusZero(offset)) {
+                last.value = offset;
+                return;
+            }
+        }
+        Push(ops, count, {Kind::Add, offset});
+    }
+
+    static Vector2 Run(const Ops& ops, int count, Vector2 point)
+    {
+        for (int i = 0; i < count; ++i) {
+            const Op& op = ops[static_cast<std::size_t>(i)];
+            switch (op.kind) {
+            case Kind::Add:
+                point = point + op.value;
+                break;
+            case Kind::Subtract:
+                point = point - op.value;
+                break;
+            case Kind::Turn:
+                point = Vector2::Rotate(point, Vector2::Turn{op.value.x, op.value.y});
+                break;
+            case Kind::Scale:
+                point = {point.x * op.value.x, point.y * op.value.y};
+                break;
+            case Kind::Divide:
+                point = {point.x / op.value.x, point.y / op.value.y};
+                break;
+            }
+        }
+        return point;
+    }
+};
+
+Transform::Transform(GameObject& owner)
+    : m_owner(&owner)
+{
+}
+
+Transform::~Transform() = default;
+
+const Transform::Frame* Transform::BuildFrame() const
+{
+    if (m_stale) {
+        return nullptr;
+    }
+    {
+        if (m_frameUses < 1) {
+            ++m_frameUses;
+            return nullptr;
+        }
+        if (!m_frame) {
+            m_frame = std::make_unique<Frame>();
+        }
+        Frame& frame = *m_frame;
+        using Kind = Frame::Kind;
+        frame.toWorldCount = 0;
+        frame.fromWorldCount = 0;
+        frame.fits = true;
+        // To the world: what TransformPoint does at each level, from this one up.
+        const Transform* chain[Frame::kCapacity];
+        int depth = 0;
+        for (const Transform* node = this; node != nullptr; node = node->Parent()) {
+            if (!node->m_plain) {
+                if (!(node->m_localScale.x == 1.0f && node->m_localScale.y == 1.0f)) {
+                    frame.Push(frame.toWorld, frame.toWorldCount, {Kind::Scale, node->m_localScale});
+                }
+                if (node->m_localRotation != 0.0f) {
+                    if (!node->m_turnsFresh) {
+                        node->FreshenTurns();
+                    }
+                    frame.Push(frame.toWorld, frame.toWorldCount,
+                        {Kind::Turn, {node->m_turn.cos, node->m_turn.sin}});
+                }
+            }
+            frame.PushAdd(frame.toWorld, frame.toWorldCount, node->m_localPosition);
+            if (depth == Frame::kCapacity) {
+                frame.fits = false;
+            } else {
+                chain[depth++] = node;
+            }
+        }
+        // From the world: what InverseTransformPoint does at each level, from the root down.
+        // x - (+0) and x / 1 are x to the bit.
+        for (int i = depth - 1; i >= 0 && frame.fits; --i) {
+            const Transform* node = chain[i];
+            if (!IsPlusZero(node->m_localPosition)) {
+                frame.Push(frame.fromWorld, frame.fromWorldCount, {Kind::Subtract, node->m_localPosition});
+            }
+            if (!node->m_plain) {
+                if (node->m_localRotation != 0.0f) {
+                    frame.Push(frame.fromWorld, frame.fromWorldCount,
+                        {Kind::Turn, {node->m_inverseTurn.cos, node->m_inverseTurn.sin}});
+                }
+                const Vector2 divisors{node->m_localScale.x != 0.0f ? node->m_localScale.x : 1e-6f,
+                    node->m_localScale.y != 0.0f ? node->m_localScale.y : 1e-6f};
+                if (!(divisors.x == 1.0f && divisors.y == 1.0f)) {
+                    frame.Push(frame.fromWorld, frame.fromWorldCount, {Kind::Divide, divisors});
+                }
+            }
+        }
+        m_frameValid = true;
+        m_usableFrame = frame.fits ? &frame : nullptr;
+    }
+    return m_usableFrame;
+}
+
+Vector2 Transform::ToWorld(Vector2 local) const
+{
+    if (const Frame* frame = UsableFrame()) {
+        return Frame::Run(frame->toWorld, frame->toWorldCount, local);
+    }
+    return TransformPoint(local);
+}
+
+Vector2 Transform::FromWorld(Vector2 world) const
+{
+    if (const Frame* frame = UsableFrame()) {
+        return Frame::Run(frame->fromWorld, frame->fromWorldCount, world);
+    }
+    return InverseTransformPoint(world);
+}
+
+// ---------------------------------------------------------------------------------------------
 
 void Transform::Refresh() const
 {
@@ -56,16 +275,22 @@ void Transform::Refresh() const
         m_worldPosition = m_localPosition;
         m_worldRotation = m_localRotation;
         m_worldScale = m_localScale;
-    } else {
-        if (parent->m_stale) {
-            parent->Refresh();
-        }
-        // The same operations, in the same order, as walking up the parents on every read.
-        m_worldPosition = parent->TransformPoint(m_localPosition);
-        const float sign = Mirrored(parent->m_worldScale) ? -1.0f : 1.0f;
-        m_worldRotation = parent->m_worldRotation + sign * m_localRotation;
-        m_worldScale = {parent->m_worldScale.x * m_localScale.x, parent->m_worldScale.y * m_localScale.y};
+        m_stale = false;
+        return;
     }
+    if (parent->m_stale) {
+        parent->Refresh();
+    }
+    RefreshUnder(*parent);
+}
+
+void Transform::RefreshUnder(const Transform& parent) const
+{
+    // The same operations, in the same order, as walking up the parents on every read.
+    m_worldPosition = parent.ToWorld(m_localPosition);
+    const float sign = Mirrored(parent.m_worldScale) ? -1.0f : 1.0f;
+    m_worldRotation = parent.m_worldRotation + sign * m_localRotation;
+    m_worldScale = {parent.m_worldScale.x * m_localScale.x, parent.m_worldScale.y * m_localScale.y};
     m_stale = false;
 }
 
@@ -85,19 +310,6 @@ void Transform::SetLocalRotation(float degrees)
         m_plain = IsPlain();
         Invalidate();
     }
-}
-
-Vector2 Transform::TurnByLocal(Vector2 v, bool inverse) const
-{
-    if (m_localRotation == 0.0f) {
-        return v; // as Vector2::Rotate: an unrotated transform leaves the point's bits alone
-    }
-    if (!m_turnsFresh) {
-        m_turn = Vector2::TurnOf(m_localRotation);
-        m_inverseTurn = Vector2::TurnOf(-m_localRotation);
-        m_turnsFresh = true;
-    }
-    return Vector2::Rotate(v, inverse ? m_inverseTurn : m_turn);
 }
 
 void Transform::SetLocalScale(Vector2 scale)
@@ -142,6 +354,35 @@ void Transform::SetRotation(float degrees)
     SetLocalRotation(sign * (degrees - parent->Rotation()));
 }
 
+void Transform::SetWorldPose(Vector2 position, float degrees)
+{
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        SetLocalPosition(position);
+        SetLocalRotation(degrees);
+        return;
+    }
+    if (parent->m_stale) {
+        parent->Refresh();
+    }
+    // What SetPosition and SetRotation work out; neither depends on this object's own pose.
+    const Vector2 localPosition = parent->FromWorld(position);
+    const float sign = Mirrored(parent->m_worldScale) ? -1.0f : 1.0f;
+    const float localRotation = sign * (degrees - parent->m_worldRotation);
+    const bool turned = !Same(localRotation, m_localRotation);
+    if (!turned && Same(localPosition, m_localPosition)) {
+        return;
+    }
+    m_localPosition = localPosition;
+    if (turned) {
+        m_localRotation = localRotation;
+        m_turnsFresh = false;
+        m_plain = IsPlain();
+    }
+    Invalidate();
+    RefreshUnder(*parent); // the parent is fresh: only this level's arithmetic
+}
+
 Vector2 Transform::LossyScale() const
 {
     if (m_stale) {
@@ -168,15 +409,20 @@ Vector2 Transform::TransformPoint(Vector2 local) const
 
 Vector2 Transform::InverseTransformPoint(Vector2 world) const
 {
-    const Transform* parent = Parent();
-    const Vector2 inParent = parent != nullptr ? parent->InverseTransformPoint(world) : world;
-    if (m_plain) {
-        return inParent - m_localPosition; // dividing by a scale of exactly 1 changes no bits
+    // From the root down, one level at a time. The chain is gathered without recursing; a
+    // hierarchy deeper than the array converts into its deepest gathered ancestor's parent first.
+    constexpr int kGathered = 16;
+    const Transform* chain[kGathered];
+    int count = 0;
+    const Transform* node = this;
+    for (; node != nullptr && count < kGathered; node = node->Parent()) {
+        chain[count++] = node;
     }
-    const Vector2 unrotated = TurnByLocal(inParent - m_localPosition, true);
-    const float sx = m_localScale.x != 0.0f ? m_localScale.x : 1e-6f;
-    const float sy = m_localScale.y != 0.0f ? m_localScale.y : 1e-6f;
-    return {unrotated.x / sx, unrotated.y / sy};
+    Vector2 point = node != nullptr ? node->InverseTransformPoint(world) : world;
+    while (count > 0) {
+        point = chain[--count]->FromParent(point);
+    }
+    return point;
 }
 
 Vector2 Transform::TransformDirection(Vector2 local) const

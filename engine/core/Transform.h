@@ -19,10 +19,10 @@ class GameObject;
 /// cached read returns the same bits as a fresh one.
 class Transform {
 public:
-    explicit Transform(GameObject& owner)
-        : m_owner(&owner)
-    {
-    }
+    explicit Transform(GameObject& owner);
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *m_owner; }
 
@@ -41,6 +41,11 @@ public:
     float Rotation() const; ///< world rotation, degrees
     void SetRotation(float degrees);
     Vector2 LossyScale() const; ///< world scale (product of the scales up the hierarchy)
+    /// Sets the world position and rotation at once: the same local pose, to the bit, as
+    /// `SetPosition(position)` then `SetRotation(degrees)`, with the parent's pose worked out once.
+    /// The world pose is fresh afterwards, so reading it back walks nothing. The change count
+    /// goes up (once) only when the local pose changed.
+    void SetWorldPose(Vector2 position, float degrees);
 
     /// Goes up whenever the world pose may have changed: this object's local pose changed, an
     /// ancestor's did, or the object moved to another parent. Equal counts mean an unchanged world
@@ -82,6 +87,28 @@ private:
     /// `v` turned by the local rotation (`inverse`: back against it), as `Vector2::Rotate` turns
     /// it; the sine and cosine are worked out once per local rotation, not on every point.
     Vector2 TurnByLocal(Vector2 v, bool inverse) const;
+    /// Works out the two turns of the current local rotation.
+    void FreshenTurns() const;
+    /// A point in the parent's space to this object's local space (one level of
+    /// `InverseTransformPoint`).
+    Vector2 FromParent(Vector2 inParent) const;
+
+    /// The walk up the parents, both ways, as a short list of the operations that change bits
+    /// (an add of +0 after an add of a non-negative-zero offset, a subtraction of +0, a turn by 0,
+    /// a scale or divisor of 1 are left out: they change none). Worked out from the local poses
+    /// while the world pose is fresh, and valid until it goes stale.
+    struct Frame;
+    /// The frame, when this object's pose is fresh and the frame is in use: it is built on the
+    /// second use after the pose last went stale (a pose read once per change never pays for
+    /// one), and not at all for a hierarchy too deep for it. nullptr: walk the parents.
+    const Frame* UsableFrame() const { return m_frameValid ? m_usableFrame : BuildFrame(); }
+    /// `UsableFrame` when the frame is not valid: counts the use, builds it on the second.
+    const Frame* BuildFrame() const;
+    /// Works the cached world pose out under `parent`, whose own is fresh.
+    void RefreshUnder(const Transform& parent) const;
+    /// `TransformPoint` and `InverseTransformPoint` of a fresh pose, by the frame when usable.
+    Vector2 ToWorld(Vector2 local) const;
+    Vector2 FromWorld(Vector2 world) const;
     /// The local pose only translates: no rotation (as `TurnByLocal` tests it) and a scale of
     /// exactly 1 on both axes.
     bool IsPlain() const { return m_localRotation == 0.0f && m_localScale.x == 1.0f && m_localScale.y == 1.0f; }
@@ -101,6 +128,10 @@ private:
     mutable Vector2::Turn m_turn; ///< by m_localRotation
     mutable Vector2::Turn m_inverseTurn; ///< by -m_localRotation
     bool m_plain = true; ///< `IsPlain()` of the current local pose
+    mutable bool m_frameValid = false; ///< m_frame is that of the current (fresh) pose
+    mutable std::uint8_t m_frameUses = 0; ///< uses of the frame since the pose went stale
+    mutable std::unique_ptr<Frame> m_frame; ///< kept, and rebuilt in place, once made
+    mutable const Frame* m_usableFrame = nullptr; ///< m_frame while valid and it fits, else nullptr
 };
 
 } // namespace engine

@@ -461,8 +461,7 @@ void PhysicsWorld::WriteBackPoses()
                     && transform.Rotation() == rigidbody->m_writtenRotation))) {
             continue;
         }
-        transform.SetPosition(ToUnits(body->GetPosition()));
-        transform.SetRotation(body->GetAngle() * Mathf::kRad2Deg);
+        transform.SetWorldPose(ToUnits(body->GetPosition()), body->GetAngle() * Mathf::kRad2Deg);
         // What the Transform reads back, not what was written: the next step compares against it.
         rigidbody->m_writtenPosition = transform.Position();
         rigidbody->m_writtenRotation = transform.Rotation();
@@ -528,6 +527,8 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
         receivers[1] = &body->gameObject();
     }
     std::vector<ObjectId>& components = m_receiverComponents;
+    // Both sides were alive when resolved above; after that only a handler can destroy them.
+    bool handlerRan = false;
     for (GameObject* receiver : receivers) {
         if (receiver == nullptr) {
             continue;
@@ -538,13 +539,14 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
         }
         for (const ObjectId id : components) {
             // Earlier handlers may have destroyed or disabled anything, this contact's sides included.
-            if (!Object::IsAlive(selfId) || !Object::IsAlive(otherId)) {
+            if (handlerRan && (!Object::IsAlive(selfId) || !Object::IsAlive(otherId))) {
                 return;
             }
             auto* component = static_cast<Component*>(Object::Resolve(id));
             if (component == nullptr || !component->IsActiveAndEnabled()) {
                 continue;
             }
+            handlerRan = true;
             if (event.trigger && event.begin) {
                 component->OnTriggerEnter2D(other);
             } else if (event.trigger) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,15 @@ struct Pose {
     Vector2 scale;
 };
 
+// A local point of `t` in the world, with the whole arithmetic at every level up (turning by 0
+// and scaling by 1 change no bits).
+Vector2 WalkedPoint(const Transform& t, Vector2 local)
+{
+    const Vector2 scaled{local.x * t.LocalScale().x, local.y * t.LocalScale().y};
+    const Vector2 inParent = Vector2::Rotate(scaled, t.LocalRotation()) + t.LocalPosition();
+    return t.Parent() != nullptr ? WalkedPoint(*t.Parent(), inParent) : inParent;
+}
+
 Pose Walked(const Transform& t)
 {
     const Transform* parent = t.Parent();
@@ -29,8 +42,185 @@ Pose Walked(const Transform& t)
     }
     const Pose up = Walked(*parent);
     const float sign = (up.scale.x < 0.0f) != (up.scale.y < 0.0f) ? -1.0f : 1.0f;
-    return {parent->TransformPoint(t.LocalPosition()), up.rotation + sign * t.LocalRotation(),
+    return {WalkedPoint(*parent, t.LocalPosition()), up.rotation + sign * t.LocalRotation(),
         {up.scale.x * t.LocalScale().x, up.scale.y * t.LocalScale().y}};
+}
+
+// A world point in `t`'s local space, worked out by recursing from the root down with the whole
+// arithmetic at every level (turning by 0 and dividing by 1 change no bits).
+Vector2 WalkedInverse(const Transform& t, Vector2 world)
+{
+    const Transform* parent = t.Parent();
+    const Vector2 inParent = parent != nullptr ? WalkedInverse(*parent, world) : world;
+    const Vector2 unrotated = Vector2::Rotate(inParent - t.LocalPosition(), -t.LocalRotation());
+    const float sx = t.LocalScale().x != 0.0f ? t.LocalScale().x : 1e-6f;
+    const float sy = t.LocalScale().y != 0.0f ? t.LocalScale().y : 1e-6f;
+    return {unrotated.x / sx, unrotated.y / sy};
+}
+
+std::pair<std::uint32_t, std::uint32_t> Bits(Vector2 v)
+{
+    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y)};
+}
+
+struct Level {
+    Vector2 position;
+    float rotation = 0.0f;
+    Vector2 scale{1, 1};
+};
+
+// A chain of objects posed as `levels`, root first; returns the deepest one.
+GameObject* Chain(const std::vector<Level>& levels)
+{
+    Transform* parent = nullptr;
+    GameObject* object = nullptr;
+    for (const Level& level : levels) {
+        object = GameObject::Create("Link", parent);
+        object->transform().SetLocalPosition(level.position);
+        object->transform().SetLocalRotation(level.rotation);
+        object->transform().SetLocalScale(level.scale);
+        parent = &object->transform();
+    }
+    return object;
+}
+
+// Twenty levels, every one turned and scaled, two of them mirrored: deeper than any short cut.
+std::vector<Level> DeepChain()
+{
+    std::vector<Level> levels;
+    for (int i = 0; i < 20; ++i) {
+        const float f = static_cast<float>(i);
+        levels.push_back({{0.37f * f - 2.0f, 1.3f - 0.11f * f}, 7.5f * f - 40.0f,
+            {i == 5 ? -1.25f : 1.0f + 0.01f * f, i == 12 ? -0.8f : 1.0f}});
+    }
+    return levels;
+}
+
+// Points go between a chain's deepest level and the world by the public conversions and by a
+// child's pose (read, and written in world space, over and over with the chain still).
+TEST(TransformCache, PointsBetweenLocalAndWorldFollowEveryLevelToTheBit)
+{
+    testing_support::TestWorld world;
+    const struct {
+        const char* what;
+        std::vector<Level> levels;
+    } cases[] = {
+        {"a root", {{{3, -2}, 25.0f, {2, 0.5f}}}},
+        {"plain levels", {{{10, 20}}, {{-0.3f, 0.7f}}, {{0.1f, 0.2f}}}},
+        {"a turned, mirrored and flattened chain",
+            {{{10, 20}, 30.0f}, {{5, 0}, -45.0f, {-2, 2}}, {{3, 1}, 10.0f, {0, 3}}, {{0.5f, 0.25f}}}},
+        {"levels at +0 under one at -0", {{{-0.0f, -0.0f}}, {{0, 0}}, {{0, 0}}}},
+        {"a level at -0 under one at +0", {{{0, 0}}, {{-0.0f, -0.0f}}}},
+        {"a level at +0 over one at -0 and one at +0", {{{0, -0.0f}}, {{-0.0f, 0}}, {{0, 0}}, {{0, 0}}}},
+        {"a turn between levels at zero", {{{0, 0}}, {{-0.0f, 0}, 180.0f}, {{0, 0}}}},
+        {"twenty levels", DeepChain()},
+    };
+    const Vector2 points[] = {{0, 0}, {-0.0f, -0.0f}, {0, -0.0f}, {-0.0f, 3}, {-7.25f, 3.5f}, {1e4f, -3e-3f}};
+    for (const auto& c : cases) {
+        GameObject* leaf = Chain(c.levels);
+        Transform& child = GameObject::Create("Child", &leaf->transform())->transform();
+        for (int round = 0; round < 3; ++round) {
+            for (const Vector2 point : points) {
+                EXPECT_EQ(Bits(leaf->transform().InverseTransformPoint(point)),
+                    Bits(WalkedInverse(leaf->transform(), point)))
+                    << c.what;
+                EXPECT_EQ(Bits(leaf->transform().TransformPoint(point)), Bits(WalkedPoint(leaf->transform(), point)))
+                    << c.what;
+                child.SetLocalPosition(point);
+                EXPECT_EQ(Bits(child.Position()), Bits(WalkedPoint(leaf->transform(), point))) << c.what;
+                child.SetWorldPose(point, 0.0f);
+                EXPECT_EQ(Bits(child.LocalPosition()), Bits(WalkedInverse(leaf->transform(), point))) << c.what;
+            }
+        }
+        Transform* root = &leaf->transform();
+        while (root->Parent() != nullptr) {
+            root = root->Parent();
+        }
+        world.Engine().Destroy(&root->gameObject());
+        world.Frames(1);
+    }
+}
+
+// The physics writes a body's world pose in one call; it must leave what the two separate
+// setters leave, and read back what they read back, whatever the parents are.
+TEST(TransformCache, SettingTheWorldPoseAtOnceMatchesSettingPositionThenRotation)
+{
+    testing_support::TestWorld world;
+    const struct {
+        const char* what;
+        std::vector<Level> parents;
+    } cases[] = {
+        {"no parent", {}},
+        {"a plain parent", {{{-10, 197.2f}}}},
+        {"a turned parent under a plain one", {{{-10, 197.2f}}, {{0, 0}, -3.7f}}},
+        {"a mirrored, scaled grandparent", {{{4, 4}, 12.0f, {-1.5f, 2}}, {{1, -1}, 80.0f}}},
+        {"a parent scaled to nothing on one axis", {{{1, 2}, 0.0f, {0, 1}}}},
+        {"parents at +0 and -0, one turned", {{{0, -0.0f}}, {{0, 0}}, {{-0.0f, 0}, 90.0f}, {{0, 0}}}},
+        {"a parent at -0 under one at +0", {{{0, 0}}, {{-0.0f, -0.0f}}}},
+        {"twenty levels", DeepChain()},
+    };
+    // Written again and again, as the physics does every step; the parents move in between.
+    const struct {
+        Vector2 position;
+        float degrees;
+    } poses[] = {{{-9.5f, 203.25f}, 17.3f}, {{-9.5f, 203.25f}, 17.3f}, {{-9.5f, 201.0f}, 17.3f},
+        {{0, -0.0f}, -361.0f}, {{-0.0f, 0}, 0.0f}, {{-0.0f, -0.0f}, -0.0f}, {{1e-30f, -2.5f}, 45.0f},
+        {{3, 3}, 45.0f}};
+    for (const auto& c : cases) {
+        std::vector<Level> withLeaf = c.parents;
+        withLeaf.push_back({{0.5f, -1}, 20.0f});
+        GameObject* once = Chain(withLeaf);
+        GameObject* twice = Chain(withLeaf);
+        GameObject::Create("Skin", &once->transform());
+        Transform& a = once->transform();
+        Transform& b = twice->transform();
+        Transform* rootA = &a;
+        Transform* rootB = &b;
+        while (rootA->Parent() != nullptr) {
+            rootA = rootA->Parent();
+            rootB = rootB->Parent();
+        }
+        int write = 0;
+        for (const auto& pose : poses) {
+            // Every third write the parent or the root moves first: the cached poses above go
+            // stale. The writes in between keep the parents still, as in a tumble.
+            if (!c.parents.empty() && write % 3 == 2) {
+                Transform& movedA = write % 2 == 0 ? *a.Parent() : *rootA;
+                Transform& movedB = write % 2 == 0 ? *b.Parent() : *rootB;
+                movedA.SetLocalPosition(movedA.LocalPosition() + Vector2{0.125f, 0});
+                movedB.SetLocalPosition(movedB.LocalPosition() + Vector2{0.125f, 0});
+            }
+            ++write;
+            (void)a.Position();
+            (void)b.Position();
+            const auto countA = a.PoseChangeCount();
+            const auto countB = b.PoseChangeCount();
+            const auto childCount = a.GetChild(0)->PoseChangeCount();
+            a.SetWorldPose(pose.position, pose.degrees);
+            b.SetPosition(pose.position);
+            b.SetRotation(pose.degrees);
+            EXPECT_EQ(Bits(a.LocalPosition()), Bits(b.LocalPosition())) << c.what;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.LocalRotation()), std::bit_cast<std::uint32_t>(b.LocalRotation()))
+                << c.what;
+            EXPECT_EQ(Bits(a.Position()), Bits(b.Position())) << c.what;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.Rotation()), std::bit_cast<std::uint32_t>(b.Rotation())) << c.what;
+            EXPECT_EQ(Bits(a.LossyScale()), Bits(b.LossyScale())) << c.what;
+            const Pose walked = Walked(a);
+            EXPECT_EQ(Bits(a.Position()), Bits(walked.position)) << c.what << ": the cached pose is the walked one";
+            EXPECT_EQ(a.PoseChangeCount() != countA, b.PoseChangeCount() != countB) << c.what;
+            EXPECT_EQ(a.GetChild(0)->PoseChangeCount() != childCount, a.PoseChangeCount() != countA)
+                << c.what << ": a child follows its parent's change";
+            EXPECT_EQ(Bits(a.GetChild(0)->Position()), Bits(Walked(*a.GetChild(0)).position)) << c.what;
+        }
+        for (GameObject* leaf : {once, twice}) {
+            Transform* root = &leaf->transform();
+            while (root->Parent() != nullptr) {
+                root = root->Parent();
+            }
+            world.Engine().Destroy(&root->gameObject());
+        }
+        world.Frames(1);
+    }
 }
 
 // Root -> Arm -> Hand -> Finger, and a second root to move things under. Every change is made
