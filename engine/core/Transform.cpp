@@ -214,8 +214,7 @@ const Transform::Frame* Transform::BuildFrame() const
                     if (!node->m_turnsFresh) {
                         node->FreshenTurns();
                     }
-                    frame.Push(frame.toWorld, frame.toWorldCount,
-                        {Kind::Turn, {node->m_turn.cos, node->m_turn.sin}});
+                    frame.Push(frame.toWorld, frame.toWorldCount, {Kind::Turn, {node->m_turn.cos, node->m_turn.sin}});
                 }
             }
             frame.PushAdd(frame.toWorld, frame.toWorldCount, node->m_localPosition);

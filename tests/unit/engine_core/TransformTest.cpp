@@ -121,8 +121,8 @@ TEST(TransformCache, PointsBetweenLocalAndWorldFollowEveryLevelToTheBit)
         Transform& child = GameObject::Create("Child", &leaf->transform())->transform();
         for (int round = 0; round < 3; ++round) {
             for (const Vector2 point : points) {
-                EXPECT_EQ(Bits(leaf->transform().InverseTransformPoint(point)),
-                    Bits(WalkedInverse(leaf->transform(), point)))
+                EXPECT_EQ(
+                    Bits(leaf->transform().InverseTransformPoint(point)), Bits(WalkedInverse(leaf->transform(), point)))
                     << c.what;
                 EXPECT_EQ(Bits(leaf->transform().TransformPoint(point)), Bits(WalkedPoint(leaf->transform(), point)))
                     << c.what;
@@ -163,9 +163,8 @@ TEST(TransformCache, SettingTheWorldPoseAtOnceMatchesSettingPositionThenRotation
     const struct {
         Vector2 position;
         float degrees;
-    } poses[] = {{{-9.5f, 203.25f}, 17.3f}, {{-9.5f, 203.25f}, 17.3f}, {{-9.5f, 201.0f}, 17.3f},
-        {{0, -0.0f}, -361.0f}, {{-0.0f, 0}, 0.0f}, {{-0.0f, -0.0f}, -0.0f}, {{1e-30f, -2.5f}, 45.0f},
-        {{3, 3}, 45.0f}};
+    } poses[] = {{{-9.5f, 203.25f}, 17.3f}, {{-9.5f, 203.25f}, 17.3f}, {{-9.5f, 201.0f}, 17.3f}, {{0, -0.0f}, -361.0f},
+        {{-0.0f, 0}, 0.0f}, {{-0.0f, -0.0f}, -0.0f}, {{1e-30f, -2.5f}, 45.0f}, {{3, 3}, 45.0f}};
     for (const auto& c : cases) {
         std::vector<Level> withLeaf = c.parents;
         withLeaf.push_back({{0.5f, -1}, 20.0f});
