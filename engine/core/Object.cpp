@@ -5,33 +5,25 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
 
 // The registry lives for the whole process, static destruction included (assets owned by
 // other statics die then); the game runs on one thread.
-struct Registry {
-    std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 stays empty so index 0 is never valid
+struct Object::HandleRegistry {
+    std::vector<HandleSlot> slots = std::vector<HandleSlot>(1); // slot 0 stays empty so index 0 is never valid
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
 };
 
-Registry& Slots()
+Object::HandleRegistry& Object::Slots()
 {
     // Never destroyed: a static registry could go before the asset database's assets do.
-    static Registry* const kRegistry = new Registry;
+    static HandleRegistry* const kRegistry = new HandleRegistry;
     return *kRegistry;
 }
 
-} // namespace
-
 Object::Object()
 {
-    Registry& registry = Slots();
+    HandleRegistry& registry = Slots();
     std::uint32_t index;
     if (!registry.freeSlots.empty()) {
         index = registry.freeSlots.back();
@@ -39,8 +31,10 @@ Object::Object()
     } else {
         index = static_cast<std::uint32_t>(registry.slots.size());
         registry.slots.emplace_back();
+        s_slots = registry.slots.data();
+        s_slotCount = static_cast<std::uint32_t>(registry.slots.size());
     }
-    Slot& slot = registry.slots[index];
+    HandleSlot& slot = registry.slots[index];
     slot.object = this;
     m_id = ObjectId{index, slot.generation};
     ++registry.live;
@@ -48,33 +42,18 @@ Object::Object()
 
 Object::~Object()
 {
-    Registry& registry = Slots();
+    HandleRegistry& registry = Slots();
     // The slot must still be this object's: freeing another's would let a stale handle resolve
     // to whatever takes the slot next. Leaking the slot is the safe way out.
     if (!TD_CHECK(m_id.index < registry.slots.size() && registry.slots[m_id.index].object == this,
             "an object's handle slot belongs to another object")) {
         return;
     }
-    Slot& slot = registry.slots[m_id.index];
+    HandleSlot& slot = registry.slots[m_id.index];
     slot.object = nullptr;
     slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
     registry.freeSlots.push_back(m_id.index);
     --registry.live;
-}
-
-bool Object::IsAlive(ObjectId id)
-{
-    return Resolve(id) != nullptr;
-}
-
-Object* Object::Resolve(ObjectId id)
-{
-    const Registry& registry = Slots();
-    if (id.generation == 0 || id.index >= registry.slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = registry.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::LiveCount()

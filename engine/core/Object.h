@@ -26,14 +26,37 @@ public:
     ObjectId GetId() const { return m_id; }
 
     /// True while `id` names a living object.
-    static bool IsAlive(ObjectId id);
+    static bool IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
     /// The living object of `id`, or nullptr.
     static Object* Resolve(ObjectId id);
     /// Number of living objects; for tests and leak checks.
     static std::size_t LiveCount();
 
 private:
+    /// One handle slot: its object while taken, and the generation an id must carry to reach it.
+    struct HandleSlot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct HandleRegistry;
+    static HandleRegistry& Slots();
+
+    // Where the registry's slots are now (moved whenever the registry grows), read by the inline
+    // lookup: a handle is checked on every `Ref` use, so the check costs no call. Process-wide,
+    // like the registry; the game runs on one thread.
+    static inline const HandleSlot* s_slots = nullptr;
+    static inline std::uint32_t s_slotCount = 0;
+
     ObjectId m_id;
 };
+
+inline Object* Object::Resolve(ObjectId id)
+{
+    if (id.generation == 0 || id.index >= s_slotCount) {
+        return nullptr;
+    }
+    const HandleSlot& slot = s_slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
 
 } // namespace engine

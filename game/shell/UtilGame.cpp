@@ -8,6 +8,28 @@
 
 using engine::PlayerPrefs;
 
+namespace {
+
+/// Reads `StorageKey(key, child)` through `read` with the key composed in a buffer kept across
+/// calls, so a read (the impact handler makes two per hard impact) allocates nothing. A read made
+/// while another is composing (from a log sink, say) composes its own key.
+template <class Read> auto WithStorageKey(const std::string& key, const std::string& child, Read&& read)
+{
+    static std::string composed;
+    static bool busy = false;
+    if (busy) {
+        return read(UtilGame::StorageKey(key, child));
+    }
+    busy = true;
+    composed.assign(key).append("_").append(child).append("_").append(engine::Application::Identifier());
+    struct Release {
+        ~Release() { busy = false; }
+    } release;
+    return read(std::string_view(composed));
+}
+
+} // namespace
+
 std::string UtilGame::StorageKey(const std::string& key, const std::string& child)
 {
     return key + "_" + child + "_" + engine::Application::Identifier();
@@ -21,7 +43,8 @@ void UtilGame::SetDataInt(const std::string& key, int value, const std::string& 
 
 int UtilGame::GetDataInt(const std::string& key, int defualt, const std::string& child)
 {
-    return PlayerPrefs::GetInt(StorageKey(key, child), defualt);
+    return WithStorageKey(
+        key, child, [defualt](std::string_view storageKey) { return PlayerPrefs::GetInt(storageKey, defualt); });
 }
 
 void UtilGame::SetDataFloat(const std::string& key, float value, const std::string& child)
@@ -32,12 +55,14 @@ void UtilGame::SetDataFloat(const std::string& key, float value, const std::stri
 
 float UtilGame::GetDataFloat(const std::string& key, float defualt, const std::string& child)
 {
-    return PlayerPrefs::GetFloat(StorageKey(key, child), defualt);
+    return WithStorageKey(
+        key, child, [defualt](std::string_view storageKey) { return PlayerPrefs::GetFloat(storageKey, defualt); });
 }
 
 bool UtilGame::GetDataBool(const std::string& key, bool defualt, const std::string& child)
 {
-    return PlayerPrefs::GetBool(StorageKey(key, child), defualt);
+    return WithStorageKey(
+        key, child, [defualt](std::string_view storageKey) { return PlayerPrefs::GetBool(storageKey, defualt); });
 }
 
 bool UtilGame::GetBool(const std::string& key, bool adefualt)

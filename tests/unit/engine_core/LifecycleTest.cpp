@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,29 @@ TEST_F(LifecycleTest, RefEmptiesAtEndOfFrameAndDoubleDestroyIsHarmless)
     Destroy(objectRef);
     world.Frames(1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "d.OnDestroy"), 1);
+}
+
+TEST_F(LifecycleTest, HandlesResolveWhileTheHandleTableGrowsAndGoStaleWhenFreed)
+{
+    // Enough objects that the table moves at least once; ids made before and after must resolve.
+    std::vector<std::unique_ptr<Object>> objects;
+    std::vector<ObjectId> ids;
+    for (int i = 0; i < 5000; ++i) {
+        objects.push_back(std::make_unique<Object>());
+        ids.push_back(objects.back()->GetId());
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        ASSERT_EQ(Object::Resolve(ids[i]), objects[i].get()) << "object " << i;
+    }
+    const ObjectId freed = ids[10];
+    objects[10].reset();
+    EXPECT_FALSE(Object::IsAlive(freed));
+    const auto taker = std::make_unique<Object>(); // takes the freed slot
+    EXPECT_EQ(taker->GetId().index, freed.index);
+    EXPECT_EQ(Object::Resolve(freed), nullptr) << "a freed id never reaches the slot's next object";
+    EXPECT_EQ(Object::Resolve(taker->GetId()), taker.get());
+    EXPECT_EQ(Object::Resolve(ObjectId{}), nullptr);
+    EXPECT_EQ(Object::Resolve(ObjectId{0xFFFFFFF0u, 1}), nullptr) << "an index past the table";
 }
 
 TEST_F(LifecycleTest, DelayedDestroyFollowsGameTime)
