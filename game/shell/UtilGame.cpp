@@ -12,11 +12,12 @@ namespace {
 
 /// Reads `StorageKey(key, child)` through `read` with the key composed in a buffer kept across
 /// calls, so a read (the impact handler makes two per hard impact) allocates nothing. A read made
-/// while another is composing (from a log sink, say) composes its own key.
+/// while another is composing (from a log sink, say) composes its own key; each thread has its own
+/// buffer.
 template <class Read> auto WithStorageKey(const std::string& key, const std::string& child, Read&& read)
 {
-    static std::string composed;
-    static bool busy = false;
+    thread_local std::string composed;
+    thread_local bool busy = false;
     if (busy) {
         return read(UtilGame::StorageKey(key, child));
     }
