@@ -34,6 +34,9 @@ if (process.getuid && process.getuid() === 0) {
 }
 const profiles = [];
 const errors = [];
+// Error lines the game writes on purpose for a state a slow machine can reach: the loading bar
+// passing its end before the simulated app-open ad has loaded is one (the game skips that ad).
+const expectedGameErrors = ["[error] App open ad is not ready yet."];
 const lines = []; // the page's console, shown when something fails
 let failed = false;
 // A phone-like screen that takes touches as well as the mouse, in a browser profile of its own.
@@ -129,7 +132,7 @@ async function playLevel(page, what) {
 async function openPage(page) {
   page.on("console", (message) => {
     lines.push(`${message.type()}: ${message.text()}`);
-    if (message.type() === "error") {
+    if (message.type() === "error" && !expectedGameErrors.some((line) => message.text().endsWith(line))) {
       errors.push(message.text());
     }
   });
