@@ -56,6 +56,10 @@ public:
     /// As `FillPolygon`, for a given rectangle (pure; the renderer and tests use it).
     static std::vector<Vector2> FillPolygonFor(
         const Rect& rect, ImageType type, FillMethod method, int origin, bool clockwise, float amount);
+    /// As `FillPolygonFor`, into `out` (cleared first) without allocating once `out` is warm: what
+    /// the renderer calls every frame.
+    static void FillPolygonInto(const Rect& rect, ImageType type, FillMethod method, int origin, bool clockwise,
+        float amount, std::vector<Vector2>& out);
 
 private:
     float m_fillAmount = 1.0f;

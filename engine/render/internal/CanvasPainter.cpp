@@ -71,17 +71,6 @@ Rect PixelBounds(const Affine2D& map, const Rect& rect)
     return {low.x, low.y, high.x - low.x, high.y - low.y}; // top-left origin here
 }
 
-// A point on the square around the unit circle: corners at the 45-degree marks, so a sweep
-// looks even on a wide bar.
-Vector2 PointOnSquare(float degrees)
-{
-    const float radians = degrees * Mathf::kDeg2Rad;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const float reach = 1.0f / std::max(std::fabs(c), std::fabs(s));
-    return {c * reach, s * reach};
-}
-
 void PushCorners(const Rect& r, std::vector<Vector2>& out)
 {
     out.insert(out.end(), {r.Min(), {r.XMax(), r.YMin()}, r.Max(), {r.XMin(), r.YMax()}});
@@ -95,62 +84,6 @@ float ScreenDegrees(const Affine2D& map)
 }
 
 } // namespace
-
-void CanvasPainter::FillPolygon(
-    const Rect& rect, FillMethod method, int origin, bool clockwise, float amount, std::vector<Vector2>& out)
-{
-    out.clear();
-    amount = Mathf::Clamp01(amount);
-    if (amount <= 0.0f) {
-        return;
-    }
-    switch (method) {
-    case FillMethod::Horizontal: {
-        const float width = rect.width * amount;
-        const float left = origin == Image::kOriginRight ? rect.XMax() - width : rect.XMin();
-        PushCorners({left, rect.y, width, rect.height}, out);
-        return;
-    }
-    case FillMethod::Vertical: {
-        const float height = rect.height * amount;
-        const float bottom = origin == Image::kOriginTop ? rect.YMax() - height : rect.YMin();
-        PushCorners({rect.x, bottom, rect.width, height}, out);
-        return;
-    }
-    case FillMethod::Radial360:
-        break;
-    }
-    if (amount >= 1.0f) {
-        PushCorners(rect, out);
-        return;
-    }
-    static constexpr float kStartAngle[4] = {-90.0f, 0.0f, 90.0f, 180.0f}; // bottom, right, top, left
-    const float start = kStartAngle[std::clamp(origin, 0, 3)];
-    const float direction = clockwise ? -1.0f : 1.0f;
-    const float sweep = amount * 360.0f;
-    const Vector2 centre = rect.Center();
-    const Vector2 half = rect.Size() * 0.5f;
-    const auto toRect = [&](Vector2 unit) { return Vector2{centre.x + unit.x * half.x, centre.y + unit.y * half.y}; };
-    out.push_back(centre);
-    out.push_back(toRect(PointOnSquare(start)));
-    float passed[4];
-    int count = 0;
-    for (const float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
-        const float along = std::fmod(direction * (corner - start) + 720.0f, 360.0f);
-        if (along > 0.0f && along < sweep) {
-            passed[count++] = along;
-        }
-    }
-    for (int i = 1; i < count; ++i) { // at most four: an insertion sort
-        for (int j = i; j > 0 && passed[j] < passed[j - 1]; --j) {
-            std::swap(passed[j], passed[j - 1]);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        out.push_back(toRect(PointOnSquare(start + direction * passed[i])));
-    }
-    out.push_back(toRect(PointOnSquare(start + direction * sweep)));
-}
 
 CanvasPainter::CanvasPainter(Renderer& renderer)
     : m_renderer(renderer)
@@ -274,7 +207,8 @@ void CanvasPainter::PaintImage(const Image& image)
     // Plain rectangles stay crisp: no soft fringe on the edges of panels and bars.
     if (image.sprite.empty()) {
         if (filled) {
-            FillPolygon(rect, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), m_polygon);
+            Image::FillPolygonInto(rect, ImageType::Filled, image.fillMethod, image.fillOrigin, image.fillClockwise,
+                image.FillAmount(), m_polygon);
         } else {
             m_polygon.clear();
             PushCorners(rect, m_polygon);
@@ -314,7 +248,8 @@ void CanvasPainter::PaintImage(const Image& image)
         return;
     }
     // Cut every shape to the visible part: convex windows, the fill rectangle or the pie's slices.
-    FillPolygon(rect, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), m_polygon);
+    Image::FillPolygonInto(rect, ImageType::Filled, image.fillMethod, image.fillOrigin, image.fillClockwise,
+        image.FillAmount(), m_polygon);
     const std::vector<Vector2>& polygon = m_polygon;
     m_windowCount = 0;
     const auto window = [&]() -> std::vector<Vector2>& {

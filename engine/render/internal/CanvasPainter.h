@@ -36,11 +36,6 @@ public:
     /// Draws the enabled canvases among `roots`, lowest sorting order first, into `area`.
     void Paint(const std::vector<GameObject*>& roots, const Letterbox& area);
 
-    /// The visible part of a Filled image over `rect` (as `Image::FillPolygonFor` describes it),
-    /// into `out` without allocating once warm: a polygon star-shaped about its first point.
-    static void FillPolygon(
-        const Rect& rect, FillMethod method, int origin, bool clockwise, float amount, std::vector<Vector2>& out);
-
 private:
     void PaintTree(const GameObject& object, const std::optional<Rect>& clip);
     bool ApplyClip(const std::optional<Rect>& clip); ///< false when nothing can show

@@ -264,7 +264,7 @@ TEST(CanvasPaint, EverySpriteNameDraws)
 
 namespace {
 
-// The painter computes fills without allocating; they must stay the shapes the UI describes.
+// The painter computes fills into a buffer it keeps; reused, it must hold the shapes the UI describes.
 TEST(CanvasPaint, FillPolygonsMatchTheImageDescription)
 {
     const engine::Rect rect{-100.0f, -50.0f, 200.0f, 100.0f};
@@ -276,7 +276,8 @@ TEST(CanvasPaint, FillPolygonsMatchTheImageDescription)
                 for (const float amount : {0.0f, 0.1f, 0.3f, 0.5f, 0.77f, 0.999f, 1.0f}) {
                     SCOPED_TRACE(::testing::Message()
                         << static_cast<int>(method) << " origin " << origin << " cw " << clockwise << " " << amount);
-                    engine::CanvasPainter::FillPolygon(rect, method, origin, clockwise, amount, mine);
+                    engine::Image::FillPolygonInto(
+                        rect, engine::ImageType::Filled, method, origin, clockwise, amount, mine);
                     const std::vector<Vector2> theirs = engine::Image::FillPolygonFor(
                         rect, engine::ImageType::Filled, method, origin, clockwise, amount);
                     ASSERT_EQ(mine.size(), theirs.size());
