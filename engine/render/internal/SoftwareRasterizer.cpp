@@ -58,6 +58,15 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
     const SDL_Vertex& v1, const SDL_Vertex& v2)
 {
     Point p[3] = {{v0.position.x, v0.position.y}, {v1.position.x, v1.position.y}, {v2.position.x, v2.position.y}};
+    // Every span lies between the vertices' least and greatest x, and a span whose end is at or
+    // left of clip.x + 0.5 (or whose start is at or right of the clip's right edge - 0.5) covers
+    // no pixel centre inside the clip. Half a pixel of margin stays for the rounding of the
+    // edges; a triangle wholly left or right of the clip then costs no row walk.
+    const float leftmost = std::min({p[0].x, p[1].x, p[2].x});
+    const float rightmost = std::max({p[0].x, p[1].x, p[2].x});
+    if (rightmost < static_cast<float>(clip.x) || leftmost > static_cast<float>(clip.x + clip.w)) {
+        return;
+    }
     const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
     if (!(std::fabs(area) > 1e-6f)) {
         return;

@@ -86,6 +86,70 @@ TEST(SoftwareRasterizer, ClipsAndBlendsLikeSdl)
     EXPECT_GT(fade.Blue(30, 1), fade.Blue(10, 1));
 }
 
+// Drawing inside a clip rect gives, inside it, exactly the pixels of the same draw without a clip,
+// and leaves every pixel outside it alone: triangles wholly beside the clip, ones whose edges pass
+// just either side of the first or last pixel centre inside it, ones across it, thin ones, shaded
+// ones; then many seeded ones around the clip's edges at pixel and half-pixel positions.
+TEST(SoftwareRasterizer, ClippedTrianglesMatchTheUnclippedDrawInsideTheClip)
+{
+    const SDL_Rect clip{12, 9, 15, 19}; // odd sizes; right edge 27, bottom 28
+    const SDL_Color shade{20, 40, 200, 150};
+    const SDL_Color solid{200, 30, 10, 255};
+    struct Triangle {
+        const char* name;
+        SDL_Vertex a, b, c;
+    };
+    std::vector<Triangle> triangles = {
+        {"wholly left", Vertex(1, 2, solid), Vertex(11, 20, solid), Vertex(3, 38, solid)},
+        {"right edge just left of the first centre", Vertex(2, 2, solid), Vertex(12.49f, 20.5f, solid),
+            Vertex(3, 38, solid)},
+        {"right edge on the first centre", Vertex(2, 2, solid), Vertex(12.5f, 20.5f, solid), Vertex(3, 38, solid)},
+        {"right edge just past the first centre", Vertex(2, 2, solid), Vertex(12.51f, 20.5f, solid),
+            Vertex(3, 38, solid)},
+        {"vertical edge on the clip's left", Vertex(12, 0, shade), Vertex(12, 40, shade), Vertex(4, 20, shade)},
+        {"vertical edge on the clip's right", Vertex(27, 0, shade), Vertex(27, 40, shade), Vertex(36, 20, shade)},
+        {"left edge just right of the last centre", Vertex(26.51f, 20.5f, solid), Vertex(38, 1, solid),
+            Vertex(37, 39, solid)},
+        {"left edge on the last centre", Vertex(26.5f, 20.5f, solid), Vertex(38, 1, solid), Vertex(37, 39, solid)},
+        {"wholly right", Vertex(28, 20, shade), Vertex(38, 1, shade), Vertex(37, 39, shade)},
+        {"across the clip", Vertex(0, 5, shade), Vertex(39, 14, shade), Vertex(20, 39, shade)},
+        {"above and below", Vertex(15, 0, solid), Vertex(25, 1, solid), Vertex(18, 39.5f, solid)},
+        {"shaded across the left edge", Vertex(5, 3, {255, 0, 0, 255}), Vertex(18, 15, {0, 255, 0, 128}),
+            Vertex(7, 33, {0, 0, 255, 10})},
+        {"thin sliver along the left", Vertex(11.9f, 0, solid), Vertex(12.2f, 0, solid), Vertex(12.6f, 40, solid)},
+    };
+    std::srand(7);
+    const auto near = [](int edge) {
+        return static_cast<float>(edge + std::rand() % 9 - 4) + static_cast<float>(std::rand() % 5) * 0.25f;
+    };
+    const auto anywhere = []() { return static_cast<float>(std::rand() % 160) * 0.25f; };
+    for (int i = 0; i < 400; ++i) {
+        const int edge = i % 2 == 0 ? clip.x : clip.x + clip.w;
+        const SDL_Color color = i % 3 == 0 ? shade : solid;
+        triangles.push_back({"seeded", Vertex(near(edge), anywhere(), color), Vertex(near(edge), anywhere(), color),
+            Vertex(i % 4 == 0 ? anywhere() : near(edge), anywhere(), color)});
+    }
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const Triangle& t = triangles[i];
+        SCOPED_TRACE(testing::Message() << t.name << " #" << i);
+        const std::vector<SDL_Vertex> vertices = {t.a, t.b, t.c};
+        const std::vector<int> indices = {0, 1, 2};
+        Canvas whole;
+        Canvas clipped;
+        SoftwareRasterizer::FillTriangles(whole.surface, {0, 0, 40, 40}, vertices, indices);
+        SoftwareRasterizer::FillTriangles(clipped.surface, clip, vertices, indices);
+        int wrong = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+                const Uint32 expected = inside ? whole.At(x, y) : 0xFFFFFFFFu;
+                wrong += clipped.At(x, y) != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // Text goes straight into the target on the software path: the same picture as SDL's own copy of
 // the glyph texture with colour and alpha modulation, within SDL's own rounding (it truncates at
 // each of its steps, which drifts by up to 3 from the exactly rounded blend drawn here), for
