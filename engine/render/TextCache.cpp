@@ -87,6 +87,34 @@ bool TextCache::Matches(const Entry& entry, const TextKey& key)
         && entry.wrapWidth == key.wrapWidth && entry.lineAlign == key.lineAlign && entry.text == key.text;
 }
 
+TTF_Font* TextCache::OpenFont(const std::string& file, int pixelSize)
+{
+    // Each size is its own TTF_Font, and FreeType reads glyph outlines from the font's stream as
+    // it renders them; from the file, that is a seek and a read per glyph, and a new size opens
+    // the file again. The file's bytes are read once and every size reads them from memory.
+    auto found = m_fontBytes.find(file);
+    if (found == m_fontBytes.end()) {
+        std::vector<unsigned char> bytes;
+        if (SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb")) {
+            const Sint64 size = SDL_RWsize(stream);
+            if (size > 0) {
+                bytes.resize(static_cast<std::size_t>(size));
+                if (SDL_RWread(stream, bytes.data(), 1, bytes.size()) != bytes.size()) {
+                    bytes.clear();
+                }
+            }
+            SDL_RWclose(stream);
+        }
+        found = m_fontBytes.emplace(file, std::move(bytes)).first;
+    }
+    const std::vector<unsigned char>& bytes = found->second;
+    if (bytes.empty()) {
+        return TTF_OpenFont(file.c_str(), pixelSize); // fails as the file does, with SDL's reason
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return memory != nullptr ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
+}
+
 TTF_Font* TextCache::Font(int pixelSize, bool bold)
 {
     if (!m_ttfStarted) {
@@ -104,9 +132,9 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold)
         m_openFonts.clear();
     }
     const std::string& file = bold ? m_fonts.bold : m_fonts.regular;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* font = OpenFont(file, pixelSize);
     if (font == nullptr && bold) {
-        font = TTF_OpenFont(m_fonts.regular.c_str(), pixelSize);
+        font = OpenFont(m_fonts.regular, pixelSize);
     }
     if (font == nullptr) {
         if (!m_fontFailureLogged) {

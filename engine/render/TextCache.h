@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 // SDL_ttf's own declaration, reserved name and all.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
@@ -92,6 +93,8 @@ private:
     static std::uint64_t Hash(const TextKey& key);
     static bool Matches(const Entry& entry, const TextKey& key);
     TTF_Font* Font(int pixelSize, bool bold);
+    /// `file` at `pixelSize`, read from its bytes in memory (the file is read on first use).
+    TTF_Font* OpenFont(const std::string& file, int pixelSize);
     void EvictToFit();
     static void Release(TextImage& image);
 
@@ -102,6 +105,8 @@ private:
     std::list<Entry> m_entries; ///< most recently used first
     std::unordered_map<std::uint64_t, std::list<Entry>::iterator> m_index;
     std::map<std::pair<int, bool>, TTF_Font*> m_openFonts;
+    /// Font files by path; empty when the file could not be read. Outlive every open font.
+    std::map<std::string, std::vector<unsigned char>> m_fontBytes;
     std::size_t m_bytes = 0;
     std::uint64_t m_hits = 0;
     std::uint64_t m_builds = 0;

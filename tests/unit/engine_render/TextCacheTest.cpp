@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -92,6 +95,54 @@ TEST_F(TextCacheTest, EvictsTheLeastRecentlyUsed)
     EXPECT_EQ(cache.Builds(), builds) << "kept";
     cache.Get(Key("two"));
     EXPECT_EQ(cache.Builds(), builds + 1) << "evicted, so built again";
+}
+
+// The cache reads each font file once and opens every size from those bytes: the glyphs must be
+// the ones SDL_ttf draws from the file itself, regular and bold, outlined, at several sizes, and
+// at a size opened again after others.
+TEST_F(TextCacheTest, GlyphsMatchTheFontOpenedFromItsFile)
+{
+    TextCache& cache = Cache();
+    ASSERT_EQ(TTF_Init(), 0);
+    const engine::FontFiles files;
+    struct Case {
+        const char* text;
+        int size;
+        bool bold;
+        int outline;
+    };
+    const Case cases[] = {{"+6", 31, false, 0}, {"+6", 31, false, 3}, {"MAP 1", 17, true, 0}, {"MAP 1", 40, true, 2},
+        {"Coins: 100", 9, false, 0}, {"+6", 31, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << c.text << " at " << c.size << (c.bold ? " bold" : "") << " outline " << c.outline);
+        TextKey key = Key(c.text, c.size, c.bold);
+        key.outline = c.outline;
+        const engine::TextImage* image = cache.Get(key);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->coverage, nullptr) << "a software renderer keeps the glyphs' surface";
+
+        TTF_Font* font = TTF_OpenFont((c.bold ? files.bold : files.regular).c_str(), c.size);
+        ASSERT_NE(font, nullptr);
+        TTF_SetFontOutline(font, c.outline);
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, c.text, SDL_Color{255, 255, 255, 255});
+        TTF_CloseFont(font);
+        ASSERT_NE(drawn, nullptr);
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(drawn);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_EQ(image->coverage->w, expected->w);
+        ASSERT_EQ(image->coverage->h, expected->h);
+        int differentRows = 0;
+        for (int y = 0; y < expected->h; ++y) {
+            const auto* a = static_cast<const Uint8*>(image->coverage->pixels) + y * image->coverage->pitch;
+            const auto* b = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+            differentRows += std::memcmp(a, b, static_cast<std::size_t>(expected->w) * 4) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differentRows, 0);
+        SDL_FreeSurface(expected);
+    }
+    TTF_Quit();
 }
 
 TEST_F(TextCacheTest, EmptyTextAndMissingFontsDrawNothing)
