@@ -11,15 +11,6 @@
 namespace engine {
 namespace {
 
-void Span(std::uint32_t* row, int from, int to, const PixelLayout& f, SDL_Color color)
-{
-    if (color.a == 255) {
-        FillSpan(row + from, to - from, f.Pack(color.r, color.g, color.b));
-        return;
-    }
-    BlendSpan(row + from, to - from, color, f);
-}
-
 struct Point {
     float x;
     float y;
@@ -105,20 +96,24 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
     const int clipLeft = clip.x;
     const int clipRight = clip.x + clip.w;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    // The colour's set-up once for the whole triangle, not once a row.
+    const std::uint32_t solid = f.Pack(v0.color.r, v0.color.g, v0.color.b);
+    const SpanBlender blender(v0.color, f);
 
-    for (int row = firstRow; row < endRow; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        const float along = p[0].x + (y - p[0].y) * longSlope;
-        const float other = row < middleRow ? p[0].x + (y - p[0].y) * upperSlope : p[1].x + (y - p[1].y) * lowerSlope;
+    const auto span = [&](int row, float y, float along, float other) {
         const int from = std::max(FirstCentre(std::min(along, other)), clipLeft);
         const int to = std::min(FirstCentre(std::max(along, other)), clipRight);
         if (from >= to) {
-            continue;
+            return;
         }
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         if (uniform) {
-            Span(line, from, to, f, v0.color);
-            continue;
+            if (v0.color.a == 255) {
+                FillSpan(line + from, to - from, solid);
+            } else {
+                blender.Blend(line + from, to - from);
+            }
+            return;
         }
         const float x = static_cast<float>(from) + 0.5f;
         float r = red.at + red.dx * x + red.dy * y;
@@ -139,6 +134,16 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
             b += blue.dx;
             a += alpha.dx;
         }
+    };
+    // Above the middle vertex the other edge is the upper short one, from it the lower one.
+    const int split = std::clamp(middleRow, firstRow, endRow);
+    for (int row = firstRow; row < split; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        span(row, y, p[0].x + (y - p[0].y) * longSlope, p[0].x + (y - p[0].y) * upperSlope);
+    }
+    for (int row = split; row < endRow; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        span(row, y, p[0].x + (y - p[0].y) * longSlope, p[1].x + (y - p[1].y) * lowerSlope);
     }
 }
 
@@ -188,9 +193,15 @@ void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, co
     }
     const PixelLayout format = PixelLayout::Of(*surface->format);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const std::uint32_t solid = format.Pack(color.r, color.g, color.b);
+    const SpanBlender blender(color, format);
     for (int row = area.y; row < area.y + area.h; ++row) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
-        Span(line, area.x, area.x + area.w, format, color);
+        if (color.a == 255) {
+            FillSpan(line + area.x, area.w, solid);
+        } else {
+            blender.Blend(line + area.x, area.w);
+        }
     }
 }
 

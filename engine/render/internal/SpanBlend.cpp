@@ -36,15 +36,21 @@ Source SourceOf(SDL_Color color, const PixelLayout& layout)
 }
 
 // Bytes 0 and 2 (then 1 and 3) side by side in 16-bit lanes of one 32-bit word.
+std::uint32_t BlendSwar(std::uint32_t destination, std::uint32_t inverse, std::uint32_t keep, std::uint32_t evenShare,
+    std::uint32_t oddShare)
+{
+    constexpr std::uint32_t kLanes = 0x00FF00FFu;
+    const std::uint32_t even = (destination & kLanes) * inverse + evenShare;
+    const std::uint32_t odd = ((destination >> 8) & kLanes) * inverse + oddShare;
+    const std::uint32_t evenOut = ((even + ((even >> 8) & kLanes)) >> 8) & kLanes;
+    const std::uint32_t oddOut = (odd + ((odd >> 8) & kLanes)) & ~kLanes;
+    return (evenOut | oddOut) & keep;
+}
+
 std::uint32_t BlendSwar(
     std::uint32_t destination, const Source& source, std::uint32_t evenShare, std::uint32_t oddShare)
 {
-    constexpr std::uint32_t kLanes = 0x00FF00FFu;
-    const std::uint32_t even = (destination & kLanes) * source.inverse + evenShare;
-    const std::uint32_t odd = ((destination >> 8) & kLanes) * source.inverse + oddShare;
-    const std::uint32_t evenOut = ((even + ((even >> 8) & kLanes)) >> 8) & kLanes;
-    const std::uint32_t oddOut = (odd + ((odd >> 8) & kLanes)) & ~kLanes;
-    return (evenOut | oddOut) & source.keep;
+    return BlendSwar(destination, source.inverse, source.keep, evenShare, oddShare);
 }
 
 std::uint32_t EvenShare(const Source& source)
@@ -100,7 +106,47 @@ void BlendSpanPortable(std::uint32_t* pixels, int count, SDL_Color color, const 
     PortableSpan(pixels, count, SourceOf(color, layout));
 }
 
+SpanBlender::SpanBlender(SDL_Color color, const PixelLayout& layout)
+{
+    const Source source = SourceOf(color, layout);
+    m_inverse = source.inverse;
+    m_keep = source.keep;
+    m_evenShare = EvenShare(source);
+    m_oddShare = OddShare(source);
+}
+
 #if defined(TD_SPAN_BLEND_SSE2)
+
+void SpanBlender::Blend(std::uint32_t* pixels, int count) const
+{
+    int i = 0;
+    if (count >= 4) {
+        // The lanes of BlendSpan's loop, rebuilt from the shares: bytes 0..3 of a pixel, twice.
+        const auto lane = [](std::uint32_t share) { return static_cast<short>(share & 0xFFFFu); };
+        const short s0 = lane(m_evenShare);
+        const short s1 = lane(m_oddShare);
+        const short s2 = lane(m_evenShare >> 16);
+        const short s3 = lane(m_oddShare >> 16);
+        const __m128i share = _mm_setr_epi16(s0, s1, s2, s3, s0, s1, s2, s3);
+        const __m128i inverse = _mm_set1_epi16(static_cast<short>(m_inverse));
+        const __m128i keep = _mm_set1_epi32(static_cast<int>(m_keep));
+        const __m128i zero = _mm_setzero_si128();
+        const auto half = [&](__m128i wide) {
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(wide, inverse), share);
+            return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+        };
+        for (; i + 4 <= count; i += 4) {
+            auto* at = reinterpret_cast<__m128i*>(pixels + i);
+            const __m128i destination = _mm_loadu_si128(at);
+            const __m128i low = half(_mm_unpacklo_epi8(destination, zero));
+            const __m128i high = half(_mm_unpackhi_epi8(destination, zero));
+            _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(low, high), keep));
+        }
+    }
+    for (; i < count; ++i) {
+        pixels[i] = BlendSwar(pixels[i], m_inverse, m_keep, m_evenShare, m_oddShare);
+    }
+}
 
 bool BlendSpanHasSimd()
 {
@@ -109,27 +155,7 @@ bool BlendSpanHasSimd()
 
 void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout)
 {
-    const Source source = SourceOf(color, layout);
-    // Two pixels' worth of 16-bit lanes: byte 0..3 of a pixel, twice.
-    const auto lane = [&](int byte) { return static_cast<short>(source.share[byte]); };
-    const __m128i share = _mm_setr_epi16(lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3));
-    const __m128i inverse = _mm_set1_epi16(static_cast<short>(source.inverse));
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(source.keep));
-    const __m128i zero = _mm_setzero_si128();
-    const auto half = [&](__m128i wide) {
-        // wide * inverse + share is at most 255 * 255 + 128: the low 16 bits of the product suffice.
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(wide, inverse), share);
-        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
-    };
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        auto* at = reinterpret_cast<__m128i*>(pixels + i);
-        const __m128i destination = _mm_loadu_si128(at);
-        const __m128i low = half(_mm_unpacklo_epi8(destination, zero));
-        const __m128i high = half(_mm_unpackhi_epi8(destination, zero));
-        _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(low, high), keep));
-    }
-    PortableSpan(pixels + i, count - i, source);
+    SpanBlender(color, layout).Blend(pixels, count);
 }
 
 void BlendCoverage(
@@ -197,6 +223,13 @@ void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel)
 
 #else
 
+void SpanBlender::Blend(std::uint32_t* pixels, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        pixels[i] = BlendSwar(pixels[i], m_inverse, m_keep, m_evenShare, m_oddShare);
+    }
+}
+
 bool BlendSpanHasSimd()
 {
     return false;
@@ -204,7 +237,7 @@ bool BlendSpanHasSimd()
 
 void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout)
 {
-    PortableSpan(pixels, count, SourceOf(color, layout));
+    SpanBlender(color, layout).Blend(pixels, count);
 }
 
 void BlendCoverage(

@@ -30,6 +30,21 @@ struct PixelLayout {
 /// replaces it.
 std::uint32_t BlendPixel(std::uint32_t destination, SDL_Color color, const PixelLayout& layout);
 
+/// One colour made ready to blend over many spans: `BlendSpan` with its per-colour set-up done
+/// once (a triangle's rows, a rectangle's lines). The same pixels as `BlendSpan`.
+class SpanBlender {
+public:
+    SpanBlender(SDL_Color color, const PixelLayout& layout);
+    /// `BlendPixel` of the colour over `count` consecutive pixels from `pixels`.
+    void Blend(std::uint32_t* pixels, int count) const;
+
+private:
+    std::uint32_t m_inverse = 0; ///< 255 - alpha
+    std::uint32_t m_keep = 0xFFFFFFFFu; ///< the bytes the format keeps
+    std::uint32_t m_evenShare = 0; ///< the source's share of bytes 0 and 2, in 16-bit lanes
+    std::uint32_t m_oddShare = 0; ///< of bytes 1 and 3
+};
+
 /// `BlendPixel` of one colour over `count` consecutive pixels, on the widest path the build has
 /// (SSE2 on x86-64, four pixels at a time); the same pixels as `BlendSpanPortable`.
 void BlendSpan(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout);
