@@ -5,12 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace engine {
 namespace {
-// Fonts stay open per size; past this many, the whole set is closed and reopened on demand.
-constexpr std::size_t kMaxOpenFonts = 48;
+constexpr std::size_t kMaxRememberedLineHeights = 256;
 constexpr int kMaxPixelSize = 512;
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
@@ -42,10 +42,12 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t capaci
 TextCache::~TextCache()
 {
     Clear();
-    for (auto& [key, font] : m_openFonts) {
-        TTF_CloseFont(font);
+    for (OpenWeight& weight : m_weights) {
+        if (weight.font != nullptr) {
+            TTF_CloseFont(weight.font);
+        }
+        weight = OpenWeight{};
     }
-    m_openFonts.clear();
     if (m_ttfStarted) {
         TTF_Quit();
     }
@@ -89,9 +91,8 @@ bool TextCache::Matches(const Entry& entry, const TextKey& key)
 
 TTF_Font* TextCache::OpenFont(const std::string& file, int pixelSize)
 {
-    // Each size is its own TTF_Font, and FreeType reads glyph outlines from the font's stream as
-    // it renders them; from the file, that is a seek and a read per glyph, and a new size opens
-    // the file again. The file's bytes are read once and every size reads them from memory.
+    // FreeType reads glyph outlines from the font's stream as it renders them; from the file,
+    // that is a seek and a read per glyph. The file's bytes are read once and kept in memory.
     auto found = m_fontBytes.find(file);
     if (found == m_fontBytes.end()) {
         std::vector<unsigned char> bytes;
@@ -121,37 +122,54 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold)
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    const auto key = std::make_pair(pixelSize, bold);
-    if (const auto found = m_openFonts.find(key); found != m_openFonts.end()) {
-        return found->second;
-    }
-    if (m_openFonts.size() >= kMaxOpenFonts) {
-        for (auto& [size, font] : m_openFonts) {
-            TTF_CloseFont(font);
+    // One font per weight, set to each size as it is asked for: opening a face costs a parse of
+    // its tables, and a text that grows on screen asks for a new size nearly every frame.
+    OpenWeight& weight = m_weights[bold ? 1 : 0];
+    if (weight.font == nullptr) {
+        const std::string& file = bold ? m_fonts.bold : m_fonts.regular;
+        weight.font = OpenFont(file, pixelSize);
+        if (weight.font == nullptr && bold) {
+            weight.font = OpenFont(m_fonts.regular, pixelSize);
         }
-        m_openFonts.clear();
-    }
-    const std::string& file = bold ? m_fonts.bold : m_fonts.regular;
-    TTF_Font* font = OpenFont(file, pixelSize);
-    if (font == nullptr && bold) {
-        font = OpenFont(m_fonts.regular, pixelSize);
-    }
-    if (font == nullptr) {
-        if (!m_fontFailureLogged) {
-            m_fontFailureLogged = true;
-            Debug::LogError("text: cannot open the font " + file + " (" + TTF_GetError()
-                + "); install fonts-dejavu-core. Texts are not drawn");
+        if (weight.font == nullptr) {
+            if (!m_fontFailureLogged) {
+                m_fontFailureLogged = true;
+                Debug::LogError("text: cannot open the font " + file + " (" + TTF_GetError()
+                    + "); install fonts-dejavu-core. Texts are not drawn");
+            }
+            return nullptr;
         }
-        return nullptr;
+        weight.pixelSize = pixelSize;
     }
-    m_openFonts.emplace(key, font);
-    return font;
+    if (weight.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(weight.font, pixelSize) != 0) {
+            Debug::LogError("text: cannot set the font to " + std::to_string(pixelSize) + " pixels (" + TTF_GetError()
+                + "); the text is not drawn");
+            TTF_CloseFont(weight.font);
+            weight = OpenWeight{};
+            return nullptr;
+        }
+        weight.pixelSize = pixelSize;
+    }
+    return weight.font;
 }
 
 int TextCache::LineHeight(int pixelSize, bool bold)
 {
+    // Asked by layout every frame for several sizes; remembered so the font is not set to each.
+    const auto key = std::make_pair(pixelSize, bold);
+    if (const auto found = m_lineHeights.find(key); found != m_lineHeights.end()) {
+        return found->second;
+    }
     TTF_Font* font = Font(pixelSize, bold);
-    return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
+    if (font == nullptr) {
+        return pixelSize;
+    }
+    const int height = TTF_FontLineSkip(font);
+    if (m_lineHeights.size() < kMaxRememberedLineHeights) {
+        m_lineHeights.emplace(key, height);
+    }
+    return height;
 }
 
 float TextCache::LineSkipRatio()

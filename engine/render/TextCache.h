@@ -92,6 +92,8 @@ private:
 
     static std::uint64_t Hash(const TextKey& key);
     static bool Matches(const Entry& entry, const TextKey& key);
+    /// The font of the weight, set to `pixelSize`: one font per weight, so what it returns is
+    /// at that size only until the next call for another size.
     TTF_Font* Font(int pixelSize, bool bold);
     /// `file` at `pixelSize`, read from its bytes in memory (the file is read on first use).
     TTF_Font* OpenFont(const std::string& file, int pixelSize);
@@ -104,7 +106,12 @@ private:
     std::size_t m_byteBudget;
     std::list<Entry> m_entries; ///< most recently used first
     std::unordered_map<std::uint64_t, std::list<Entry>::iterator> m_index;
-    std::map<std::pair<int, bool>, TTF_Font*> m_openFonts;
+    struct OpenWeight {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0; ///< the size the font is set to
+    };
+    OpenWeight m_weights[2]; ///< regular, bold
+    std::map<std::pair<int, bool>, int> m_lineHeights; ///< pixels, by pixel size and weight
     /// Font files by path; empty when the file could not be read. Outlive every open font.
     std::map<std::string, std::vector<unsigned char>> m_fontBytes;
     std::size_t m_bytes = 0;

@@ -97,9 +97,9 @@ TEST_F(TextCacheTest, EvictsTheLeastRecentlyUsed)
     EXPECT_EQ(cache.Builds(), builds + 1) << "evicted, so built again";
 }
 
-// The cache reads each font file once and opens every size from those bytes: the glyphs must be
-// the ones SDL_ttf draws from the file itself, regular and bold, outlined, at several sizes, and
-// at a size opened again after others.
+// The cache reads each font file once and keeps one font per weight, set to each size in turn:
+// the glyphs and line heights must be the ones SDL_ttf gives for the file opened at that size,
+// regular and bold, outlined, at several sizes, and at a size set again after others.
 TEST_F(TextCacheTest, GlyphsMatchTheFontOpenedFromItsFile)
 {
     TextCache& cache = Cache();
@@ -126,6 +126,7 @@ TEST_F(TextCacheTest, GlyphsMatchTheFontOpenedFromItsFile)
         ASSERT_NE(font, nullptr);
         TTF_SetFontOutline(font, c.outline);
         SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, c.text, SDL_Color{255, 255, 255, 255});
+        EXPECT_EQ(cache.LineHeight(c.size, c.bold), TTF_FontLineSkip(font));
         TTF_CloseFont(font);
         ASSERT_NE(drawn, nullptr);
         SDL_Surface* expected = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
