@@ -100,12 +100,7 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
     const std::uint32_t solid = f.Pack(v0.color.r, v0.color.g, v0.color.b);
     const SpanBlender blender(v0.color, f);
 
-    const auto span = [&](int row, float y, float along, float other) {
-        const int from = std::max(FirstCentre(std::min(along, other)), clipLeft);
-        const int to = std::min(FirstCentre(std::max(along, other)), clipRight);
-        if (from >= to) {
-            return;
-        }
+    const auto span = [&](int row, int from, int to) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         if (uniform) {
             if (v0.color.a == 255) {
@@ -116,6 +111,7 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
             return;
         }
         const float x = static_cast<float>(from) + 0.5f;
+        const float y = static_cast<float>(row) + 0.5f;
         float r = red.at + red.dx * x + red.dy * y;
         float g = green.at + green.dx * x + green.dy * y;
         float b = blue.at + blue.dx * x + blue.dy * y;
@@ -135,16 +131,34 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
             a += alpha.dx;
         }
     };
+    // The rows between the long edge (from p[0]) and `other` (from `start`): first every row's
+    // span ends for a batch of rows, in a loop without branches whose rows overlap in the CPU,
+    // then the spans. Most rows of a small triangle cover only a few pixels, so the ends cost
+    // as much as the pixels.
+    const auto walk = [&](int first, int end, const Point& start, float otherSlope) {
+        constexpr int kBatch = 64;
+        int from[kBatch];
+        int to[kBatch];
+        for (int batch = first; batch < end; batch += kBatch) {
+            const int count = std::min(kBatch, end - batch);
+            for (int i = 0; i < count; ++i) {
+                const float y = static_cast<float>(batch + i) + 0.5f;
+                const float along = p[0].x + (y - p[0].y) * longSlope;
+                const float other = start.x + (y - start.y) * otherSlope;
+                from[i] = std::max(FirstCentre(std::min(along, other)), clipLeft);
+                to[i] = std::min(FirstCentre(std::max(along, other)), clipRight);
+            }
+            for (int i = 0; i < count; ++i) {
+                if (from[i] < to[i]) {
+                    span(batch + i, from[i], to[i]);
+                }
+            }
+        }
+    };
     // Above the middle vertex the other edge is the upper short one, from it the lower one.
     const int split = std::clamp(middleRow, firstRow, endRow);
-    for (int row = firstRow; row < split; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        span(row, y, p[0].x + (y - p[0].y) * longSlope, p[0].x + (y - p[0].y) * upperSlope);
-    }
-    for (int row = split; row < endRow; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        span(row, y, p[0].x + (y - p[0].y) * longSlope, p[1].x + (y - p[1].y) * lowerSlope);
-    }
+    walk(firstRow, split, p[0], upperSlope);
+    walk(split, endRow, p[1], lowerSlope);
 }
 
 SDL_Rect Clamp(const SDL_Surface* surface, const SDL_Rect& clip)
