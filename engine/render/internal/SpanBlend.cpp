@@ -131,9 +131,11 @@ void SpanBlender::Blend(std::uint32_t* pixels, int count) const
         const __m128i inverse = _mm_set1_epi16(static_cast<short>(m_inverse));
         const __m128i keep = _mm_set1_epi32(static_cast<int>(m_keep));
         const __m128i zero = _mm_setzero_si128();
+        const __m128i by257 = _mm_set1_epi16(257);
         const auto half = [&](__m128i wide) {
+            // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t here: the high half of one product.
             const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(wide, inverse), share);
-            return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+            return _mm_mulhi_epu16(sum, by257);
         };
         for (; i + 4 <= count; i += 4) {
             auto* at = reinterpret_cast<__m128i*>(pixels + i);
@@ -179,7 +181,10 @@ void BlendCoverage(
     const __m128i full = _mm_set1_epi16(255);
     const __m128i keepMask = _mm_set1_epi32(static_cast<int>(keep));
     const __m128i zero = _mm_setzero_si128();
-    const auto divide255 = [](__m128i sum) { return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8); };
+    // (t + (t >> 8)) >> 8 as (t * 257) >> 16, one multiply's high half: equal for every t up to
+    // 255 * 255 + 128 (adding t / 256's fraction cannot carry t past a multiple of 256).
+    const __m128i by257 = _mm_set1_epi16(257);
+    const auto divide255 = [&](__m128i sum) { return _mm_mulhi_epu16(sum, by257); };
     const auto half = [&](__m128i destination, __m128i alpha) {
         const __m128i share = _mm_add_epi16(_mm_mullo_epi16(color, alpha), bias);
         return divide255(_mm_add_epi16(_mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)), share));
