@@ -8,6 +8,11 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TD_RASTER_SSE2 1
+#endif
+
 namespace engine {
 namespace {
 
@@ -131,26 +136,22 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
             a += alpha.dx;
         }
     };
-    // The rows between the long edge (from p[0]) and `other` (from `start`): first every row's
-    // span ends for a batch of rows, in a loop without branches whose rows overlap in the CPU,
-    // then the spans. Most rows of a small triangle cover only a few pixels, so the ends cost
-    // as much as the pixels.
+    // The rows between the long edge (from p[0]) and the other (from `start`): first the span
+    // ends of a batch of rows, four rows at a time where SSE2 is there, then the spans. Most rows of a small triangle
+    // cover only a few pixels, so the ends cost as much as the pixels.
     const auto walk = [&](int first, int end, const Point& start, float otherSlope) {
         constexpr int kBatch = 64;
         int from[kBatch];
         int to[kBatch];
         for (int batch = first; batch < end; batch += kBatch) {
             const int count = std::min(kBatch, end - batch);
+            SpanEnds(
+                batch, count, SpanEdge{p[0].x, p[0].y, longSlope}, SpanEdge{start.x, start.y, otherSlope}, from, to);
             for (int i = 0; i < count; ++i) {
-                const float y = static_cast<float>(batch + i) + 0.5f;
-                const float along = p[0].x + (y - p[0].y) * longSlope;
-                const float other = start.x + (y - start.y) * otherSlope;
-                from[i] = std::max(FirstCentre(std::min(along, other)), clipLeft);
-                to[i] = std::min(FirstCentre(std::max(along, other)), clipRight);
-            }
-            for (int i = 0; i < count; ++i) {
-                if (from[i] < to[i]) {
-                    span(batch + i, from[i], to[i]);
+                const int left = std::max(from[i], clipLeft);
+                const int right = std::min(to[i], clipRight);
+                if (left < right) {
+                    span(batch + i, left, right);
                 }
             }
         }
@@ -172,6 +173,51 @@ SDL_Rect Clamp(const SDL_Surface* surface, const SDL_Rect& clip)
 }
 
 } // namespace
+
+void SpanEndsPortable(int first, int count, const SpanEdge& a, const SpanEdge& b, int* from, int* to)
+{
+    for (int i = 0; i < count; ++i) {
+        const float y = static_cast<float>(first + i) + 0.5f;
+        const float along = a.x + (y - a.y) * a.slope;
+        const float other = b.x + (y - b.y) * b.slope;
+        from[i] = FirstCentre(std::min(along, other));
+        to[i] = FirstCentre(std::max(along, other));
+    }
+}
+
+void SpanEnds(int first, int count, const SpanEdge& a, const SpanEdge& b, int* from, int* to)
+{
+#if defined(TD_RASTER_SSE2)
+    // Lane by lane the same float operations in the same order as the plain loop.
+    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 ax = _mm_set1_ps(a.x);
+    const __m128 ay = _mm_set1_ps(a.y);
+    const __m128 bx = _mm_set1_ps(b.x);
+    const __m128 by = _mm_set1_ps(b.y);
+    const __m128 sa = _mm_set1_ps(a.slope);
+    const __m128 sb = _mm_set1_ps(b.slope);
+    const auto firstCentre = [&](__m128 edge) {
+        const __m128 value = _mm_sub_ps(edge, half);
+        const __m128i truncated = _mm_cvttps_epi32(value);
+        const __m128 above = _mm_cmpgt_ps(value, _mm_cvtepi32_ps(truncated));
+        return _mm_sub_epi32(truncated, _mm_castps_si128(above)); // a true lane is -1
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 y = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + i), step)), half);
+        const __m128 along = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(y, ay), sa));
+        const __m128 other = _mm_add_ps(bx, _mm_mul_ps(_mm_sub_ps(y, by), sb));
+        // minps/maxps return their second operand unless the first is strictly beyond it:
+        // std::min(along, other) and std::max(along, other) exactly, NaNs included.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(from + i), firstCentre(_mm_min_ps(other, along)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), firstCentre(_mm_max_ps(other, along)));
+    }
+    SpanEndsPortable(first + i, count - i, a, b, from + i, to + i);
+#else
+    SpanEndsPortable(first, count, a, b, from, to);
+#endif
+}
 
 bool SoftwareRasterizer::Supports(const SDL_Surface* surface)
 {

@@ -11,6 +11,21 @@ namespace engine {
 /// seam. Blends source-over like SDL_BLENDMODE_BLEND; uniform triangles (nearly all) fill spans
 /// without per-pixel colour work. Several times faster than SDL's own software geometry, which
 /// tests every pixel of each triangle's bounding box.
+/// A triangle's edge as its rows see it: through (x, y), `slope` pixels right per row down.
+struct SpanEdge {
+    float x = 0.0f;
+    float y = 0.0f;
+    float slope = 0.0f;
+};
+
+/// For the `count` rows from `first` (sampled at their centres, row + 0.5): where the span between
+/// edges `a` and `b` starts and ends, each the first pixel whose centre is at or right of it
+/// (unclipped, half-open). Four rows at a time where the build has SSE2; the same ends as
+/// `SpanEndsPortable`, row for row.
+void SpanEnds(int first, int count, const SpanEdge& a, const SpanEdge& b, int* from, int* to);
+/// The same one row at a time: the path of targets without SSE2, and the tail of the SIMD one.
+void SpanEndsPortable(int first, int count, const SpanEdge& a, const SpanEdge& b, int* from, int* to);
+
 class SoftwareRasterizer {
 public:
     /// True when `surface` has a format this rasteriser writes (32 bits, 8-bit channels).

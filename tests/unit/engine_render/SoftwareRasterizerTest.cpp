@@ -150,6 +150,41 @@ TEST(SoftwareRasterizer, ClippedTrianglesMatchTheUnclippedDrawInsideTheClip)
     }
 }
 
+// The span ends four rows at a time are the ends of the plain row loop, row for row: edges at and
+// just off pixel centres and half pixels, steep and flat and vertical slopes, crossing edges,
+// negative positions, rows far from the edge's point, and counts that leave a tail of 1 to 3.
+TEST(SoftwareRasterizer, SpanEndsFourAtATimeMatchThePlainRowLoop)
+{
+    using engine::SpanEdge;
+    std::vector<SpanEdge> edges = {{10.0f, 0.0f, 0.0f}, {10.5f, 0.5f, 0.0f}, {12.49999f, 3.0f, 0.25f},
+        {12.500001f, 3.0f, -0.25f}, {-4.3f, -2.0f, 1.0f / 3.0f}, {300.7f, 900.2f, -37.5f}, {0.5f, 0.5f, 1e-7f},
+        {539.5f, 959.5f, 0.5f}, {20.0f, 5.0f, 1e6f}};
+    std::srand(11);
+    for (int i = 0; i < 200; ++i) {
+        const auto value = [](int range) {
+            return static_cast<float>(std::rand() % (range * 8) - range * 4) / 8.0f
+                + static_cast<float>(std::rand() % 3 - 1) * 1e-5f;
+        };
+        edges.push_back({value(600), value(600), value(16) / static_cast<float>(1 + std::rand() % 7)});
+    }
+    int mismatches = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const SpanEdge& a = edges[i];
+        const SpanEdge& b = edges[(i * 7 + 3) % edges.size()];
+        for (const int count : {1, 3, 4, 5, 7, 64}) {
+            const int first = static_cast<int>(i % 40) - 20;
+            std::vector<int> from(64, -1), to(64, -1), plainFrom(64, -1), plainTo(64, -1);
+            engine::SpanEnds(first, count, a, b, from.data(), to.data());
+            engine::SpanEndsPortable(first, count, a, b, plainFrom.data(), plainTo.data());
+            for (int row = 0; row < count; ++row) {
+                mismatches += from[row] != plainFrom[row] || to[row] != plainTo[row] ? 1 : 0;
+            }
+            EXPECT_EQ(from[count % 64], plainFrom[count % 64]) << "nothing written past the rows asked";
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // Text goes straight into the target on the software path: the same picture as SDL's own copy of
 // the glyph texture with colour and alpha modulation, within SDL's own rounding (it truncates at
 // each of its steps, which drifts by up to 3 from the exactly rounded blend drawn here), for
