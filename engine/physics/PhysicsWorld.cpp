@@ -535,7 +535,9 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
         }
         components.clear();
         for (const auto& component : receiver->Components()) {
-            components.push_back(component->GetId());
+            if (component->HandlesContacts()) {
+                components.push_back(component->GetId());
+            }
         }
         for (const ObjectId id : components) {
             // Earlier handlers may have destroyed or disabled anything, this contact's sides included.
