@@ -1,6 +1,7 @@
 #include "engine/core/Context.h"
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/TypeLookup.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -23,17 +24,7 @@ ServiceRegistry::~ServiceRegistry()
 
 std::vector<ServiceRegistry::Entry>::const_iterator ServiceRegistry::Locate(const std::type_info& type) const
 {
-    // A type's type_info is one object in a program, so one pointer comparison per entry finds
-    // it; comparing type_infos compares their names as text whenever the objects differ, which
-    // took a string comparison per other entry on every lookup. The names are compared only when
-    // no entry holds this very object (the same type seen from another shared library).
-    const auto same
-        = std::find_if(m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == &type; });
-    if (same != m_entries.end()) {
-        return same;
-    }
-    return std::find_if(
-        m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return *entry.type == type; });
+    return FindByType(m_entries.begin(), m_entries.end(), type, [](const Entry& entry) { return entry.type; });
 }
 
 std::shared_ptr<void> ServiceRegistry::FindAny(const std::type_info& type) const
