@@ -354,8 +354,14 @@ void PhysicsWorld::FixedStep(float deltaSeconds)
 
 void PhysicsWorld::SyncMovedObjects(float deltaSeconds)
 {
+    // A collider takes its object's layer when it attaches; after that only a layer change can
+    // make its filter stale.
+    const bool layersChanged = m_layersVersion != GameObject::LayerVersion();
+    m_layersVersion = GameObject::LayerVersion();
     for (Collider2D* collider : m_colliders) {
-        collider->RefreshFilter();
+        if (layersChanged) {
+            collider->RefreshFilter();
+        }
         if (collider->m_staticBody == nullptr) {
             continue;
         }
