@@ -45,6 +45,17 @@ template <class FixedUpdate, class Update, class LateUpdate> constexpr unsigned 
         = std::is_same_v<LateUpdate, Base> ? 0u : 1u << static_cast<unsigned>(FramePhase::LateUpdate);
     return kFixedUpdate | kUpdate | kLateUpdate;
 }
+
+/// Whether a component type overrides any of the four contact callbacks, told the same way as
+/// `FramePhasesOf` tells the frame callbacks: by the class of each callback's member pointer.
+template <class CollisionEnter, class CollisionExit, class TriggerEnter, class TriggerExit>
+constexpr bool HandlesContactsOf()
+{
+    using Collision = void (Component::*)(const Collision2D&);
+    using Trigger = void (Component::*)(Collider2D*);
+    return !std::is_same_v<CollisionEnter,
+               Collision> || !std::is_same_v<CollisionExit, Collision> || !std::is_same_v<TriggerEnter, Trigger> || !std::is_same_v<TriggerExit, Trigger>;
+}
 } // namespace component_detail
 
 /// Declares the type name a component is registered and authored under, and the frame phases its
@@ -60,6 +71,12 @@ public:                                                                         
     {                                                                                                                  \
         return ::engine::component_detail::FramePhasesOf<decltype(&Type::FixedUpdate), decltype(&Type::Update),        \
             decltype(&Type::LateUpdate)>();                                                                            \
+    }                                                                                                                  \
+    bool HandlesContacts() const override                                                                              \
+    {                                                                                                                  \
+        return ::engine::component_detail::HandlesContactsOf<decltype(&Type::OnCollisionEnter2D),                      \
+            decltype(&Type::OnCollisionExit2D), decltype(&Type::OnTriggerEnter2D),                                     \
+            decltype(&Type::OnTriggerExit2D)>();                                                                       \
     }                                                                                                                  \
                                                                                                                        \
 private:
@@ -83,6 +100,9 @@ public:
     /// it starts running. `TD_COMPONENT` declares it from the type's overrides; a type declared
     /// without it is walked in every phase.
     virtual unsigned FramePhases() const { return kAllFramePhases; }
+    /// Whether this component's type overrides a contact callback; contact delivery passes over
+    /// one that does not. `TD_COMPONENT` declares it; a type declared without it gets every contact.
+    virtual bool HandlesContacts() const { return true; }
 
     /// Declares the component's authored fields, in order. The same declaration loads asset JSON,
     /// checks assets and lets tools name fields.

@@ -1,6 +1,7 @@
 #include "engine/core/Context.h"
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/TypeLookup.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -21,12 +22,23 @@ ServiceRegistry::~ServiceRegistry()
     Clear();
 }
 
+std::vector<ServiceRegistry::Entry>::const_iterator ServiceRegistry::Locate(const std::type_info& type) const
+{
+    return FindByType(m_entries.begin(), m_entries.end(), type, [](const Entry& entry) { return entry.type; });
+}
+
 std::shared_ptr<void> ServiceRegistry::FindAny(const std::type_info& type) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found
-        = std::find_if(m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == type; });
+    const auto found = Locate(type);
     return found == m_entries.end() ? nullptr : found->object;
+}
+
+void* ServiceRegistry::FindPointer(const std::type_info& type) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = Locate(type);
+    return found == m_entries.end() ? nullptr : found->object.get();
 }
 
 void ServiceRegistry::SetAny(const std::type_info& type, std::shared_ptr<void> object)
@@ -34,15 +46,15 @@ void ServiceRegistry::SetAny(const std::type_info& type, std::shared_ptr<void> o
     std::shared_ptr<void> replaced;
     {
         std::lock_guard lock(m_mutex);
-        const auto found = std::find_if(
-            m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == type; });
-        if (found != m_entries.end()) {
+        const auto located = Locate(type);
+        if (located != m_entries.end()) {
+            const auto found = m_entries.begin() + (located - m_entries.cbegin());
             replaced = std::exchange(found->object, std::move(object));
             if (!found->object) {
                 m_entries.erase(found);
             }
         } else if (object) {
-            m_entries.push_back(Entry{std::type_index(type), std::move(object)});
+            m_entries.push_back(Entry{&type, std::move(object)});
         }
     }
     // `replaced` goes here, outside the lock: its destructor may look others up.
@@ -51,13 +63,12 @@ void ServiceRegistry::SetAny(const std::type_info& type, std::shared_ptr<void> o
 std::shared_ptr<void> ServiceRegistry::AddIfAbsent(const std::type_info& type, std::shared_ptr<void> object)
 {
     std::lock_guard lock(m_mutex);
-    const auto found
-        = std::find_if(m_entries.begin(), m_entries.end(), [&type](const Entry& entry) { return entry.type == type; });
+    const auto found = Locate(type);
     if (found != m_entries.end()) {
         // Another registration won while `object` was being made; it is dropped unused.
         return found->object;
     }
-    m_entries.push_back(Entry{std::type_index(type), object});
+    m_entries.push_back(Entry{&type, object});
     return object;
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -27,7 +27,7 @@ public:
     ServiceRegistry& operator=(const ServiceRegistry&) = delete;
 
     /// The object registered for T, or nullptr.
-    template <class T> T* Find() const { return static_cast<T*>(FindAny(typeid(T)).get()); }
+    template <class T> T* Find() const { return static_cast<T*>(FindPointer(typeid(T))); }
     /// As `Find`, shared: the object stays alive while the caller holds it, replaced or not.
     template <class T> std::shared_ptr<T> FindShared() const { return std::static_pointer_cast<T>(FindAny(typeid(T))); }
     /// Registers `object` for T in place of any earlier one (which is destroyed once nobody else
@@ -38,8 +38,8 @@ public:
     /// and returned. `make` runs outside the lock, so it may look up or register others.
     template <class T, class Make> T& GetOr(Make&& make)
     {
-        if (std::shared_ptr<void> found = FindAny(typeid(T))) {
-            return *static_cast<T*>(found.get());
+        if (void* found = FindPointer(typeid(T))) {
+            return *static_cast<T*>(found);
         }
         std::shared_ptr<T> made = std::forward<Make>(make)();
         return *static_cast<T*>(AddIfAbsent(typeid(T), std::move(made)).get());
@@ -64,11 +64,15 @@ public:
 
 private:
     struct Entry {
-        std::type_index type;
+        const std::type_info* type;
         std::shared_ptr<void> object;
     };
 
+    /// The entry for `type`, or end; the lock is held.
+    std::vector<Entry>::const_iterator Locate(const std::type_info& type) const;
     std::shared_ptr<void> FindAny(const std::type_info& type) const;
+    /// As FindAny, without taking a share of the object (no reference count changes hands).
+    void* FindPointer(const std::type_info& type) const;
     void SetAny(const std::type_info& type, std::shared_ptr<void> object);
     std::shared_ptr<void> AddIfAbsent(const std::type_info& type, std::shared_ptr<void> object);
 

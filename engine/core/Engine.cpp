@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
+#include "engine/core/TypeLookup.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -115,6 +116,24 @@ void Engine::CompactBehaviours()
         }
     }
     m_behavioursDirty = false;
+}
+
+void Engine::IndexSystem(const std::type_info& type, EngineSystem* system)
+{
+    const auto by = [](const std::pair<const std::type_info*, EngineSystem*>& entry) { return entry.first; };
+    if (const auto found = FindByType(m_systemIndex.begin(), m_systemIndex.end(), type, by);
+        found != m_systemIndex.end()) {
+        found->second = system;
+        return;
+    }
+    m_systemIndex.emplace_back(&type, system);
+}
+
+EngineSystem* Engine::FindSystem(const std::type_info& type) const
+{
+    const auto by = [](const std::pair<const std::type_info*, EngineSystem*>& entry) { return entry.first; };
+    const auto found = FindByType(m_systemIndex.begin(), m_systemIndex.end(), type, by);
+    return found == m_systemIndex.end() ? nullptr : found->second;
 }
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system)

@@ -89,15 +89,11 @@ public:
     template <class T> T* AddSystem(std::unique_ptr<T> system)
     {
         T* raw = system.get();
-        m_systemIndex[std::type_index(typeid(T))] = raw;
+        IndexSystem(typeid(T), raw);
         InsertSystem(std::move(system));
         return raw;
     }
-    template <class T> T* GetSystem() const
-    {
-        const auto found = m_systemIndex.find(std::type_index(typeid(T)));
-        return found == m_systemIndex.end() ? nullptr : static_cast<T*>(found->second);
-    }
+    template <class T> T* GetSystem() const { return static_cast<T*>(FindSystem(typeid(T))); }
 
     // Scenes.
     using SceneBuilder = std::function<void()>;
@@ -173,6 +169,8 @@ private:
     void ComponentWake(Component& component);
     void ComponentSleep(Component& component, bool byDeactivation);
     void InsertSystem(std::unique_ptr<EngineSystem> system);
+    void IndexSystem(const std::type_info& type, EngineSystem* system);
+    EngineSystem* FindSystem(const std::type_info& type) const;
     void RegisterBehaviour(Component& component);
     void UnregisterBehaviour(Component& component);
     void CompactBehaviours();
@@ -193,7 +191,8 @@ private:
     TimeState m_time;
     Scheduler m_scheduler;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
-    std::map<std::type_index, EngineSystem*> m_systemIndex;
+    /// Each system by the type it was added as (a handful: found by a walk, see FindByType).
+    std::vector<std::pair<const std::type_info*, EngineSystem*>> m_systemIndex;
 
     std::unique_ptr<Scene> m_persistentScene;
     std::unique_ptr<Scene> m_activeScene;

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; } ///< 0..31
     void SetLayer(int layer);
+    /// Goes up whenever any object's layer changes (process-wide, like the hierarchy version:
+    /// it only tells a cache of layers that it may be stale).
+    static std::uint64_t LayerVersion() { return s_layerVersion; }
 
     Transform& transform() { return m_transform; }
     const Transform& transform() const { return m_transform; }
@@ -154,6 +158,7 @@ private:
 
     std::string m_name;
     std::string m_tag = "Untagged";
+    static inline std::uint64_t s_layerVersion = 0;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

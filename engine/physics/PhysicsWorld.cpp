@@ -354,8 +354,14 @@ void PhysicsWorld::FixedStep(float deltaSeconds)
 
 void PhysicsWorld::SyncMovedObjects(float deltaSeconds)
 {
+    // A collider takes its object's layer when it attaches; after that only a layer change can
+    // make its filter stale.
+    const bool layersChanged = m_layersVersion != GameObject::LayerVersion();
+    m_layersVersion = GameObject::LayerVersion();
     for (Collider2D* collider : m_colliders) {
-        collider->RefreshFilter();
+        if (layersChanged) {
+            collider->RefreshFilter();
+        }
         if (collider->m_staticBody == nullptr) {
             continue;
         }
@@ -535,7 +541,9 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool sideA)
         }
         components.clear();
         for (const auto& component : receiver->Components()) {
-            components.push_back(component->GetId());
+            if (component->HandlesContacts()) {
+                components.push_back(component->GetId());
+            }
         }
         for (const ObjectId id : components) {
             // Earlier handlers may have destroyed or disabled anything, this contact's sides included.

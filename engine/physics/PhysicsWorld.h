@@ -160,6 +160,7 @@ private:
     std::vector<ObjectId> m_receiverComponents; ///< the receiving object's components, as listed before the calls
     bool m_bodiesNeedSorting = false;
     std::uint64_t m_depthsVersion = ~std::uint64_t{0}; ///< Engine::HierarchyVersion the depths were taken at
+    std::uint64_t m_layersVersion = ~std::uint64_t{0}; ///< GameObject::LayerVersion the filters were refreshed at
     std::uint64_t m_stepCount = 0;
 };
 

@@ -10,23 +10,23 @@ using engine::PlayerPrefs;
 
 namespace {
 
-/// Reads `StorageKey(key, child)` through `read` with the key composed in a buffer kept across
-/// calls, so a read (the impact handler makes two per hard impact) allocates nothing. A read made
-/// while another is composing (from a log sink, say) composes its own key; each thread has its own
-/// buffer.
-template <class Read> auto WithStorageKey(const std::string& key, const std::string& child, Read&& read)
+/// Hands `StorageKey(key, child)` to `use` (a read or a write) composed in a buffer kept across
+/// calls, so the impact handler's two reads and one write per hard impact allocate nothing. A call
+/// made while another is composing (from a log sink, say) composes its own key; each thread has
+/// its own buffer.
+template <class Use> auto WithStorageKey(const std::string& key, const std::string& child, Use&& use)
 {
     thread_local std::string composed;
     thread_local bool busy = false;
     if (busy) {
-        return read(UtilGame::StorageKey(key, child));
+        return use(UtilGame::StorageKey(key, child));
     }
     busy = true;
     composed.assign(key).append("_").append(child).append("_").append(engine::Application::Identifier());
     struct Release {
         ~Release() { busy = false; }
     } release;
-    return read(std::string_view(composed));
+    return use(std::string_view(composed));
 }
 
 } // namespace
@@ -38,7 +38,7 @@ std::string UtilGame::StorageKey(const std::string& key, const std::string& chil
 
 void UtilGame::SetDataInt(const std::string& key, int value, const std::string& child)
 {
-    PlayerPrefs::SetInt(StorageKey(key, child), value);
+    WithStorageKey(key, child, [value](std::string_view storageKey) { PlayerPrefs::SetInt(storageKey, value); });
     PlayerPrefs::Save();
 }
 
@@ -50,7 +50,7 @@ int UtilGame::GetDataInt(const std::string& key, int defualt, const std::string&
 
 void UtilGame::SetDataFloat(const std::string& key, float value, const std::string& child)
 {
-    PlayerPrefs::SetFloat(StorageKey(key, child), value);
+    WithStorageKey(key, child, [value](std::string_view storageKey) { PlayerPrefs::SetFloat(storageKey, value); });
     PlayerPrefs::Save();
 }
 

@@ -135,6 +135,51 @@ TEST_F(PhysicsTest, HandlerThatDestroysTheOtherObjectDuringDeliveryIsSafe)
     }
 }
 
+// Delivery passes over components whose type handles no contact; each one that overrides any
+// of the four callbacks still gets its contacts.
+class OnlyCollisionExit final : public engine::Component {
+    TD_COMPONENT(OnlyCollisionExit)
+
+public:
+    void OnCollisionExit2D(const engine::Collision2D&) override { ++calls; }
+    int calls = 0;
+};
+class OnlyTriggerEnter final : public engine::Component {
+    TD_COMPONENT(OnlyTriggerEnter)
+
+public:
+    void OnTriggerEnter2D(engine::Collider2D*) override { ++calls; }
+    int calls = 0;
+};
+class FrameOnly final : public engine::Component {
+    TD_COMPONENT(FrameOnly)
+
+public:
+    void Update() override { }
+};
+
+TEST_F(PhysicsTest, ComponentsHandlingOneContactCallbackGetItAndOthersArePassedOver)
+{
+    EXPECT_FALSE(engine::GameObject::Create("Probe")->AddComponent<FrameOnly>()->HandlesContacts());
+    EXPECT_TRUE(engine::GameObject::Create("Probe")->AddComponent<OnlyCollisionExit>()->HandlesContacts());
+    EXPECT_TRUE(engine::GameObject::Create("Probe")->AddComponent<OnlyTriggerEnter>()->HandlesContacts());
+
+    CreateFloor(0.0f);
+    Rigidbody2D* box = CreateBox("Box", {0.0f, 20.0f});
+    auto* exits = box->gameObject().AddComponent<OnlyCollisionExit>();
+    box->gameObject().AddComponent<FrameOnly>();
+    engine::GameObject* zone = CreateWall("Zone", {0.0f, 40.0f}, {40.0f, 10.0f});
+    zone->GetComponent<engine::BoxCollider2D>()->SetTrigger(true);
+    auto* entries = zone->AddComponent<OnlyTriggerEnter>();
+    CreateBox("Dropped", {0.0f, 70.0f});
+    Simulate(1.5);
+    EXPECT_EQ(entries->calls, 1) << "the dropped box passed through the zone";
+
+    box->SetVelocity({0.0f, 300.0f}); // off the floor
+    Simulate(0.1);
+    EXPECT_GE(exits->calls, 1) << "leaving the floor ends the contact";
+}
+
 TEST_F(PhysicsTest, IgnoredLayerPairsDoNotCollide)
 {
     constexpr int kLimbs = 6;
