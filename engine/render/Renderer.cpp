@@ -378,14 +378,39 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
     return true;
 }
 
+Renderer::Role Renderer::RoleOf(const Component& component)
+{
+    const std::type_info& type = typeid(component);
+    for (const auto& [known, role] : m_roles) {
+        if (known == &type) {
+            return role;
+        }
+    }
+    Role role = Role::None;
+    if (dynamic_cast<const Canvas*>(&component) != nullptr) {
+        role = Role::Canvas;
+    } else if (dynamic_cast<const ShapeRenderer*>(&component) != nullptr) {
+        role = Role::Shape;
+    } else if (dynamic_cast<const WorldText*>(&component) != nullptr) {
+        role = Role::Text;
+    } else if (dynamic_cast<const Collider2D*>(&component) != nullptr) {
+        role = Role::Collider;
+    }
+    m_roles.emplace_back(&type, role);
+    return role;
+}
+
 void Renderer::Collect(GameObject& object, const Affine2D& parent, float parentZ)
 {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (CanvasPainter::IsCanvasRoot(object)) {
-        m_canvasRoots.push_back(&object);
-        return;
+    // An object with a canvas (enabled or not) is drawn by the canvas painter, with everything under it.
+    for (const auto& component : object.Components()) {
+        if (RoleOf(*component) == Role::Canvas) {
+            m_canvasRoots.push_back(&object);
+            return;
+        }
     }
     const Transform& transform = object.transform();
     const Affine2D world
@@ -398,17 +423,20 @@ void Renderer::Collect(GameObject& object, const Affine2D& parent, float parentZ
         if (!component->Enabled()) {
             continue;
         }
-        if (auto* shape = dynamic_cast<ShapeRenderer*>(component.get())) {
+        const Role role = RoleOf(*component);
+        if (role == Role::Shape) {
+            auto* shape = static_cast<ShapeRenderer*>(component.get());
             hasShape = true;
             m_items.push_back(DrawItem{shape->sortingLayer, shape->sortingOrder, z, order, shape, world,
                 shape->LocalBoundingRadius() * world.MaxScale(), object.Layer(), DrawItem::Kind::Shape});
-        } else if (auto* text = dynamic_cast<WorldText*>(component.get())) {
+        } else if (role == Role::Text) {
+            auto* text = static_cast<WorldText*>(component.get());
             // A generous radius: texts are short, and culling one too late costs nothing.
             const float radius = text->fontSize * (2.0f + 0.6f * static_cast<float>(text->text.size()));
             m_items.push_back(DrawItem{text->sortingLayer, text->sortingOrder, z, order, text, world,
                 radius * world.MaxScale(), object.Layer(), DrawItem::Kind::Text});
-        } else if (m_options.drawColliders && collider == nullptr) {
-            collider = dynamic_cast<Collider2D*>(component.get());
+        } else if (role == Role::Collider && m_options.drawColliders && collider == nullptr) {
+            collider = static_cast<Collider2D*>(component.get());
         }
     }
     if (collider != nullptr && !hasShape) {

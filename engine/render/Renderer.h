@@ -7,12 +7,15 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -139,6 +142,13 @@ private:
     /// far cheaper there than triangles over its whole area. False when the shape does not qualify.
     bool DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha);
     void DrawColliderOutline(const DrawItem& item, const Affine2D& toPixels);
+    /// What a component is to the frame walk: a canvas (its object is a canvas root), a shape or a
+    /// text to draw, a collider (for the collider view), or nothing.
+    enum class Role : std::uint8_t { None, Canvas, Shape, Text, Collider };
+    /// The role of `component`'s dynamic type, worked out with dynamic_cast once per type and then
+    /// found by the type_info's address: a failed dynamic_cast walks the type's bases comparing
+    /// type names, and the walk asked three of them of every component of every object, every frame.
+    Role RoleOf(const Component& component);
 
     struct PixelTexture {
         std::weak_ptr<const PixelImage> image;
@@ -163,6 +173,7 @@ private:
     std::vector<Vector2> m_inner;
     std::vector<int> m_triangles;
     std::vector<GameObject*> m_canvasRoots;
+    std::vector<std::pair<const std::type_info*, Role>> m_roles; ///< by dynamic type, see RoleOf
     std::vector<GameObject*> m_roots;
     std::uint32_t m_walkOrder = 0;
     Letterbox m_area;

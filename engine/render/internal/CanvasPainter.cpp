@@ -90,11 +90,6 @@ CanvasPainter::CanvasPainter(Renderer& renderer)
 {
 }
 
-bool CanvasPainter::IsCanvasRoot(const GameObject& object)
-{
-    return object.GetComponent<Canvas>() != nullptr;
-}
-
 void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox& area)
 {
     m_sorted.clear();

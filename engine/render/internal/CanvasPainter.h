@@ -31,8 +31,6 @@ class CanvasPainter {
 public:
     explicit CanvasPainter(Renderer& renderer);
 
-    /// True for an object that carries a Canvas: the world walk stops there and hands it here.
-    static bool IsCanvasRoot(const GameObject& object);
     /// Draws the enabled canvases among `roots`, lowest sorting order first, into `area`.
     void Paint(const std::vector<GameObject*>& roots, const Letterbox& area);
 
