@@ -369,8 +369,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
     }
     // Nothing outlives an in-memory store, so a rollback journal protects nothing a crash could
     // leave behind; without it a one-key write costs about 40% less (headless levels and replays
-    // write the impact count on every hard impact). A batched commit that fails part way may keep
-    // the keys it applied: its changes stay held and the next write applies them all again.
+    // write the impact count on every hard impact). The one cost: a statement that fails part way
+    // cannot be undone. In memory only running out of memory fails one (every statement here binds
+    // all its columns, so none can break a constraint), and a batched commit that fails so keeps
+    // its changes held: the next write applies them all again.
     if (sqlite3_exec(store->m_db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Debug::LogWarning(std::string("An in-memory store keeps its rollback journal: ") + sqlite3_errmsg(store->m_db));
     }
