@@ -15,6 +15,12 @@ namespace {
 // may look a service up while the main thread is running.
 std::atomic<Context*> g_current{nullptr};
 
+/// The registry entry for `type` in `entries`, or their end.
+template <class Entries> auto Locate(Entries& entries, const std::type_info& type)
+{
+    return FindByType(entries.begin(), entries.end(), type, [](const auto& entry) { return entry.type; });
+}
+
 } // namespace
 
 ServiceRegistry::~ServiceRegistry()
@@ -22,22 +28,17 @@ ServiceRegistry::~ServiceRegistry()
     Clear();
 }
 
-std::vector<ServiceRegistry::Entry>::const_iterator ServiceRegistry::Locate(const std::type_info& type) const
-{
-    return FindByType(m_entries.begin(), m_entries.end(), type, [](const Entry& entry) { return entry.type; });
-}
-
 std::shared_ptr<void> ServiceRegistry::FindAny(const std::type_info& type) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = Locate(type);
+    const auto found = Locate(m_entries, type);
     return found == m_entries.end() ? nullptr : found->object;
 }
 
 void* ServiceRegistry::FindPointer(const std::type_info& type) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = Locate(type);
+    const auto found = Locate(m_entries, type);
     return found == m_entries.end() ? nullptr : found->object.get();
 }
 
@@ -46,9 +47,8 @@ void ServiceRegistry::SetAny(const std::type_info& type, std::shared_ptr<void> o
     std::shared_ptr<void> replaced;
     {
         std::lock_guard lock(m_mutex);
-        const auto located = Locate(type);
-        if (located != m_entries.end()) {
-            const auto found = m_entries.begin() + (located - m_entries.cbegin());
+        const auto found = Locate(m_entries, type);
+        if (found != m_entries.end()) {
             replaced = std::exchange(found->object, std::move(object));
             if (!found->object) {
                 m_entries.erase(found);
@@ -63,7 +63,7 @@ void ServiceRegistry::SetAny(const std::type_info& type, std::shared_ptr<void> o
 std::shared_ptr<void> ServiceRegistry::AddIfAbsent(const std::type_info& type, std::shared_ptr<void> object)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = Locate(type);
+    const auto found = Locate(m_entries, type);
     if (found != m_entries.end()) {
         // Another registration won while `object` was being made; it is dropped unused.
         return found->object;

@@ -68,8 +68,6 @@ private:
         std::shared_ptr<void> object;
     };
 
-    /// The entry for `type`, or end; the lock is held.
-    std::vector<Entry>::const_iterator Locate(const std::type_info& type) const;
     std::shared_ptr<void> FindAny(const std::type_info& type) const;
     /// As FindAny, without taking a share of the object (no reference count changes hands).
     void* FindPointer(const std::type_info& type) const;

@@ -118,10 +118,16 @@ void Engine::CompactBehaviours()
     m_behavioursDirty = false;
 }
 
+namespace {
+const std::type_info* IndexedType(const std::pair<const std::type_info*, EngineSystem*>& entry)
+{
+    return entry.first;
+}
+} // namespace
+
 void Engine::IndexSystem(const std::type_info& type, EngineSystem* system)
 {
-    const auto by = [](const std::pair<const std::type_info*, EngineSystem*>& entry) { return entry.first; };
-    if (const auto found = FindByType(m_systemIndex.begin(), m_systemIndex.end(), type, by);
+    if (const auto found = FindByType(m_systemIndex.begin(), m_systemIndex.end(), type, IndexedType);
         found != m_systemIndex.end()) {
         found->second = system;
         return;
@@ -131,8 +137,7 @@ void Engine::IndexSystem(const std::type_info& type, EngineSystem* system)
 
 EngineSystem* Engine::FindSystem(const std::type_info& type) const
 {
-    const auto by = [](const std::pair<const std::type_info*, EngineSystem*>& entry) { return entry.first; };
-    const auto found = FindByType(m_systemIndex.begin(), m_systemIndex.end(), type, by);
+    const auto found = FindByType(m_systemIndex.begin(), m_systemIndex.end(), type, IndexedType);
     return found == m_systemIndex.end() ? nullptr : found->second;
 }
 

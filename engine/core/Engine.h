@@ -9,12 +9,12 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {

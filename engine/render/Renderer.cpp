@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeLookup.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera2D.h"
@@ -381,10 +382,9 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
 Renderer::Role Renderer::RoleOf(const Component& component)
 {
     const std::type_info& type = typeid(component);
-    for (const auto& [known, role] : m_roles) {
-        if (known == &type) {
-            return role;
-        }
+    const auto known = FindByType(m_roles.begin(), m_roles.end(), type, [](const auto& entry) { return entry.first; });
+    if (known != m_roles.end()) {
+        return known->second;
     }
     Role role = Role::None;
     if (dynamic_cast<const Canvas*>(&component) != nullptr) {

@@ -146,7 +146,7 @@ private:
     /// text to draw, a collider (for the collider view), or nothing.
     enum class Role : std::uint8_t { None, Canvas, Shape, Text, Collider };
     /// The role of `component`'s dynamic type, worked out with dynamic_cast once per type and then
-    /// found by the type_info's address: a failed dynamic_cast walks the type's bases comparing
+    /// found by its type_info (`FindByType`): a failed dynamic_cast walks the type's bases comparing
     /// type names, and the walk asked three of them of every component of every object, every frame.
     Role RoleOf(const Component& component);
 

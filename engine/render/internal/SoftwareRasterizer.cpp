@@ -16,6 +16,30 @@
 namespace engine {
 namespace {
 
+/// One colour over many spans, its set-up done once: an opaque colour fills, any other blends.
+class UniformSpan {
+public:
+    UniformSpan(SDL_Color color, const PixelLayout& f)
+        : m_opaque(color.a == 255)
+        , m_solid(f.Pack(color.r, color.g, color.b))
+        , m_blender(color, f)
+    {
+    }
+    void Paint(std::uint32_t* pixels, int count) const
+    {
+        if (m_opaque) {
+            FillSpan(pixels, count, m_solid);
+        } else {
+            m_blender.Blend(pixels, count);
+        }
+    }
+
+private:
+    bool m_opaque;
+    std::uint32_t m_solid;
+    SpanBlender m_blender;
+};
+
 struct Point {
     float x;
     float y;
@@ -102,17 +126,12 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
     const int clipRight = clip.x + clip.w;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     // The colour's set-up once for the whole triangle, not once a row.
-    const std::uint32_t solid = f.Pack(v0.color.r, v0.color.g, v0.color.b);
-    const SpanBlender blender(v0.color, f);
+    const UniformSpan uniformSpan(v0.color, f);
 
     const auto span = [&](int row, int from, int to) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         if (uniform) {
-            if (v0.color.a == 255) {
-                FillSpan(line + from, to - from, solid);
-            } else {
-                blender.Blend(line + from, to - from);
-            }
+            uniformSpan.Paint(line + from, to - from);
             return;
         }
         const float x = static_cast<float>(from) + 0.5f;
@@ -253,15 +272,10 @@ void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, co
     }
     const PixelLayout format = PixelLayout::Of(*surface->format);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-    const std::uint32_t solid = format.Pack(color.r, color.g, color.b);
-    const SpanBlender blender(color, format);
+    const UniformSpan span(color, format);
     for (int row = area.y; row < area.y + area.h; ++row) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
-        if (color.a == 255) {
-            FillSpan(line + area.x, area.w, solid);
-        } else {
-            blender.Blend(line + area.x, area.w);
-        }
+        span.Paint(line + area.x, area.w);
     }
 }
 

@@ -96,6 +96,16 @@ std::vector<Level> DeepChain()
     return levels;
 }
 
+// Destroys the whole chain `leaf` is the deepest level of.
+void DestroyChain(testing_support::TestWorld& world, GameObject* leaf)
+{
+    Transform* root = &leaf->transform();
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    world.Engine().Destroy(&root->gameObject());
+}
+
 // Points go between a chain's deepest level and the world by the public conversions and by a
 // child's pose (read, and written in world space, over and over with the chain still).
 TEST(TransformCache, PointsBetweenLocalAndWorldFollowEveryLevelToTheBit)
@@ -132,11 +142,7 @@ TEST(TransformCache, PointsBetweenLocalAndWorldFollowEveryLevelToTheBit)
                 EXPECT_EQ(Bits(child.LocalPosition()), Bits(WalkedInverse(leaf->transform(), point))) << c.what;
             }
         }
-        Transform* root = &leaf->transform();
-        while (root->Parent() != nullptr) {
-            root = root->Parent();
-        }
-        world.Engine().Destroy(&root->gameObject());
+        DestroyChain(world, leaf);
         world.Frames(1);
     }
 }
@@ -211,13 +217,8 @@ TEST(TransformCache, SettingTheWorldPoseAtOnceMatchesSettingPositionThenRotation
                 << c.what << ": a child follows its parent's change";
             EXPECT_EQ(Bits(a.GetChild(0)->Position()), Bits(Walked(*a.GetChild(0)).position)) << c.what;
         }
-        for (GameObject* leaf : {once, twice}) {
-            Transform* root = &leaf->transform();
-            while (root->Parent() != nullptr) {
-                root = root->Parent();
-            }
-            world.Engine().Destroy(&root->gameObject());
-        }
+        DestroyChain(world, once);
+        DestroyChain(world, twice);
         world.Frames(1);
     }
 }
