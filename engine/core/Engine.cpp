@@ -521,6 +521,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
 std::unique_ptr<GameObject> Engine::TakeOut(GameObject& object)
 {
     HierarchyChanged();
+    object.m_transform.SettleDeferredPoses(); // worked out under the parent it is leaving
     std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
     if (object.m_parent != nullptr) {
         owner = &object.m_parent->m_children;

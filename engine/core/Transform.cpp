@@ -19,6 +19,23 @@ bool Mirrored(Vector2 scale)
 }
 } // namespace
 
+namespace {
+/// A world pose waiting to be worked out into its object's local pose.
+struct DeferredPose {
+    Transform* transform;
+    Vector2 position;
+    float degrees;
+    Transform::SettleHook settled;
+    void* context;
+};
+/// Every waiting pose; an object's slot indexes it. The engine's objects live on one thread.
+std::vector<DeferredPose>& DeferredPoses()
+{
+    static std::vector<DeferredPose> poses;
+    return poses;
+}
+} // namespace
+
 Transform* Transform::Parent() const
 {
     GameObject* parent = m_owner->ParentObject();
@@ -182,7 +199,106 @@ Transform::Transform(GameObject& owner)
 {
 }
 
-Transform::~Transform() = default;
+Transform::~Transform()
+{
+    // Objects go before their parents, so the ancestors are still there to count down.
+    if (m_deferredSlot >= 0) {
+        std::vector<DeferredPose>& poses = DeferredPoses();
+        const auto slot = static_cast<std::size_t>(m_deferredSlot);
+        poses[slot] = poses.back();
+        poses[slot].transform->m_deferredSlot = static_cast<std::int32_t>(slot);
+        poses.pop_back();
+        for (const Transform* node = Parent(); node != nullptr; node = node->Parent()) {
+            --node->m_deferredBelow;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deferred poses
+
+void Transform::DeferWorldPose(Vector2 position, float degrees, SettleHook settled, void* context)
+{
+    // Descendants' poses deferred before this one were deferred under the pose this replaces.
+    if (m_deferredBelow != 0) {
+        SettleBelow();
+    }
+    std::vector<DeferredPose>& poses = DeferredPoses();
+    if (m_deferredSlot >= 0) {
+        poses[static_cast<std::size_t>(m_deferredSlot)] = {this, position, degrees, settled, context};
+    } else {
+        m_deferredSlot = static_cast<std::int32_t>(poses.size());
+        poses.push_back({this, position, degrees, settled, context});
+        for (const Transform* node = Parent(); node != nullptr; node = node->Parent()) {
+            ++node->m_deferredBelow;
+        }
+    }
+    Invalidate();
+}
+
+void Transform::Settle() const
+{
+    std::vector<DeferredPose>& poses = DeferredPoses();
+    const auto slot = static_cast<std::size_t>(m_deferredSlot);
+    const DeferredPose pose = poses[slot];
+    poses[slot] = poses.back();
+    poses[slot].transform->m_deferredSlot = static_cast<std::int32_t>(slot);
+    poses.pop_back();
+    m_deferredSlot = -1;
+    const Transform* parent = Parent();
+    for (const Transform* node = parent; node != nullptr; node = node->Parent()) {
+        --node->m_deferredBelow;
+    }
+
+    // What SetWorldPose works out (the parent's own deferred pose first, by its refresh). The
+    // change count already went up and this object is stale: only the local pose is set here.
+    // Reads settle through const functions; the object itself is never const.
+    Transform& self = const_cast<Transform&>(*this);
+    Vector2 localPosition = pose.position;
+    float localRotation = pose.degrees;
+    if (parent != nullptr) {
+        if (parent->m_stale) {
+            parent->Refresh();
+        }
+        localPosition = parent->FromWorld(pose.position);
+        const float sign = Mirrored(parent->m_worldScale) ? -1.0f : 1.0f;
+        localRotation = sign * (pose.degrees - parent->m_worldRotation);
+    }
+    self.m_localPosition = localPosition;
+    if (!Same(localRotation, m_localRotation)) {
+        self.m_localRotation = localRotation;
+        m_turnsFresh = false;
+        self.m_plain = IsPlain();
+    }
+    if (pose.settled != nullptr) {
+        pose.settled(pose.context, self);
+    }
+}
+
+void Transform::SettleBelow() const
+{
+    // Settling a descendant may settle others (its ancestors first), so look again from the
+    // start after each one.
+    std::vector<DeferredPose>& poses = DeferredPoses();
+    while (m_deferredBelow != 0) {
+        const Transform* below = nullptr;
+        for (const DeferredPose& pose : poses) {
+            if (pose.transform != this && pose.transform->IsChildOf(*this)) {
+                below = pose.transform;
+                break;
+            }
+        }
+        if (below == nullptr) {
+            break; // cannot happen while the counts are right
+        }
+        below->Settle();
+    }
+}
+
+void Transform::SettleDeferredPoses()
+{
+    SettleBeforeChange();
+}
 
 const Transform::Frame* Transform::BuildFrame() const
 {
@@ -269,6 +385,7 @@ Vector2 Transform::FromWorld(Vector2 world) const
 
 void Transform::Refresh() const
 {
+    SettleDeferredPose();
     const Transform* parent = Parent();
     if (parent == nullptr) {
         m_worldPosition = m_localPosition;
@@ -295,6 +412,7 @@ void Transform::RefreshUnder(const Transform& parent) const
 
 void Transform::SetLocalPosition(Vector2 position)
 {
+    SettleBeforeChange();
     if (!Same(position, m_localPosition)) {
         m_localPosition = position;
         Invalidate();
@@ -303,6 +421,7 @@ void Transform::SetLocalPosition(Vector2 position)
 
 void Transform::SetLocalRotation(float degrees)
 {
+    SettleBeforeChange();
     if (!Same(degrees, m_localRotation)) {
         m_localRotation = degrees;
         m_turnsFresh = false;
@@ -313,6 +432,7 @@ void Transform::SetLocalRotation(float degrees)
 
 void Transform::SetLocalScale(Vector2 scale)
 {
+    SettleBeforeChange();
     if (!Same(scale, m_localScale)) {
         m_localScale = scale;
         m_plain = IsPlain();
@@ -355,6 +475,7 @@ void Transform::SetRotation(float degrees)
 
 void Transform::SetWorldPose(Vector2 position, float degrees)
 {
+    SettleBeforeChange();
     const Transform* parent = Parent();
     if (parent == nullptr) {
         SetLocalPosition(position);
@@ -392,6 +513,9 @@ Vector2 Transform::LossyScale() const
 
 Vector2 Transform::TransformPoint(Vector2 local) const
 {
+    if (m_stale) {
+        Refresh(); // a fresh pose has no deferred pose waiting up its parents
+    }
     // Up the parents without recursing. A plain level only translates: scaling by exactly 1 and
     // turning by 0 leave a point's bits alone, so skipping them gives the same result.
     const Transform* node = this;
@@ -408,6 +532,9 @@ Vector2 Transform::TransformPoint(Vector2 local) const
 
 Vector2 Transform::InverseTransformPoint(Vector2 world) const
 {
+    if (m_stale) {
+        Refresh(); // a fresh pose has no deferred pose waiting up its parents
+    }
     // From the root down, one level at a time. The chain is gathered without recursing; a
     // hierarchy deeper than the array converts into its deepest gathered ancestor's parent first.
     constexpr int kGathered = 16;
@@ -445,6 +572,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (parent != nullptr && parent->IsChildOf(*this)) {
         return; // would make a cycle
     }
+    SettleBeforeChange();
     const Vector2 worldPosition = Position();
     const float worldRotation = Rotation();
     const Vector2 worldScale = LossyScale();

@@ -26,9 +26,17 @@ public:
 
     GameObject& gameObject() const { return *m_owner; }
 
-    Vector2 LocalPosition() const { return m_localPosition; }
+    Vector2 LocalPosition() const
+    {
+        SettleDeferredPose();
+        return m_localPosition;
+    }
     void SetLocalPosition(Vector2 position);
-    float LocalRotation() const { return m_localRotation; } ///< degrees
+    float LocalRotation() const ///< degrees
+    {
+        SettleDeferredPose();
+        return m_localRotation;
+    }
     void SetLocalRotation(float degrees);
     Vector2 LocalScale() const { return m_localScale; }
     void SetLocalScale(Vector2 scale);
@@ -46,6 +54,27 @@ public:
     /// The world pose is fresh afterwards, so reading it back walks nothing. The change count
     /// goes up (once) only when the local pose changed.
     void SetWorldPose(Vector2 position, float degrees);
+
+    /// Called with its context right after a deferred pose is worked out.
+    using SettleHook = void (*)(void* context, Transform& settled);
+    /// A world pose for an object whose pose is mostly written and seldom read (a physics body
+    /// after each step): the change count goes up and the world poses below go stale now, but the
+    /// local pose is worked out only when something first reads or changes this object's pose,
+    /// reads a descendant's, or changes an ancestor's or the hierarchy. What is then read is, to
+    /// the bit, what `SetWorldPose(position, degrees)` at this moment would have given; a newer
+    /// deferred pose replaces one not yet worked out. `settled` (may be null) runs once the local
+    /// pose is worked out, before anything else sees or changes it.
+    void DeferWorldPose(Vector2 position, float degrees, SettleHook settled, void* context);
+    /// Works out this object's deferred pose now, if one is waiting.
+    void SettleDeferredPose() const
+    {
+        if (m_deferredSlot >= 0) {
+            Settle();
+        }
+    }
+    /// Works out every deferred pose of this object and its descendants now: before the subtree
+    /// leaves its parent.
+    void SettleDeferredPoses();
 
     /// Goes up whenever the world pose may have changed: this object's local pose changed, an
     /// ancestor's did, or the object moved to another parent. Equal counts mean an unchanged world
@@ -79,6 +108,19 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    /// Works out the waiting deferred pose (there is one).
+    void Settle() const;
+    /// Works out the deferred poses of every descendant (some are waiting).
+    void SettleBelow() const;
+    /// Before this object's local pose or its place in the hierarchy changes: what was deferred
+    /// here or below is worked out against the poses it was deferred under.
+    void SettleBeforeChange()
+    {
+        SettleDeferredPose();
+        if (m_deferredBelow != 0) {
+            SettleBelow();
+        }
+    }
     /// Marks this object's world pose and its descendants' stale. A stale object's descendants are
     /// all stale (a fresh pose is only made after the parent's), so the walk stops at one.
     void Invalidate();
@@ -132,6 +174,10 @@ private:
     mutable std::uint8_t m_frameUses = 0; ///< uses of the frame since the pose went stale
     mutable std::unique_ptr<Frame> m_frame; ///< kept, and rebuilt in place, once made
     mutable const Frame* m_usableFrame = nullptr; ///< m_frame while valid and it fits, else nullptr
+    /// Where this object's deferred pose waits in the list of them; -1: none waits. A deferred
+    /// object is stale, and so is everything below it, until the pose is worked out.
+    mutable std::int32_t m_deferredSlot = -1;
+    mutable std::uint32_t m_deferredBelow = 0; ///< deferred poses waiting among the descendants
 };
 
 } // namespace engine

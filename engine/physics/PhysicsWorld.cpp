@@ -287,6 +287,7 @@ void PhysicsWorld::Register(Rigidbody2D& body)
 
 void PhysicsWorld::Unregister(Rigidbody2D& body)
 {
+    body.transform().SettleDeferredPose(); // while the body it reports to is there
     std::erase(m_bodies, &body);
 }
 
@@ -467,12 +468,20 @@ void PhysicsWorld::WriteBackPoses()
                     && transform.Rotation() == rigidbody->m_writtenRotation))) {
             continue;
         }
-        transform.SetWorldPose(ToUnits(body->GetPosition()), body->GetAngle() * Mathf::kRad2Deg);
-        // What the Transform reads back, not what was written: the next step compares against it.
-        rigidbody->m_writtenPosition = transform.Position();
-        rigidbody->m_writtenRotation = transform.Rotation();
+        // Most body poses are written again before anything reads them (headless, nothing draws
+        // them): the object's local pose is worked out on the first read or move.
+        transform.DeferWorldPose(ToUnits(body->GetPosition()), body->GetAngle() * Mathf::kRad2Deg,
+            &PhysicsWorld::RecordWrittenPose, rigidbody);
         rigidbody->m_writtenPoseChanges = transform.PoseChangeCount();
     }
+}
+
+void PhysicsWorld::RecordWrittenPose(void* rigidbody, Transform& transform)
+{
+    // What the Transform reads back, not what was written: the next step compares against it.
+    auto* written = static_cast<Rigidbody2D*>(rigidbody);
+    written->m_writtenPosition = transform.Position();
+    written->m_writtenRotation = transform.Rotation();
 }
 
 // ---------------------------------------------------------------------------------------------

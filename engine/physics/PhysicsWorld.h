@@ -21,6 +21,7 @@ class Engine;
 class Collider2D;
 class Rigidbody2D;
 class HingeJoint2D;
+class Transform;
 
 /// World units per Box2D metre. A ragdoll about 18 units tall is 1.8 m for Box2D, inside the
 /// 0.1-10 m range its solver is tuned for. Every physics API of the engine speaks world units;
@@ -47,7 +48,8 @@ struct RaycastHit2D {
 ///     teleported to it; `MovePosition`/`MoveRotation` targets become velocities for this step;
 ///  3. the Box2D step (8 velocity, 3 position iterations);
 ///  4. each moved body's pose is written back to its object's Transform (parents before
-///     children, so a child body is not dragged by its parent's update);
+///     children, so a child body is not dragged by its parent's update), deferred: the local
+///     pose is worked out when something reads or moves the object, not on every step;
 ///  5. the contacts that began and ended are delivered (`OnCollisionEnter2D/Exit2D`,
 ///     `OnTriggerEnter2D/Exit2D`).
 ///
@@ -143,6 +145,9 @@ private:
 
     void SyncMovedObjects(float deltaSeconds);
     void WriteBackPoses();
+    /// A body's deferred pose was worked out: what its object reads back is what the next sync
+    /// compares against.
+    static void RecordWrittenPose(void* rigidbody, Transform& transform);
     void DispatchContacts();
     void Deliver(const ContactEvent& event, bool sideA);
 

@@ -315,4 +315,170 @@ TEST(TransformCache, ReadsAndWritesOfTheSamePoseAreNoChange)
     EXPECT_EQ(child->transform().Position(), (Vector2{4, 6}));
 }
 
+// Physics bodies defer their pose after each step and the object works it out when first read or
+// moved. Two like hierarchies, Root -> Arm -> Hand -> Skin, with Arm and Hand written as bodies are
+// (parent first): one at once, one deferred. Whatever happens next, both must read the same bits
+// everywhere, and the deferred side's hook must see what the other read back right after its write.
+TEST(TransformCache, DeferredWorldPosesReadAndMoveAsPosesWrittenAtOnce)
+{
+    testing_support::TestWorld world;
+    struct Side {
+        Transform* root;
+        Transform* arm;
+        Transform* hand;
+        Transform* skin;
+        Transform* elsewhere;
+    };
+    const auto build = [] {
+        GameObject* hand = Chain({{{4, -3}, 30.0f, {-1.5f, 2}}, {{1, 2}, -12.0f, {1.25f, 1}}, {{0.5f, -1}, 20.0f}});
+        Transform& handTransform = hand->transform();
+        Transform& skin = GameObject::Create("Skin", &handTransform)->transform();
+        skin.SetLocalPosition({0.25f, 0.75f});
+        Transform& elsewhere = GameObject::Create("Elsewhere")->transform();
+        elsewhere.SetLocalRotation(33.0f);
+        return Side{handTransform.Parent()->Parent(), handTransform.Parent(), &handTransform, &skin, &elsewhere};
+    };
+    struct Seen {
+        int calls = 0;
+        Vector2 position;
+        float rotation = 0.0f;
+    };
+    const Transform::SettleHook record = [](void* context, Transform& settled) {
+        auto* seen = static_cast<Seen*>(context);
+        ++seen->calls;
+        seen->position = settled.Position();
+        seen->rotation = settled.Rotation();
+    };
+    const struct {
+        const char* what;
+        std::function<Vector2(Side&)> then; ///< what it reads, if anything
+        bool handSleeps = false; ///< the hand is not written in the next round, as a sleeping body
+    } cases[] = {
+        {"nothing reads it", [](Side&) { return Vector2{}; }},
+        {"its world pose is read", [](Side& s) { return s.hand->Position(); }},
+        {"a child's world pose is read",
+            [](Side& s) {
+                return Vector2{s.skin->Rotation(), 0};
+            }},
+        {"its local pose is read",
+            [](Side& s) {
+                return Vector2{s.hand->LocalRotation(), 0};
+            }},
+        {"a point is turned into the child's space",
+            [](Side& s) {
+                return s.skin->InverseTransformPoint({3, -1});
+            }},
+        {"a child's point goes to the world",
+            [](Side& s) {
+                return s.skin->TransformPoint({3, -1});
+            }},
+        {"the root moves",
+            [](Side& s) {
+                s.root->SetLocalPosition(s.root->LocalPosition() + Vector2{0.375f, 0});
+                return Vector2{};
+            }},
+        {"the parent body turns",
+            [](Side& s) {
+                s.arm->SetLocalRotation(7.0f);
+                return Vector2{};
+            }},
+        {"the parent body is scaled",
+            [](Side& s) {
+                s.arm->SetLocalScale({1, -1});
+                return Vector2{};
+            }},
+        {"code moves it",
+            [](Side& s) {
+                s.hand->SetLocalPosition(s.hand->LocalPosition() + Vector2{0, 0.5f});
+                return Vector2{};
+            }},
+        {"code sets its world pose",
+            [](Side& s) {
+                s.hand->SetWorldPose({2, 2}, 90.0f);
+                return Vector2{};
+            }},
+        {"it moves to another parent",
+            [](Side& s) {
+                s.hand->SetParent(s.elsewhere);
+                return Vector2{};
+            }},
+        {"it sleeps while its parent body moves on", [](Side&) { return Vector2{}; }, true},
+    };
+    const struct {
+        Vector2 position;
+        float degrees;
+    } poses[] = {{{-9.5f, 3.25f}, 17.3f}, {{-9.5f, 3.25f}, 17.3f}, {{-0.0f, 0}, -361.0f}, {{1e-3f, -2.5f}, 45.0f}};
+    const auto expectSame = [](const Transform& a, const Transform& b, const char* what, const char* node) {
+        EXPECT_EQ(Bits(a.LocalPosition()), Bits(b.LocalPosition())) << what << ": " << node;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.LocalRotation()), std::bit_cast<std::uint32_t>(b.LocalRotation()))
+            << what << ": " << node;
+        EXPECT_EQ(Bits(a.Position()), Bits(b.Position())) << what << ": " << node;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.Rotation()), std::bit_cast<std::uint32_t>(b.Rotation()))
+            << what << ": " << node;
+    };
+    for (const auto& c : cases) {
+        Side now = build();
+        Side later = build();
+        Seen armSeen;
+        Seen handSeen;
+        Vector2 handWritten;
+        float handWrittenRotation = 0.0f;
+        for (std::size_t round = 0; round < std::size(poses); ++round) {
+            const auto& pose = poses[round];
+            const Vector2 armPosition = pose.position + Vector2{1, 1};
+            now.arm->SetWorldPose(armPosition, pose.degrees * 0.5f);
+            later.arm->DeferWorldPose(armPosition, pose.degrees * 0.5f, record, &armSeen);
+            if (!(c.handSleeps && round % 2 == 1)) {
+                const auto count = later.hand->PoseChangeCount();
+                now.hand->SetWorldPose(pose.position, pose.degrees);
+                handWritten = now.hand->Position();
+                handWrittenRotation = now.hand->Rotation();
+                later.hand->DeferWorldPose(pose.position, pose.degrees, record, &handSeen);
+                EXPECT_NE(later.hand->PoseChangeCount(), count) << c.what << ": the count goes up at once";
+            }
+            const int handCalls = handSeen.calls;
+            const Vector2 read = c.then(now);
+            EXPECT_EQ(Bits(c.then(later)), Bits(read)) << c.what << ": what it reads";
+            if (handSeen.calls != handCalls) {
+                EXPECT_EQ(Bits(handSeen.position), Bits(handWritten)) << c.what << ": the hook reads the written pose";
+                EXPECT_EQ(
+                    std::bit_cast<std::uint32_t>(handSeen.rotation), std::bit_cast<std::uint32_t>(handWrittenRotation))
+                    << c.what;
+            }
+        }
+        expectSame(*now.root, *later.root, c.what, "root");
+        expectSame(*now.arm, *later.arm, c.what, "arm");
+        expectSame(*now.hand, *later.hand, c.what, "hand");
+        expectSame(*now.skin, *later.skin, c.what, "skin");
+        EXPECT_EQ(Bits(later.skin->Position()), Bits(Walked(*later.skin).position)) << c.what;
+        EXPECT_GE(handSeen.calls, 1) << c.what << ": reading it settled it";
+        world.Engine().Destroy(&now.root->gameObject());
+        world.Engine().Destroy(&later.root->gameObject());
+        world.Engine().Destroy(&now.elsewhere->gameObject());
+        world.Engine().Destroy(&later.elsewhere->gameObject());
+        world.Frames(1);
+    }
+}
+
+// An object destroyed with its pose still deferred leaves nothing waiting behind: the poses
+// deferred after it are worked out as usual.
+TEST(TransformCache, ADeferredPoseGoesWithItsObject)
+{
+    testing_support::TestWorld world;
+    GameObject* root = GameObject::Create("Root");
+    root->transform().SetLocalPosition({10, 0});
+    GameObject* first = GameObject::Create("First", &root->transform());
+    GameObject* second = GameObject::Create("Second", &root->transform());
+    first->transform().DeferWorldPose({1, 1}, 0.0f, nullptr, nullptr);
+    second->transform().DeferWorldPose({2, 2}, 0.0f, nullptr, nullptr);
+    world.Engine().Destroy(first);
+    world.Frames(1);
+    EXPECT_EQ(second->transform().LocalPosition(), (Vector2{-8, 2}));
+    GameObject* third = GameObject::Create("Third", &root->transform());
+    third->transform().DeferWorldPose({3, 3}, 0.0f, nullptr, nullptr);
+    root->transform().SetLocalPosition({20, 0}); // the deferred pose was under the old one
+    EXPECT_EQ(third->transform().LocalPosition(), (Vector2{-7, 3}));
+    EXPECT_EQ(third->transform().Position(), (Vector2{13, 3}));
+}
+
 } // namespace
