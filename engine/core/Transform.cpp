@@ -19,22 +19,20 @@ bool Mirrored(Vector2 scale)
 }
 } // namespace
 
-namespace {
 /// A world pose waiting to be worked out into its object's local pose.
-struct DeferredPose {
+struct Transform::DeferredPose {
     Transform* transform;
     Vector2 position;
     float degrees;
-    Transform::SettleHook settled;
+    SettleHook settled;
     void* context;
 };
-/// Every waiting pose; an object's slot indexes it. The engine's objects live on one thread.
-std::vector<DeferredPose>& DeferredPoses()
+
+std::vector<Transform::DeferredPose>& Transform::DeferredPoses()
 {
     static std::vector<DeferredPose> poses;
     return poses;
 }
-} // namespace
 
 Transform* Transform::Parent() const
 {
@@ -203,14 +201,7 @@ Transform::~Transform()
 {
     // Objects go before their parents, so the ancestors are still there to count down.
     if (m_deferredSlot >= 0) {
-        std::vector<DeferredPose>& poses = DeferredPoses();
-        const auto slot = static_cast<std::size_t>(m_deferredSlot);
-        poses[slot] = poses.back();
-        poses[slot].transform->m_deferredSlot = static_cast<std::int32_t>(slot);
-        poses.pop_back();
-        for (const Transform* node = Parent(); node != nullptr; node = node->Parent()) {
-            --node->m_deferredBelow;
-        }
+        (void)Undefer();
     }
 }
 
@@ -236,7 +227,7 @@ void Transform::DeferWorldPose(Vector2 position, float degrees, SettleHook settl
     Invalidate();
 }
 
-void Transform::Settle() const
+Transform::DeferredPose Transform::Undefer() const
 {
     std::vector<DeferredPose>& poses = DeferredPoses();
     const auto slot = static_cast<std::size_t>(m_deferredSlot);
@@ -245,10 +236,16 @@ void Transform::Settle() const
     poses[slot].transform->m_deferredSlot = static_cast<std::int32_t>(slot);
     poses.pop_back();
     m_deferredSlot = -1;
-    const Transform* parent = Parent();
-    for (const Transform* node = parent; node != nullptr; node = node->Parent()) {
+    for (const Transform* node = Parent(); node != nullptr; node = node->Parent()) {
         --node->m_deferredBelow;
     }
+    return pose;
+}
+
+void Transform::Settle() const
+{
+    const DeferredPose pose = Undefer();
+    const Transform* parent = Parent();
 
     // What SetWorldPose works out (the parent's own deferred pose first, by its refresh). The
     // change count already went up and this object is stale: only the local pose is set here.

@@ -108,6 +108,12 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    struct DeferredPose;
+    /// Every pose waiting to be worked out; an object's slot indexes it. The engine's objects
+    /// live on one thread.
+    static std::vector<DeferredPose>& DeferredPoses();
+    /// Takes the waiting deferred pose (there is one) off the list and out of the ancestors' counts.
+    DeferredPose Undefer() const;
     /// Works out the waiting deferred pose (there is one).
     void Settle() const;
     /// Works out the deferred poses of every descendant (some are waiting).

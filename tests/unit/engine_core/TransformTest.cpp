@@ -349,12 +349,19 @@ TEST(TransformCache, DeferredWorldPosesReadAndMoveAsPosesWrittenAtOnce)
         seen->position = settled.Position();
         seen->rotation = settled.Rotation();
     };
+    // A change of the poses reads nothing.
+    const auto change = [](void (*apply)(Side&)) {
+        return [apply](Side& s) {
+            apply(s);
+            return Vector2{};
+        };
+    };
     const struct {
         const char* what;
         std::function<Vector2(Side&)> then; ///< what it reads, if anything
         bool handSleeps = false; ///< the hand is not written in the next round, as a sleeping body
     } cases[] = {
-        {"nothing reads it", [](Side&) { return Vector2{}; }},
+        {"nothing reads it", change([](Side&) {})},
         {"its world pose is read", [](Side& s) { return s.hand->Position(); }},
         {"a child's world pose is read",
             [](Side& s) {
@@ -372,37 +379,21 @@ TEST(TransformCache, DeferredWorldPosesReadAndMoveAsPosesWrittenAtOnce)
             [](Side& s) {
                 return s.skin->TransformPoint({3, -1});
             }},
-        {"the root moves",
-            [](Side& s) {
-                s.root->SetLocalPosition(s.root->LocalPosition() + Vector2{0.375f, 0});
-                return Vector2{};
-            }},
-        {"the parent body turns",
-            [](Side& s) {
-                s.arm->SetLocalRotation(7.0f);
-                return Vector2{};
-            }},
-        {"the parent body is scaled",
-            [](Side& s) {
-                s.arm->SetLocalScale({1, -1});
-                return Vector2{};
-            }},
-        {"code moves it",
-            [](Side& s) {
-                s.hand->SetLocalPosition(s.hand->LocalPosition() + Vector2{0, 0.5f});
-                return Vector2{};
-            }},
-        {"code sets its world pose",
-            [](Side& s) {
-                s.hand->SetWorldPose({2, 2}, 90.0f);
-                return Vector2{};
-            }},
-        {"it moves to another parent",
-            [](Side& s) {
-                s.hand->SetParent(s.elsewhere);
-                return Vector2{};
-            }},
-        {"it sleeps while its parent body moves on", [](Side&) { return Vector2{}; }, true},
+        {"the root moves", change([](Side& s) {
+             s.root->SetLocalPosition(s.root->LocalPosition() + Vector2{0.375f, 0});
+         })},
+        {"the parent body turns", change([](Side& s) { s.arm->SetLocalRotation(7.0f); })},
+        {"the parent body is scaled", change([](Side& s) {
+             s.arm->SetLocalScale({1, -1});
+         })},
+        {"code moves it", change([](Side& s) {
+             s.hand->SetLocalPosition(s.hand->LocalPosition() + Vector2{0, 0.5f});
+         })},
+        {"code sets its world pose", change([](Side& s) {
+             s.hand->SetWorldPose({2, 2}, 90.0f);
+         })},
+        {"it moves to another parent", change([](Side& s) { s.hand->SetParent(s.elsewhere); })},
+        {"it sleeps while its parent body moves on", change([](Side&) {}), true},
     };
     const struct {
         Vector2 position;
