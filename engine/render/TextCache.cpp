@@ -55,7 +55,9 @@ TextCache::~TextCache()
 
 void TextCache::Release(TextImage& image)
 {
-    SDL_DestroyTexture(image.texture);
+    if (image.texture != nullptr) { // a kept text drawn only upright never had one
+        SDL_DestroyTexture(image.texture);
+    }
     SDL_FreeSurface(image.coverage);
     image = TextImage{};
 }
