@@ -222,7 +222,7 @@ void Renderer::SetClip(const SDL_Rect* rect)
 
 void Renderer::DrawText(const TextImage& image, float x, float y, Color color, float degrees)
 {
-    if (image.texture == nullptr || color.a <= 0.0f) {
+    if ((image.texture == nullptr && image.coverage == nullptr) || color.a <= 0.0f) {
         return;
     }
     if (!m_batch->Empty()) {
@@ -243,13 +243,17 @@ void Renderer::DrawText(const TextImage& image, float x, float y, Color color, f
             return;
         }
     }
-    SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(image.texture, tint.a);
+    SDL_Texture* texture = m_text->Texture(image);
+    if (texture == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect destination{x, y, static_cast<float>(image.width), static_cast<float>(image.height)};
     if (degrees == 0.0f) {
-        SDL_RenderCopyF(m_renderer, image.texture, nullptr, &destination);
+        SDL_RenderCopyF(m_renderer, texture, nullptr, &destination);
     } else {
-        SDL_RenderCopyExF(m_renderer, image.texture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(m_renderer, texture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
     }
     ++m_stats.textDraws;
 }

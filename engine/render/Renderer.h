@@ -39,7 +39,7 @@ struct RendererOptions {
     Color emptyColor = Color::Hex(0x20242C); ///< the game area when no camera draws
     bool drawColliders = false; ///< debug: outlines of colliders on objects without a ShapeRenderer
     FontFiles fonts;
-    std::size_t textCacheEntries = 512;
+    std::size_t textCacheEntries = 4096;
     /// Soft one-pixel edges on shapes; unset: on with a GPU renderer, off with the software one.
     std::optional<bool> antialiasing;
 };
@@ -114,7 +114,7 @@ public:
     void CountUiElement() { ++m_stats.uiElements; }
 
     /// Flushes pending geometry and draws `image` tinted by `color` at `x, y` (top left, pixels),
-    /// turned by `degrees` clockwise on screen about its centre.
+    /// turned by `degrees` clockwise on screen about its centre. `image` is one of `Text()`'s.
     void DrawText(const TextImage& image, float x, float y, Color color, float degrees = 0.0f);
     /// Converts a colour with an extra alpha factor.
     static SDL_Color ToSdl(Color color, float alpha = 1.0f);

@@ -55,7 +55,9 @@ TextCache::~TextCache()
 
 void TextCache::Release(TextImage& image)
 {
-    SDL_DestroyTexture(image.texture);
+    if (image.texture != nullptr) { // a kept text drawn only upright never had one
+        SDL_DestroyTexture(image.texture);
+    }
     SDL_FreeSurface(image.coverage);
     image = TextImage{};
 }
@@ -231,22 +233,22 @@ const TextImage* TextCache::Get(const TextKey& key)
     if (surface == nullptr) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     const int width = surface->w;
     const int height = surface->h;
     SDL_Surface* coverage = nullptr;
-    if (texture != nullptr && m_keepCoverage) {
+    if (m_keepCoverage) {
         coverage = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)
             ? surface
             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     }
+    // With the glyphs kept, the texture is made only if the text is drawn through SDL (`Texture`).
+    SDL_Texture* texture = coverage == nullptr ? MakeTexture(surface) : nullptr;
     if (coverage != surface) {
         SDL_FreeSurface(surface);
     }
-    if (texture == nullptr) {
+    if (texture == nullptr && coverage == nullptr) {
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++m_builds;
 
     Entry entry;
@@ -264,6 +266,23 @@ const TextImage* TextCache::Get(const TextKey& key)
     m_index[hash] = m_entries.begin();
     EvictToFit();
     return &m_entries.front().image;
+}
+
+SDL_Texture* TextCache::MakeTexture(SDL_Surface* surface)
+{
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    return texture;
+}
+
+SDL_Texture* TextCache::Texture(const TextImage& image)
+{
+    if (image.texture == nullptr && image.coverage != nullptr) {
+        image.texture = MakeTexture(image.coverage);
+    }
+    return image.texture;
 }
 
 void TextCache::EvictToFit()

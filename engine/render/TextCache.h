@@ -31,9 +31,11 @@ struct TextKey {
     TextLineAlign lineAlign = TextLineAlign::Left;
 };
 
-/// A built text texture.
+/// A built text: white glyphs, as a texture or (SDL's software renderer) as a surface.
 struct TextImage {
-    SDL_Texture* texture = nullptr;
+    /// The glyphs as a texture (owned by the cache). With `coverage` kept it is made on first
+    /// use, by `TextCache::Texture`, so it is nullptr until then: ask that, not this field.
+    mutable SDL_Texture* texture = nullptr;
     int width = 0; ///< pixels
     int height = 0; ///< pixels
     /// With SDL's software renderer only: the same white glyphs as an ARGB8888 surface (owned by
@@ -59,9 +61,12 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The texture for `key`, built on a miss; nullptr for empty text or when no font opens
+    /// The text image for `key`, built on a miss; nullptr for empty text or when no font opens
     /// (logged once).
     const TextImage* Get(const TextKey& key);
+    /// The texture of `image` (one of this cache's), made from its coverage on first use; nullptr
+    /// when SDL cannot make it. Valid while the image is cached.
+    SDL_Texture* Texture(const TextImage& image);
     /// Size of the texture for `key`, in pixels (built and cached, as it is about to be drawn).
     std::pair<int, int> Measure(const TextKey& key);
     /// Line height in pixels of the font at `pixelSize`.
@@ -97,6 +102,8 @@ private:
     TTF_Font* Font(int pixelSize, bool bold);
     /// `file` at `pixelSize`, read from its bytes in memory (the file is read on first use).
     TTF_Font* OpenFont(const std::string& file, int pixelSize);
+    /// `surface`'s pixels as a texture blended over what is below; nullptr when SDL cannot.
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
     void EvictToFit();
     static void Release(TextImage& image);
 

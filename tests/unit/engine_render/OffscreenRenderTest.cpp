@@ -260,6 +260,43 @@ TEST(OffscreenRender, WorldTextDrawsThroughTheCache)
     EXPECT_EQ(renderer->Text().Builds(), built);
 }
 
+// Upright text is blended from the cache's glyph surface; turned text goes through SDL, with the
+// texture made from that surface when first needed: it must draw its glyphs, and build nothing.
+TEST(OffscreenRender, TurnedWorldTextDrawsThroughATextureMadeOnFirstUse)
+{
+    testing_support::TestWorld world;
+    MakeCamera(Color::Black());
+    auto* object = engine::GameObject::Create("Popup");
+    auto* text = object->AddComponent<engine::WorldText>();
+    text->text = "+25";
+    text->fontSize = 1.0f;
+    text->color = kGreen;
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    const auto greenPixels = [&]() {
+        int count = 0;
+        const Vector2 centre = PixelOf({0.0f, 0.0f});
+        for (int y = static_cast<int>(centre.y) - 120; y < static_cast<int>(centre.y) + 120; ++y) {
+            for (int x = static_cast<int>(centre.x) - 120; x < static_cast<int>(centre.x) + 120; ++x) {
+                const Color pixel = renderer->ReadPixel(x, y);
+                count += pixel.g > 0.5f && pixel.r < 0.1f && pixel.b < 0.1f ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    renderer->DrawFrame();
+    const int upright = greenPixels();
+    ASSERT_GT(upright, 50);
+    const std::uint64_t built = renderer->Text().Builds();
+
+    object->transform().SetRotation(30.0f);
+    renderer->DrawFrame();
+    EXPECT_EQ(renderer->Stats().textDraws, 1);
+    EXPECT_EQ(renderer->Text().Builds(), built);
+    const int turned = greenPixels();
+    EXPECT_GT(turned, upright / 2) << "the turned glyphs cover about as much as the upright ones";
+    EXPECT_LT(turned, upright * 2);
+}
+
 } // namespace
 
 namespace {

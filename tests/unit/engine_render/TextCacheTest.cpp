@@ -64,6 +64,28 @@ TEST_F(TextCacheTest, SecondRequestBuildsNothing)
     EXPECT_EQ(cache.Hits(), 1u);
 }
 
+// A software renderer blends the kept glyph surface itself; the texture is made only when asked.
+TEST_F(TextCacheTest, SoftwareTextureIsMadeOnFirstAskFromTheGlyphs)
+{
+    TextCache& cache = Cache();
+    const engine::TextImage* image = cache.Get(Key("+42"));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->coverage, nullptr);
+    EXPECT_EQ(image->texture, nullptr);
+
+    SDL_Texture* texture = cache.Texture(*image);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache.Texture(*image), texture) << "made once";
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, image->width);
+    EXPECT_EQ(height, image->height);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+}
+
 TEST_F(TextCacheTest, EachPartOfTheKeyMakesItsOwnTexture)
 {
     TextCache& cache = Cache();
