@@ -245,31 +245,40 @@ Transform::DeferredPose Transform::Undefer() const
 void Transform::Settle() const
 {
     const DeferredPose pose = Undefer();
-    const Transform* parent = Parent();
-
-    // What SetWorldPose works out (the parent's own deferred pose first, by its refresh). The
-    // change count already went up and this object is stale: only the local pose is set here.
+    // The change count already went up and this object is stale: only the local pose is set.
     // Reads settle through const functions; the object itself is never const.
     Transform& self = const_cast<Transform&>(*this);
-    Vector2 localPosition = pose.position;
-    float localRotation = pose.degrees;
-    if (parent != nullptr) {
-        if (parent->m_stale) {
-            parent->Refresh();
-        }
-        localPosition = parent->FromWorld(pose.position);
-        const float sign = Mirrored(parent->m_worldScale) ? -1.0f : 1.0f;
-        localRotation = sign * (pose.degrees - parent->m_worldRotation);
-    }
-    self.m_localPosition = localPosition;
-    if (!Same(localRotation, m_localRotation)) {
-        self.m_localRotation = localRotation;
-        m_turnsFresh = false;
-        self.m_plain = IsPlain();
-    }
+    (void)self.TakeWorldPose(pose.position, pose.degrees);
     if (pose.settled != nullptr) {
         pose.settled(pose.context, self);
     }
+}
+
+bool Transform::TakeWorldPose(Vector2 position, float degrees)
+{
+    // What SetPosition and SetRotation work out; neither depends on this object's own pose. A
+    // parent's own deferred pose is worked out first, by its refresh.
+    Vector2 localPosition = position;
+    float localRotation = degrees;
+    if (const Transform* parent = Parent()) {
+        if (parent->m_stale) {
+            parent->Refresh();
+        }
+        localPosition = parent->FromWorld(position);
+        const float sign = Mirrored(parent->m_worldScale) ? -1.0f : 1.0f;
+        localRotation = sign * (degrees - parent->m_worldRotation);
+    }
+    const bool turned = !Same(localRotation, m_localRotation);
+    if (!turned && Same(localPosition, m_localPosition)) {
+        return false;
+    }
+    m_localPosition = localPosition;
+    if (turned) {
+        m_localRotation = localRotation;
+        m_turnsFresh = false;
+        m_plain = IsPlain();
+    }
+    return true;
 }
 
 void Transform::SettleBelow() const
@@ -473,31 +482,13 @@ void Transform::SetRotation(float degrees)
 void Transform::SetWorldPose(Vector2 position, float degrees)
 {
     SettleBeforeChange();
-    const Transform* parent = Parent();
-    if (parent == nullptr) {
-        SetLocalPosition(position);
-        SetLocalRotation(degrees);
+    if (!TakeWorldPose(position, degrees)) {
         return;
-    }
-    if (parent->m_stale) {
-        parent->Refresh();
-    }
-    // What SetPosition and SetRotation work out; neither depends on this object's own pose.
-    const Vector2 localPosition = parent->FromWorld(position);
-    const float sign = Mirrored(parent->m_worldScale) ? -1.0f : 1.0f;
-    const float localRotation = sign * (degrees - parent->m_worldRotation);
-    const bool turned = !Same(localRotation, m_localRotation);
-    if (!turned && Same(localPosition, m_localPosition)) {
-        return;
-    }
-    m_localPosition = localPosition;
-    if (turned) {
-        m_localRotation = localRotation;
-        m_turnsFresh = false;
-        m_plain = IsPlain();
     }
     Invalidate();
-    RefreshUnder(*parent); // the parent is fresh: only this level's arithmetic
+    if (const Transform* parent = Parent()) {
+        RefreshUnder(*parent); // the parent is fresh: only this level's arithmetic
+    }
 }
 
 Vector2 Transform::LossyScale() const

@@ -116,6 +116,9 @@ private:
     DeferredPose Undefer() const;
     /// Works out the waiting deferred pose (there is one).
     void Settle() const;
+    /// Sets the local pose that puts this object at the world pose given, under its parent as it
+    /// is now; true when the local pose changed. Marks nothing stale.
+    bool TakeWorldPose(Vector2 position, float degrees);
     /// Works out the deferred poses of every descendant (some are waiting).
     void SettleBelow() const;
     /// Before this object's local pose or its place in the hierarchy changes: what was deferred

@@ -6,11 +6,6 @@
 
 namespace engine {
 
-/// Fills triangles and rectangles straight into a 32-bit surface: scanline spans with pixel-centre
-/// sampling and a top-left fill rule, so triangles that share an edge neither overlap nor leave a
-/// seam. Blends source-over like SDL_BLENDMODE_BLEND; uniform triangles (nearly all) fill spans
-/// without per-pixel colour work. Several times faster than SDL's own software geometry, which
-/// tests every pixel of each triangle's bounding box.
 /// A triangle's edge as its rows see it: through (x, y), `slope` pixels right per row down.
 struct SpanEdge {
     float x = 0.0f;
@@ -26,6 +21,11 @@ void SpanEnds(int first, int count, const SpanEdge& a, const SpanEdge& b, int* f
 /// The same one row at a time: the path of targets without SSE2, and the tail of the SIMD one.
 void SpanEndsPortable(int first, int count, const SpanEdge& a, const SpanEdge& b, int* from, int* to);
 
+/// Fills triangles and rectangles straight into a 32-bit surface: scanline spans with pixel-centre
+/// sampling and a top-left fill rule, so triangles that share an edge neither overlap nor leave a
+/// seam. Blends source-over like SDL_BLENDMODE_BLEND; uniform triangles (nearly all) fill spans
+/// without per-pixel colour work. Several times faster than SDL's own software geometry, which
+/// tests every pixel of each triangle's bounding box.
 class SoftwareRasterizer {
 public:
     /// True when `surface` has a format this rasteriser writes (32 bits, 8-bit channels).

@@ -47,12 +47,6 @@ std::uint32_t BlendSwar(std::uint32_t destination, std::uint32_t inverse, std::u
     return (evenOut | oddOut) & keep;
 }
 
-std::uint32_t BlendSwar(
-    std::uint32_t destination, const Source& source, std::uint32_t evenShare, std::uint32_t oddShare)
-{
-    return BlendSwar(destination, source.inverse, source.keep, evenShare, oddShare);
-}
-
 std::uint32_t EvenShare(const Source& source)
 {
     return source.share[0] | (source.share[2] << 16);
@@ -60,15 +54,6 @@ std::uint32_t EvenShare(const Source& source)
 std::uint32_t OddShare(const Source& source)
 {
     return source.share[1] | (source.share[3] << 16);
-}
-
-void PortableSpan(std::uint32_t* pixels, int count, const Source& source)
-{
-    const std::uint32_t even = EvenShare(source);
-    const std::uint32_t odd = OddShare(source);
-    for (int i = 0; i < count; ++i) {
-        pixels[i] = BlendSwar(pixels[i], source, even, odd);
-    }
 }
 
 // Alpha of one masked pixel: tint alpha times coverage, rounded as the blend rounds.
@@ -98,12 +83,12 @@ PixelLayout PixelLayout::Of(const SDL_PixelFormat& format)
 std::uint32_t BlendPixel(std::uint32_t destination, SDL_Color color, const PixelLayout& layout)
 {
     const Source source = SourceOf(color, layout);
-    return BlendSwar(destination, source, EvenShare(source), OddShare(source));
+    return BlendSwar(destination, source.inverse, source.keep, EvenShare(source), OddShare(source));
 }
 
 void BlendSpanPortable(std::uint32_t* pixels, int count, SDL_Color color, const PixelLayout& layout)
 {
-    PortableSpan(pixels, count, SourceOf(color, layout));
+    SpanBlender(color, layout).BlendPortable(pixels, count);
 }
 
 SpanBlender::SpanBlender(SDL_Color color, const PixelLayout& layout)
@@ -113,6 +98,13 @@ SpanBlender::SpanBlender(SDL_Color color, const PixelLayout& layout)
     m_keep = source.keep;
     m_evenShare = EvenShare(source);
     m_oddShare = OddShare(source);
+}
+
+void SpanBlender::BlendPortable(std::uint32_t* pixels, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        pixels[i] = BlendSwar(pixels[i], m_inverse, m_keep, m_evenShare, m_oddShare);
+    }
 }
 
 #if defined(TD_SPAN_BLEND_SSE2)
@@ -145,9 +137,7 @@ void SpanBlender::Blend(std::uint32_t* pixels, int count) const
             _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(low, high), keep));
         }
     }
-    for (; i < count; ++i) {
-        pixels[i] = BlendSwar(pixels[i], m_inverse, m_keep, m_evenShare, m_oddShare);
-    }
+    BlendPortable(pixels + i, count - i);
 }
 
 bool BlendSpanHasSimd()
@@ -230,9 +220,7 @@ void FillSpan(std::uint32_t* pixels, int count, std::uint32_t pixel)
 
 void SpanBlender::Blend(std::uint32_t* pixels, int count) const
 {
-    for (int i = 0; i < count; ++i) {
-        pixels[i] = BlendSwar(pixels[i], m_inverse, m_keep, m_evenShare, m_oddShare);
-    }
+    BlendPortable(pixels, count);
 }
 
 bool BlendSpanHasSimd()

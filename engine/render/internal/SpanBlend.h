@@ -37,6 +37,8 @@ public:
     SpanBlender(SDL_Color color, const PixelLayout& layout);
     /// `BlendPixel` of the colour over `count` consecutive pixels from `pixels`.
     void Blend(std::uint32_t* pixels, int count) const;
+    /// The same one pixel at a time, with no SIMD: the path of builds without SSE2, and the tail.
+    void BlendPortable(std::uint32_t* pixels, int count) const;
 
 private:
     std::uint32_t m_inverse = 0; ///< 255 - alpha

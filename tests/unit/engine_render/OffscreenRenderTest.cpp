@@ -238,15 +238,21 @@ TEST(OffscreenRender, HeadlessRenderSystemDrawsOnlyWhenAsked)
     EXPECT_EQ(system->GetRenderer()->Stats().cameras, 1);
 }
 
+// A green "+25" pop-up label one unit tall at the world's origin.
+engine::WorldText* MakePopup()
+{
+    auto* text = engine::GameObject::Create("Popup")->AddComponent<engine::WorldText>();
+    text->text = "+25";
+    text->fontSize = 1.0f;
+    text->color = kGreen;
+    return text;
+}
+
 TEST(OffscreenRender, WorldTextDrawsThroughTheCache)
 {
     testing_support::TestWorld world;
     MakeCamera(Color::Black());
-    auto* object = engine::GameObject::Create("Popup");
-    auto* text = object->AddComponent<engine::WorldText>();
-    text->text = "+25";
-    text->fontSize = 1.0f;
-    text->color = kGreen;
+    engine::WorldText* text = MakePopup();
     text->outlineWidth = 0.05f;
     auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
     renderer->DrawFrame();
@@ -255,7 +261,7 @@ TEST(OffscreenRender, WorldTextDrawsThroughTheCache)
     EXPECT_EQ(renderer->Stats().textDraws, 2);
 
     text->color = kRed; // a colour change (a fade) tints; it builds nothing
-    object->transform().SetPosition({1.0f, 1.0f});
+    text->transform().SetPosition({1.0f, 1.0f});
     renderer->DrawFrame();
     EXPECT_EQ(renderer->Text().Builds(), built);
 }
@@ -266,11 +272,7 @@ TEST(OffscreenRender, TurnedWorldTextDrawsThroughATextureMadeOnFirstUse)
 {
     testing_support::TestWorld world;
     MakeCamera(Color::Black());
-    auto* object = engine::GameObject::Create("Popup");
-    auto* text = object->AddComponent<engine::WorldText>();
-    text->text = "+25";
-    text->fontSize = 1.0f;
-    text->color = kGreen;
+    engine::WorldText* text = MakePopup();
     auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
     const auto greenPixels = [&]() {
         int count = 0;
@@ -288,7 +290,7 @@ TEST(OffscreenRender, TurnedWorldTextDrawsThroughATextureMadeOnFirstUse)
     ASSERT_GT(upright, 50);
     const std::uint64_t built = renderer->Text().Builds();
 
-    object->transform().SetRotation(30.0f);
+    text->transform().SetRotation(30.0f);
     renderer->DrawFrame();
     EXPECT_EQ(renderer->Stats().textDraws, 1);
     EXPECT_EQ(renderer->Text().Builds(), built);
