@@ -42,12 +42,10 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t capaci
 TextCache::~TextCache()
 {
     Clear();
-    for (OpenWeight& weight : m_weights) {
-        if (weight.font != nullptr) {
-            TTF_CloseFont(weight.font);
-        }
-        weight = OpenWeight{};
+    for (const OpenFontEntry& open : m_openFonts) {
+        TTF_CloseFont(open.font);
     }
+    m_openFonts.clear();
     if (m_ttfStarted) {
         TTF_Quit();
     }
@@ -118,42 +116,91 @@ TTF_Font* TextCache::OpenFont(const std::string& file, int pixelSize)
     return memory != nullptr ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold)
+TTF_Font* TextCache::OpenFace(int pixelSize, bool bold)
+{
+    const std::string& file = bold ? m_fonts.bold : m_fonts.regular;
+    TTF_Font* font = OpenFont(file, pixelSize);
+    if (font == nullptr && bold) {
+        font = OpenFont(m_fonts.regular, pixelSize);
+    }
+    if (font == nullptr && !m_fontFailureLogged) {
+        m_fontFailureLogged = true;
+        Debug::LogError("text: cannot open the font " + file + " (" + TTF_GetError()
+            + "); install fonts-dejavu-core. Texts are not drawn");
+    }
+    return font;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline)
 {
     if (!m_ttfStarted) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    // One font per weight, set to each size as it is asked for: opening a face costs a parse of
-    // its tables, and a text that grows on screen asks for a new size nearly every frame.
-    OpenWeight& weight = m_weights[bold ? 1 : 0];
-    if (weight.font == nullptr) {
-        const std::string& file = bold ? m_fonts.bold : m_fonts.regular;
-        weight.font = OpenFont(file, pixelSize);
-        if (weight.font == nullptr && bold) {
-            weight.font = OpenFont(m_fonts.regular, pixelSize);
-        }
-        if (weight.font == nullptr) {
-            if (!m_fontFailureLogged) {
-                m_fontFailureLogged = true;
-                Debug::LogError("text: cannot open the font " + file + " (" + TTF_GetError()
-                    + "); install fonts-dejavu-core. Texts are not drawn");
+    outline = std::max(0, outline);
+    const std::uint64_t use = ++m_fontUses;
+    const auto same = std::find_if(m_openFonts.begin(), m_openFonts.end(), [&](const OpenFontEntry& open) {
+        return open.pixelSize == pixelSize && open.bold == bold && open.outline == outline;
+    });
+    if (same != m_openFonts.end()) {
+        if (!same->kept) {
+            // Asked for again: kept from now on, over the least recently used kept one if full.
+            const auto kept = std::count_if(
+                m_openFonts.begin(), m_openFonts.end(), [](const OpenFontEntry& open) { return open.kept; });
+            if (static_cast<std::size_t>(kept) >= kKeptFonts) {
+                OpenFontEntry* oldest = nullptr;
+                for (OpenFontEntry& open : m_openFonts) {
+                    if (open.kept && (oldest == nullptr || open.lastUse < oldest->lastUse)) {
+                        oldest = &open;
+                    }
+                }
+                oldest->kept = false;
             }
+            same->kept = true;
+        }
+        same->lastUse = use;
+        return same->font;
+    }
+
+    if (m_openFonts.size() < kOpenFonts) {
+        TTF_Font* font = OpenFace(pixelSize, bold);
+        if (font == nullptr) {
             return nullptr;
         }
-        weight.pixelSize = pixelSize;
+        TTF_SetFontOutline(font, outline);
+        ++m_fontsOpened;
+        m_openFonts.push_back(OpenFontEntry{font, pixelSize, bold, outline, false, use});
+        return font;
     }
-    if (weight.pixelSize != pixelSize) {
-        if (TTF_SetFontSize(weight.font, pixelSize) != 0) {
-            Debug::LogError("text: cannot set the font to " + std::to_string(pixelSize) + " pixels (" + TTF_GetError()
-                + "); the text is not drawn");
-            TTF_CloseFont(weight.font);
-            weight = OpenWeight{};
+
+    // All open: the least recently used font asked for only once is set to this size instead
+    // (a face of the other weight is closed and a new one opened).
+    auto oldest = m_openFonts.end();
+    for (auto open = m_openFonts.begin(); open != m_openFonts.end(); ++open) {
+        if (!open->kept && (oldest == m_openFonts.end() || open->lastUse < oldest->lastUse)) {
+            oldest = open;
+        }
+    }
+    if (oldest->bold != bold) {
+        TTF_Font* font = OpenFace(pixelSize, bold);
+        if (font == nullptr) {
             return nullptr;
         }
-        weight.pixelSize = pixelSize;
+        TTF_CloseFont(oldest->font);
+        oldest->font = font;
+        ++m_fontsOpened;
+    } else if (oldest->pixelSize != pixelSize && TTF_SetFontSize(oldest->font, pixelSize) != 0) {
+        Debug::LogError("text: cannot set the font to " + std::to_string(pixelSize) + " pixels (" + TTF_GetError()
+            + "); the text is not drawn");
+        TTF_CloseFont(oldest->font);
+        m_openFonts.erase(oldest);
+        return nullptr;
+    } else {
+        ++m_fontsRefitted;
     }
-    return weight.font;
+    TTF_SetFontOutline(oldest->font, outline);
+    *oldest = OpenFontEntry{oldest->font, pixelSize, bold, outline, false, use};
+    return oldest->font;
 }
 
 int TextCache::LineHeight(int pixelSize, bool bold)
@@ -163,7 +210,7 @@ int TextCache::LineHeight(int pixelSize, bool bold)
     if (const auto found = m_lineHeights.find(key); found != m_lineHeights.end()) {
         return found->second;
     }
-    TTF_Font* font = Font(pixelSize, bold);
+    TTF_Font* font = Font(pixelSize, bold, 0);
     if (font == nullptr) {
         return pixelSize;
     }
@@ -178,7 +225,7 @@ float TextCache::LineSkipRatio()
 {
     if (m_lineSkipRatio <= 0.0f) {
         constexpr int kProbeSize = 100;
-        TTF_Font* font = Font(kProbeSize, false);
+        TTF_Font* font = Font(kProbeSize, false, 0);
         // Without a font nothing is drawn anyway; DejaVu Sans's own ratio keeps sizes sensible.
         m_lineSkipRatio = font != nullptr ? static_cast<float>(TTF_FontLineSkip(font)) / kProbeSize : 1.164f;
     }
@@ -211,12 +258,11 @@ const TextImage* TextCache::Get(const TextKey& key)
         m_index.erase(found);
     }
 
-    TTF_Font* font = Font(key.pixelSize, key.bold);
+    TTF_Font* font = Font(key.pixelSize, key.bold, key.outline);
     if (font == nullptr) {
         return nullptr;
     }
     const std::string text(key.text);
-    TTF_SetFontOutline(font, std::max(0, key.outline));
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (key.wrapWidth > 0 || text.find('\n') != std::string::npos) {
@@ -229,7 +275,6 @@ const TextImage* TextCache::Get(const TextKey& key)
     } else {
         surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
-    TTF_SetFontOutline(font, 0);
     if (surface == nullptr) {
         return nullptr;
     }
@@ -250,7 +295,6 @@ const TextImage* TextCache::Get(const TextKey& key)
         return nullptr;
     }
     ++m_builds;
-
     Entry entry;
     entry.hash = hash;
     entry.text = text;

@@ -80,6 +80,12 @@ public:
     std::uint64_t Hits() const { return m_hits; }
     std::uint64_t Builds() const { return m_builds; }
     std::uint64_t Evictions() const { return m_evictions; }
+    /// Fonts opened, and fonts set to another size or outline (each drops its rendered glyphs).
+    std::uint64_t FontsOpened() const { return m_fontsOpened; }
+    std::uint64_t FontsRefitted() const { return m_fontsRefitted; }
+
+    static constexpr std::size_t kOpenFonts = 32;
+    static constexpr std::size_t kKeptFonts = 24;
     void Clear();
 
 private:
@@ -97,9 +103,15 @@ private:
 
     static std::uint64_t Hash(const TextKey& key);
     static bool Matches(const Entry& entry, const TextKey& key);
-    /// The font of the weight, set to `pixelSize`: one font per weight, so what it returns is
-    /// at that size only until the next call for another size.
-    TTF_Font* Font(int pixelSize, bool bold);
+    /// An open font of the weight at `pixelSize` with glyphs grown by `outline` pixels. Fonts
+    /// are kept per size and outline (SDL_ttf keeps each one's rendered glyphs until it is set
+    /// to another size or outline): up to `kOpenFonts`, of which up to `kKeptFonts` asked for
+    /// more than once. A size asked for once (a text that grows on screen) takes over the
+    /// least recently used of the others, so the fixed sizes of the interface keep their glyphs.
+    TTF_Font* Font(int pixelSize, bool bold, int outline);
+    /// A new face of the weight at `pixelSize` (bold falls back to regular); nullptr, logged
+    /// once, when neither opens.
+    TTF_Font* OpenFace(int pixelSize, bool bold);
     /// `file` at `pixelSize`, read from its bytes in memory (the file is read on first use).
     TTF_Font* OpenFont(const std::string& file, int pixelSize);
     /// `surface`'s pixels as a texture blended over what is below; nullptr when SDL cannot.
@@ -113,11 +125,18 @@ private:
     std::size_t m_byteBudget;
     std::list<Entry> m_entries; ///< most recently used first
     std::unordered_map<std::uint64_t, std::list<Entry>::iterator> m_index;
-    struct OpenWeight {
+    struct OpenFontEntry {
         TTF_Font* font = nullptr;
-        int pixelSize = 0; ///< the size the font is set to
+        int pixelSize = 0; ///< what the font is set to
+        bool bold = false;
+        int outline = 0;
+        bool kept = false; ///< asked for again since it was set to this size
+        std::uint64_t lastUse = 0;
     };
-    OpenWeight m_weights[2]; ///< regular, bold
+    std::vector<OpenFontEntry> m_openFonts;
+    std::uint64_t m_fontUses = 0;
+    std::uint64_t m_fontsOpened = 0;
+    std::uint64_t m_fontsRefitted = 0;
     std::map<std::pair<int, bool>, int> m_lineHeights; ///< pixels, by pixel size and weight
     /// Font files by path; empty when the file could not be read. Outlive every open font.
     std::map<std::string, std::vector<unsigned char>> m_fontBytes;

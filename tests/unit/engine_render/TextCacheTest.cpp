@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,12 +120,14 @@ TEST_F(TextCacheTest, EvictsTheLeastRecentlyUsed)
     EXPECT_EQ(cache.Builds(), builds + 1) << "evicted, so built again";
 }
 
-// The cache reads each font file once and keeps one font per weight, set to each size in turn:
-// the glyphs and line heights must be the ones SDL_ttf gives for the file opened at that size,
-// regular and bold, outlined, at several sizes, and at a size set again after others.
+// The cache reads each font file once and keeps a bounded set of fonts, each set to a size and
+// outline and reused, or set to another when all are taken: the glyphs and line heights must be
+// the ones SDL_ttf gives for the file opened at that size, regular and bold, outlined, at several
+// sizes, at a size asked for again, and after more sizes than the cache keeps fonts for (a font
+// set to another size, one of the other weight opened in its place).
 TEST_F(TextCacheTest, GlyphsMatchTheFontOpenedFromItsFile)
 {
-    TextCache& cache = Cache();
+    TextCache& cache = Cache(1024);
     ASSERT_EQ(TTF_Init(), 0);
     const engine::FontFiles files;
     struct Case {
@@ -133,8 +136,13 @@ TEST_F(TextCacheTest, GlyphsMatchTheFontOpenedFromItsFile)
         bool bold;
         int outline;
     };
-    const Case cases[] = {{"+6", 31, false, 0}, {"+6", 31, false, 3}, {"MAP 1", 17, true, 0}, {"MAP 1", 40, true, 2},
-        {"Coins: 100", 9, false, 0}, {"+6", 31, false, 0}};
+    std::vector<Case> cases = {{"+6", 31, false, 0}, {"+6", 31, false, 3}, {"MAP 1", 17, true, 0},
+        {"MAP 1", 40, true, 2}, {"Coins: 100", 9, false, 0}, {"+6", 31, false, 0}};
+    for (int i = 0; i < static_cast<int>(TextCache::kOpenFonts) + 8; ++i) {
+        cases.push_back({i % 2 == 0 ? "+12" : "MAP 7", 10 + i, i % 3 == 0, i % 4});
+    }
+    cases.push_back({"MAP 1", 17, true, 0});
+    cases.push_back({"+6", 31, false, 3});
     for (const Case& c : cases) {
         SCOPED_TRACE(
             testing::Message() << c.text << " at " << c.size << (c.bold ? " bold" : "") << " outline " << c.outline);
@@ -166,6 +174,36 @@ TEST_F(TextCacheTest, GlyphsMatchTheFontOpenedFromItsFile)
         SDL_FreeSurface(expected);
     }
     TTF_Quit();
+}
+
+// SDL_ttf drops a font's rendered glyphs when it is set to another size or outline. A counter
+// that changes with every hard impact, at the interface's fixed sizes, must keep its fonts while
+// a text growing on screen asks for a new size every frame.
+TEST_F(TextCacheTest, FixedSizesKeepTheirFontsWhileAGrowingTextPassesThroughSizes)
+{
+    TextCache& cache = Cache(1024);
+    const auto counter = [&](int value) {
+        const std::string text = std::to_string(value);
+        TextKey outline = Key(text, 24, true);
+        outline.outline = 2;
+        ASSERT_NE(cache.Get(outline), nullptr);
+        ASSERT_NE(cache.Get(Key(text, 24, true)), nullptr);
+    };
+    counter(0);
+    counter(6); // asked for again: kept
+    const std::uint64_t fontsSet = cache.FontsOpened() + cache.FontsRefitted();
+    constexpr int kGrowingSizes = 120;
+    for (int size = 0; size < kGrowingSizes; ++size) {
+        TextKey growing = Key("+12", 8 + size);
+        growing.outline = size % 3;
+        ASSERT_NE(cache.Get(growing), nullptr);
+        if (size % 40 == 39) { // after more new sizes than there are fonts
+            counter(12 + size);
+        }
+    }
+    EXPECT_EQ(cache.FontsOpened() + cache.FontsRefitted(), fontsSet + kGrowingSizes)
+        << "one font set per new size of the growing text, none for the counter";
+    EXPECT_LE(cache.FontsOpened(), TextCache::kOpenFonts);
 }
 
 TEST_F(TextCacheTest, EmptyTextAndMissingFontsDrawNothing)
