@@ -62,6 +62,21 @@ public:
     }
 };
 
+// A world text's pixel size: whole pixels up to 16, then rungs 6% apart (17, 18, 19, 20, 21, 23,
+// 24, 25, 27 ...), so a text drawn at most 3% off its exact size. A pop-up that grows and a
+// camera that eases its zoom then ask for a few sizes again and again, whose fonts the text cache
+// keeps with their glyphs drawn, instead of a new size nearly every frame.
+int WorldTextPixelSize(float exact)
+{
+    constexpr float kExactUpTo = 16.0f;
+    constexpr float kRung = 1.06f;
+    if (!(exact > kExactUpTo)) {
+        return std::max(0, static_cast<int>(std::lround(std::max(0.0f, exact))));
+    }
+    const float rung = std::round(std::log(exact / kExactUpTo) / std::log(kRung));
+    return std::clamp(static_cast<int>(std::lround(kExactUpTo * std::pow(kRung, rung))), 1, 512);
+}
+
 ColliderOutline& ColliderScratch()
 {
     static ColliderOutline scratch;
@@ -631,12 +646,12 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
         return;
     }
     // Size from the vertical stretch of the object's map, so scaled pop-ups grow their text.
-    const float stretch = std::hypot(toPixels.c, toPixels.d);
-    const int pixelSize
-        = std::clamp(static_cast<int>(std::lround(text.fontSize * stretch / m_text->LineSkipRatio())), 1, 512);
+    const float exactSize = text.fontSize * std::hypot(toPixels.c, toPixels.d) / m_text->LineSkipRatio();
+    const int pixelSize = WorldTextPixelSize(exactSize);
     if (pixelSize < 3) {
         return;
     }
+    const float stretch = std::hypot(toPixels.c, toPixels.d) * static_cast<float>(pixelSize) / exactSize;
     const int outline
         = text.outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretch))) : 0;
     TextKey key;

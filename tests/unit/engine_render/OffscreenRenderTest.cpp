@@ -11,8 +11,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -264,6 +266,47 @@ TEST(OffscreenRender, WorldTextDrawsThroughTheCache)
     text->transform().SetPosition({1.0f, 1.0f});
     renderer->DrawFrame();
     EXPECT_EQ(renderer->Text().Builds(), built);
+}
+
+// A pop-up growing on screen (or a camera easing its zoom) would ask for a new pixel size nearly
+// every frame; world texts are drawn on a ladder of sizes, each within a few per cent of the exact
+// one, so the same few sizes come back and their fonts stay in the cache.
+TEST(OffscreenRender, AGrowingWorldTextAsksForFewSizesEachCloseToItsOwn)
+{
+    testing_support::TestWorld world;
+    MakeCamera(Color::Black());
+    engine::WorldText* text = MakePopup();
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    const auto glyphHeight = [&]() {
+        int top = kHeight; // the label sits on the centre
+        int bottom = -1;
+        for (int y = kHeight / 2 - 90; y < kHeight / 2 + 90; ++y) {
+            for (int x = kWidth / 2 - 120; x < kWidth / 2 + 120; x += 2) {
+                if (renderer->ReadPixel(x, y).g > 0.5f) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return bottom - top + 1;
+    };
+    constexpr int kFrames = 81;
+    std::vector<double> heightOverScale;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const float scale = 0.2f + 0.01f * static_cast<float>(frame); // about 16 to 82 pixels
+        text->transform().SetLocalScale({scale, scale});
+        renderer->DrawFrame();
+        if (scale >= 0.5f) {
+            heightOverScale.push_back(glyphHeight() / scale);
+        }
+    }
+    EXPECT_LE(renderer->Text().Builds(), 30u) << "sizes asked for over " << kFrames << " frames of growth";
+    std::vector<double> sorted = heightOverScale;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (const double ratio : heightOverScale) {
+        EXPECT_NEAR(ratio / median, 1.0, 0.06) << "the glyphs follow the text's size";
+    }
 }
 
 // Upright text is blended from the cache's glyph surface; turned text goes through SDL, with the
