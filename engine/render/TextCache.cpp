@@ -154,7 +154,9 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline)
                         oldest = &open;
                     }
                 }
-                oldest->kept = false;
+                if (oldest != nullptr) {
+                    oldest->kept = false;
+                }
             }
             same->kept = true;
         }
@@ -180,6 +182,9 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline)
         if (!open->kept && (oldest == m_openFonts.end() || open->lastUse < oldest->lastUse)) {
             oldest = open;
         }
+    }
+    if (oldest == m_openFonts.end()) { // at most kKeptFonts are kept, so one always is not
+        return nullptr;
     }
     if (oldest->bold != bold) {
         TTF_Font* font = OpenFace(pixelSize, bold);
