@@ -45,6 +45,8 @@ struct Point {
     float y;
 };
 
+constexpr int kInlineFill = 8; ///< opaque spans up to this many pixels are filled without a call
+
 // First pixel whose centre lies at or right of / below `edge`: the top-left rule for half-open spans.
 int FirstCentre(float edge)
 {
@@ -162,15 +164,33 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
         constexpr int kBatch = 64;
         int from[kBatch];
         int to[kBatch];
+        // Copies, not the captured references: the span calls below could write anything, so
+        // each reference would be read again for every row.
+        const int left = clipLeft;
+        const int right = clipRight;
+        const std::ptrdiff_t pitch = surface->pitch;
+        const SpanEdge longEdge{p[0].x, p[0].y, longSlope};
+        const SpanEdge otherEdge{start.x, start.y, otherSlope};
+        const bool opaque = uniform && v0.color.a == 255;
+        const std::uint32_t solid = f.Pack(v0.color.r, v0.color.g, v0.color.b);
         for (int batch = first; batch < end; batch += kBatch) {
             const int count = std::min(kBatch, end - batch);
-            SpanEnds(
-                batch, count, SpanEdge{p[0].x, p[0].y, longSlope}, SpanEdge{start.x, start.y, otherSlope}, from, to);
+            SpanEnds(batch, count, longEdge, otherEdge, from, to);
             for (int i = 0; i < count; ++i) {
-                const int left = std::max(from[i], clipLeft);
-                const int right = std::min(to[i], clipRight);
-                if (left < right) {
-                    span(batch + i, left, right);
+                const int spanLeft = std::max(from[i], left);
+                const int spanRight = std::min(to[i], right);
+                if (spanLeft >= spanRight) {
+                    continue;
+                }
+                if (opaque && spanRight - spanLeft <= kInlineFill) {
+                    // Most rows of a small triangle are a few pixels: filled here, no call.
+                    auto* line
+                        = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(batch + i) * pitch);
+                    for (int x = spanLeft; x < spanRight; ++x) {
+                        line[x] = solid;
+                    }
+                } else {
+                    span(batch + i, spanLeft, spanRight);
                 }
             }
         }
