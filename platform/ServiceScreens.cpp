@@ -47,8 +47,9 @@ void AdOverlayView::Refresh()
 engine::GameObject* ServiceScreens::BuildAdOverlay(std::string_view title, std::function<void()> onClose)
 {
     engine::GameObject* root = RootCanvas("AdOverlay", kAdOrder);
+    // Opaque, as a network's full-screen ad is: the game is not drawn under it.
     engine::GameObject* page
-        = UiFactory::CreatePanel(root, "Page", UiLayout::Stretch(), Color{0.08f, 0.08f, 0.1f, 0.96f});
+        = UiFactory::CreatePanel(root, "Page", UiLayout::Stretch(), Color{0.08f, 0.08f, 0.1f, 1.0f});
     UiFactory::CreateText(page, "Title", title, 160, UiLayout::Center({900.0f, 240.0f}, {0.0f, 200.0f}));
     engine::Text* countdown
         = UiFactory::CreateText(page, "Countdown", "", 96, UiLayout::Center({600.0f, 160.0f}, {0.0f, -80.0f}));

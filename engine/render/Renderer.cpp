@@ -77,6 +77,16 @@ int WorldTextPixelSize(float exact)
     return std::clamp(static_cast<int>(std::lround(kExactUpTo * std::pow(kRung, rung))), 1, 512);
 }
 
+// True when a camera placed at `rect` (output pixels) draws only inside `clip`: its own clip,
+// rounded as `DrawCamera` rounds it, lies within.
+bool Within(const Rect& rect, const SDL_Rect& clip)
+{
+    const long x = std::lround(rect.x);
+    const long y = std::lround(rect.y);
+    return x >= clip.x && y >= clip.y && x + std::lround(rect.width) <= clip.x + clip.w
+        && y + std::lround(rect.height) <= clip.y + clip.h;
+}
+
 ColliderOutline& ColliderScratch()
 {
     static ColliderOutline scratch;
@@ -519,19 +529,29 @@ void Renderer::DrawFrame()
         return camera->clearFlags == CameraClear::SolidColor && v.x <= 0.0f && v.y <= 0.0f && v.x + v.width >= 1.0f
             && v.y + v.height >= 1.0f;
     });
-    if (!covered) {
+    // A full-screen ad or loading page hides the whole game area: what is under it is not drawn.
+    const bool uiCovers = m_canvasPainter->Prepare(m_canvasRoots, m_area);
+    const SDL_Rect& areaClip = m_canvasPainter->AreaPixels();
+    if (!covered && !uiCovers) {
         m_batch->Rect(area.x, area.y, area.width, area.height,
             ToSdl(Color{m_options.emptyColor.r, m_options.emptyColor.g, m_options.emptyColor.b, 1.0f}));
     }
     for (Camera2D* camera : m_cameras) {
+        const Rect placed = PlaceCamera(*camera, m_area); // placed all the same: input maps through it
+        const float border = std::max(0.0f, camera->borderWidth); // stroked over the clip's edge
+        if (uiCovers
+            && Within(
+                Rect{placed.x - border, placed.y - border, placed.width + 2.0f * border, placed.height + 2.0f * border},
+                areaClip)) {
+            ++m_stats.hiddenCameras;
+            continue;
+        }
         DrawCamera(*camera, m_area);
     }
     SetClip(nullptr);
 
-    const SDL_Rect areaClip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-        static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
     SetClip(&areaClip);
-    m_canvasPainter->Paint(m_canvasRoots, m_area);
+    m_canvasPainter->Paint();
     SetClip(nullptr);
     if (!m_batch->Empty()) {
         m_batch->Flush();

@@ -47,6 +47,7 @@ struct RendererOptions {
 /// Counts of the last frame drawn, for tests and the benchmark.
 struct RenderStats {
     int cameras = 0;
+    int hiddenCameras = 0; ///< not drawn: a canvas's opaque panel covers the whole game area
     int worldItems = 0; ///< shapes and texts drawn (after culling), over all cameras
     int culled = 0;
     int uiElements = 0;

@@ -90,7 +90,7 @@ CanvasPainter::CanvasPainter(Renderer& renderer)
 {
 }
 
-void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox& area)
+bool CanvasPainter::Prepare(const std::vector<GameObject*>& roots, const Letterbox& area)
 {
     m_sorted.clear();
     for (GameObject* root : roots) {
@@ -106,19 +106,79 @@ void CanvasPainter::Paint(const std::vector<GameObject*>& roots, const Letterbox
         return orderA != orderB ? orderA < orderB : a->CreationOrder() < b->CreationOrder();
     });
 
-    const Rect pixels = area.ViewportPixels();
-    m_areaClip = SDL_Rect{static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)),
-        static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height))};
-    for (GameObject* root : m_sorted) {
-        const Vector2 size = root->GetComponent<Canvas>()->Size();
-        // A canvas of another size than the game area is letterboxed inside it.
-        const Letterbox fit = Letterbox::Fit({pixels.width, pixels.height}, size);
-        m_scale = fit.scale;
-        m_canvasWidth = size.x;
-        const Vector2 origin{pixels.x + fit.offset.x, pixels.y + fit.offset.y};
-        m_canvasToPixels = Affine2D{m_scale, 0.0f, 0.0f, -m_scale, origin.x, origin.y + size.y * m_scale};
+    m_areaPixels = area.ViewportPixels();
+    m_areaClip = SDL_Rect{static_cast<int>(std::lround(m_areaPixels.x)), static_cast<int>(std::lround(m_areaPixels.y)),
+        static_cast<int>(std::lround(m_areaPixels.width)), static_cast<int>(std::lround(m_areaPixels.height))};
+    m_firstShown = 0;
+    for (std::size_t i = m_sorted.size(); i-- > 0;) {
+        Place(*m_sorted[i]);
+        if (CoversArea(*m_sorted[i])) {
+            m_firstShown = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CanvasPainter::Place(const GameObject& root)
+{
+    const Vector2 size = root.GetComponent<Canvas>()->Size();
+    // A canvas of another size than the game area is letterboxed inside it.
+    const Letterbox fit = Letterbox::Fit({m_areaPixels.width, m_areaPixels.height}, size);
+    m_scale = fit.scale;
+    m_canvasWidth = size.x;
+    const Vector2 origin{m_areaPixels.x + fit.offset.x, m_areaPixels.y + fit.offset.y};
+    m_canvasToPixels = Affine2D{m_scale, 0.0f, 0.0f, -m_scale, origin.x, origin.y + size.y * m_scale};
+}
+
+bool CanvasPainter::CoversArea(const GameObject& root)
+{
+    if (IsOpaquePanelOverArea(root)) {
+        return true;
+    }
+    // A mask on the canvas clips its children; then no child is counted on.
+    if (const auto* mask = root.GetComponent<RectMask2D>(); mask != nullptr && mask->Enabled()) {
+        return false;
+    }
+    for (const auto& child : root.Children()) {
+        if (child->ActiveInHierarchy() && IsOpaquePanelOverArea(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CanvasPainter::IsOpaquePanelOverArea(const GameObject& object)
+{
+    for (const auto& component : object.Components()) {
+        const auto* image = dynamic_cast<const Image*>(component.get());
+        if (image == nullptr || !image->Enabled() || !image->sprite.empty()
+            || (image->type == ImageType::Filled && image->FillAmount() < 1.0f)
+            || Renderer::ToSdl(image->DrawColor()).a != 255) {
+            continue;
+        }
+        const ui_layout::Node node = ui_layout::Compute(object);
+        const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
+        if (map.b != 0.0f || map.c != 0.0f) {
+            continue; // turned: its corners are not the area's
+        }
+        // Drawn as a fan over its corners, it fills every pixel whose centre it holds.
+        const Rect box = PixelBounds(map, node.localRect);
+        if (box.x <= static_cast<float>(m_areaClip.x) && box.y <= static_cast<float>(m_areaClip.y)
+            && box.x + box.width >= static_cast<float>(m_areaClip.x + m_areaClip.w)
+            && box.y + box.height >= static_cast<float>(m_areaClip.y + m_areaClip.h)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CanvasPainter::Paint()
+{
+    for (std::size_t i = m_firstShown; i < m_sorted.size(); ++i) {
+        Place(*m_sorted[i]);
         m_clipValid = false;
-        PaintTree(*root, std::nullopt);
+        PaintTree(*m_sorted[i], std::nullopt);
     }
     m_renderer.SetClip(&m_areaClip);
 }

@@ -31,10 +31,23 @@ class CanvasPainter {
 public:
     explicit CanvasPainter(Renderer& renderer);
 
-    /// Draws the enabled canvases among `roots`, lowest sorting order first, into `area`.
-    void Paint(const std::vector<GameObject*>& roots, const Letterbox& area);
+    /// Sorts the enabled canvases among `roots` for `Paint` (lowest sorting order first), placed
+    /// in `area`, and finds the highest one that covers the whole area with a plain opaque panel
+    /// (an enabled image with no sprite, fully drawn, fully opaque and upright, on the canvas or
+    /// one of its children): nothing under it can show. True when one does.
+    bool Prepare(const std::vector<GameObject*>& roots, const Letterbox& area);
+    /// Draws the canvases `Prepare` sorted, from the one that covers the area (if any) up.
+    void Paint();
+    /// The game area in output pixels, as `Prepare` placed it.
+    const SDL_Rect& AreaPixels() const { return m_areaClip; }
 
 private:
+    /// Sets the canvas-to-pixel map and scale for `root` in the game area of `m_area`.
+    void Place(const GameObject& root);
+    /// True when `root` or one of its active children is a plain opaque panel over the whole area.
+    bool CoversArea(const GameObject& root);
+    bool IsOpaquePanelOverArea(const GameObject& object);
+
     void PaintTree(const GameObject& object, const std::optional<Rect>& clip);
     bool ApplyClip(const std::optional<Rect>& clip); ///< false when nothing can show
     void PaintImage(const Image& image);
@@ -49,6 +62,8 @@ private:
     Renderer& m_renderer;
     ShapeList m_shapes;
     std::vector<GameObject*> m_sorted;
+    std::size_t m_firstShown = 0; ///< of `m_sorted`: the canvas that covers the area, else 0
+    Rect m_areaPixels;
     std::vector<Vector2> m_fill;
     std::vector<Vector2> m_polygon;
     std::vector<std::vector<Vector2>> m_windows;

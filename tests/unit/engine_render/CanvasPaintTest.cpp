@@ -12,6 +12,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -69,6 +70,71 @@ TEST(CanvasPaint, HigherCanvasDrawsOverAndInactiveObjectsDoNot)
     overlay->gameObject().SetActive(false);
     scene.renderer->DrawFrame();
     EXPECT_TRUE(ColorNear(scene.At({540, 960}), kRed));
+}
+
+// A full-screen ad page is opaque: the world's cameras and the canvases under it are not drawn,
+// and what shows is the page and what lies over it. Anything less than a plain opaque panel
+// over the whole game area hides nothing.
+TEST(CanvasPaint, AnOpaquePanelOverTheWholeAreaHidesWhatIsUnderIt)
+{
+    const Color kNavy = Color::Hex(0x101828);
+    struct Case {
+        const char* name;
+        std::function<void(engine::Image&)> change;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque, the whole area", [](engine::Image&) {}, true},
+        {"a little see-through", [](engine::Image& page) { page.color.a = 0.99f; }, false},
+        {"one pixel short",
+            [](engine::Image& page) { page.GetComponent<engine::RectTransform>()->Stretch(0.0f, 0.0f, 0.0f, 2.0f); },
+            false},
+        {"a sprite's corners", [](engine::Image& page) { page.sprite = "panel"; }, false},
+        {"half filled",
+            [](engine::Image& page) {
+                page.type = engine::ImageType::Filled;
+                page.SetFillAmount(0.5f);
+            },
+            false},
+        {"turned", [](engine::Image& page) { page.transform().SetLocalRotation(1.0f); }, false},
+        {"disabled", [](engine::Image& page) { page.SetEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene scene;
+        MakeBox("World", {0.0f, 3.0f}, {1.0f, 1.0f}, kRed);
+        UiFactory::CreateText(scene.canvas, "Under", "under the ad", 40, UiLayout::Center({600, 100}, {0, -400}));
+        auto* ad = UiFactory::CreateCanvas("Ad", 10);
+        engine::Image* page = UiFactory::CreateImage(ad, "Page", "", UiLayout::Stretch(), kNavy);
+        UiFactory::CreateImage(&page->gameObject(), "Close", "", UiLayout::Center({100, 100}), kBlue);
+        c.change(*page);
+        scene.renderer->DrawFrame();
+        const engine::RenderStats& stats = scene.renderer->Stats();
+        EXPECT_EQ(stats.hiddenCameras, c.hides ? 1 : 0);
+        EXPECT_EQ(stats.cameras, c.hides ? 0 : 1);
+        EXPECT_EQ(scene.renderer->Text().Builds(), c.hides ? 0u : 1u) << "the text under the page";
+        EXPECT_TRUE(ColorNear(scene.At({540, 960}), kBlue)) << "what lies on the page still shows";
+        if (c.hides) {
+            EXPECT_TRUE(ColorNear(scene.At({540, 960 + 3 * 192}), kNavy)) << "the page where the world's box is";
+        }
+    }
+}
+
+// At a wider output the world's camera reaches past the letterboxed game area into the bars: an
+// opaque page over the game area leaves it drawn.
+TEST(CanvasPaint, AnOpaquePanelLeavesACameraThatReachesPastTheGameArea)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kBack)->extendToWindow = true;
+    MakeBox("Left", {-7.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+    engine::Canvas* ad = UiFactory::CreateCanvas("Ad", 10);
+    UiFactory::CreateImage(ad, "Page", "", UiLayout::Stretch(), kBlue);
+    auto renderer = engine::Renderer::Offscreen(1280, 720);
+    renderer->DrawFrame();
+    EXPECT_EQ(renderer->Stats().hiddenCameras, 0);
+    EXPECT_EQ(renderer->Stats().cameras, 1);
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, {640.0f, 360.0f}), kBlue));
+    EXPECT_TRUE(ColorNear(PixelAt(*renderer, {640.0f - 7.0f * 72.0f, 360.0f}), kRed)) << "the box beside the page";
 }
 
 TEST(CanvasPaint, MaskClipsWhatLiesOutsideIt)
