@@ -71,7 +71,7 @@ int WorldTextPixelSize(float exact)
     constexpr float kExactUpTo = 16.0f;
     constexpr float kRung = 1.06f;
     if (!(exact > kExactUpTo)) {
-        return std::max(0, static_cast<int>(std::lround(std::max(0.0f, exact))));
+        return static_cast<int>(std::lround(std::max(0.0f, exact)));
     }
     const float rung = std::round(std::log(exact / kExactUpTo) / std::log(kRung));
     return std::clamp(static_cast<int>(std::lround(kExactUpTo * std::pow(kRung, rung))), 1, 512);
@@ -666,12 +666,13 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
         return;
     }
     // Size from the vertical stretch of the object's map, so scaled pop-ups grow their text.
-    const float exactSize = text.fontSize * std::hypot(toPixels.c, toPixels.d) / m_text->LineSkipRatio();
+    const float mapStretch = std::hypot(toPixels.c, toPixels.d);
+    const float exactSize = text.fontSize * mapStretch / m_text->LineSkipRatio();
     const int pixelSize = WorldTextPixelSize(exactSize);
     if (pixelSize < 3) {
         return;
     }
-    const float stretch = std::hypot(toPixels.c, toPixels.d) * static_cast<float>(pixelSize) / exactSize;
+    const float stretch = mapStretch * static_cast<float>(pixelSize) / exactSize; // as drawn
     const int outline
         = text.outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretch))) : 0;
     TextKey key;

@@ -131,6 +131,17 @@ TTF_Font* TextCache::OpenFace(int pixelSize, bool bold)
     return font;
 }
 
+TextCache::OpenFontEntry* TextCache::LeastRecentlyUsedFont(bool kept)
+{
+    OpenFontEntry* oldest = nullptr;
+    for (OpenFontEntry& open : m_openFonts) {
+        if (open.kept == kept && (oldest == nullptr || open.lastUse < oldest->lastUse)) {
+            oldest = &open;
+        }
+    }
+    return oldest;
+}
+
 TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline)
 {
     if (!m_ttfStarted) {
@@ -148,13 +159,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline)
             const auto kept = std::count_if(
                 m_openFonts.begin(), m_openFonts.end(), [](const OpenFontEntry& open) { return open.kept; });
             if (static_cast<std::size_t>(kept) >= kKeptFonts) {
-                OpenFontEntry* oldest = nullptr;
-                for (OpenFontEntry& open : m_openFonts) {
-                    if (open.kept && (oldest == nullptr || open.lastUse < oldest->lastUse)) {
-                        oldest = &open;
-                    }
-                }
-                if (oldest != nullptr) {
+                if (OpenFontEntry* oldest = LeastRecentlyUsedFont(true)) {
                     oldest->kept = false;
                 }
             }
@@ -177,13 +182,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline)
 
     // All open: the least recently used font asked for only once is set to this size instead
     // (a face of the other weight is closed and a new one opened).
-    auto oldest = m_openFonts.end();
-    for (auto open = m_openFonts.begin(); open != m_openFonts.end(); ++open) {
-        if (!open->kept && (oldest == m_openFonts.end() || open->lastUse < oldest->lastUse)) {
-            oldest = open;
-        }
-    }
-    if (oldest == m_openFonts.end()) { // at most kKeptFonts are kept, so one always is not
+    OpenFontEntry* oldest = LeastRecentlyUsedFont(false);
+    if (oldest == nullptr) { // at most kKeptFonts are kept, so one always is not
         return nullptr;
     }
     if (oldest->bold != bold) {
@@ -198,7 +198,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline)
         Debug::LogError("text: cannot set the font to " + std::to_string(pixelSize) + " pixels (" + TTF_GetError()
             + "); the text is not drawn");
         TTF_CloseFont(oldest->font);
-        m_openFonts.erase(oldest);
+        m_openFonts.erase(m_openFonts.begin() + (oldest - m_openFonts.data()));
         return nullptr;
     } else {
         ++m_fontsRefitted;

@@ -133,6 +133,8 @@ private:
         bool kept = false; ///< asked for again since it was set to this size
         std::uint64_t lastUse = 0;
     };
+    /// Of the open fonts kept (or not), the one asked for least recently; nullptr when none is.
+    OpenFontEntry* LeastRecentlyUsedFont(bool kept);
     std::vector<OpenFontEntry> m_openFonts;
     std::uint64_t m_fontUses = 0;
     std::uint64_t m_fontsOpened = 0;

@@ -42,7 +42,7 @@ public:
     const SDL_Rect& AreaPixels() const { return m_areaClip; }
 
 private:
-    /// Sets the canvas-to-pixel map and scale for `root` in the game area of `m_area`.
+    /// Sets the canvas-to-pixel map and scale for `root` in the game area (`m_areaPixels`).
     void Place(const GameObject& root);
     /// True when `root` or one of its active children is a plain opaque panel over the whole area.
     bool CoversArea(const GameObject& root);

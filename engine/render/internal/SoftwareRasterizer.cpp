@@ -16,6 +16,8 @@
 namespace engine {
 namespace {
 
+constexpr int kInlineFill = 8; ///< opaque spans up to this many pixels are filled without a call
+
 /// One colour over many spans, its set-up done once: an opaque colour fills, any other blends.
 class UniformSpan {
 public:
@@ -27,7 +29,12 @@ public:
     }
     void Paint(std::uint32_t* pixels, int count) const
     {
-        if (m_opaque) {
+        if (m_opaque && count <= kInlineFill) {
+            // Most rows of a small triangle are a few pixels: filled here, no call.
+            for (int i = 0; i < count; ++i) {
+                pixels[i] = m_solid;
+            }
+        } else if (m_opaque) {
             FillSpan(pixels, count, m_solid);
         } else {
             m_blender.Blend(pixels, count);
@@ -44,8 +51,6 @@ struct Point {
     float x;
     float y;
 };
-
-constexpr int kInlineFill = 8; ///< opaque spans up to this many pixels are filled without a call
 
 // First pixel whose centre lies at or right of / below `edge`: the top-left rule for half-open spans.
 int FirstCentre(float edge)
@@ -168,28 +173,15 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
         // each reference would be read again for every row.
         const int left = clipLeft;
         const int right = clipRight;
-        const std::ptrdiff_t pitch = surface->pitch;
         const SpanEdge longEdge{p[0].x, p[0].y, longSlope};
         const SpanEdge otherEdge{start.x, start.y, otherSlope};
-        const bool opaque = uniform && v0.color.a == 255;
-        const std::uint32_t solid = f.Pack(v0.color.r, v0.color.g, v0.color.b);
         for (int batch = first; batch < end; batch += kBatch) {
             const int count = std::min(kBatch, end - batch);
             SpanEnds(batch, count, longEdge, otherEdge, from, to);
             for (int i = 0; i < count; ++i) {
                 const int spanLeft = std::max(from[i], left);
                 const int spanRight = std::min(to[i], right);
-                if (spanLeft >= spanRight) {
-                    continue;
-                }
-                if (opaque && spanRight - spanLeft <= kInlineFill) {
-                    // Most rows of a small triangle are a few pixels: filled here, no call.
-                    auto* line
-                        = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(batch + i) * pitch);
-                    for (int x = spanLeft; x < spanRight; ++x) {
-                        line[x] = solid;
-                    }
-                } else {
+                if (spanLeft < spanRight) {
                     span(batch + i, spanLeft, spanRight);
                 }
             }
