@@ -263,7 +263,7 @@ void Renderer::DrawText(const TextImage& image, float x, float y, Color color, f
                 SDL_RenderGetClipRect(m_renderer, &clip);
             }
             SoftwareRasterizer::BlendMask(
-                target, clip, *image.coverage, static_cast<int>(x), static_cast<int>(y), tint);
+                target, clip, *image.coverage, static_cast<int>(x), static_cast<int>(y), tint, m_batch->Covered());
             ++m_stats.textDraws;
             return;
         }
@@ -532,6 +532,11 @@ void Renderer::DrawFrame()
     // A full-screen ad or loading page hides the whole game area: what is under it is not drawn.
     const bool uiCovers = m_canvasPainter->Prepare(m_canvasRoots, m_area);
     const SDL_Rect& areaClip = m_canvasPainter->AreaPixels();
+    // A card over the level: what lies under it is skipped until the card itself is drawn.
+    if (m_options.skipCovered) {
+        m_batch->SetCovered(m_canvasPainter->Covered());
+        m_stats.coveredPixels = m_canvasPainter->Covered().Pixels();
+    }
     if (!covered && !uiCovers) {
         m_batch->Rect(area.x, area.y, area.width, area.height,
             ToSdl(Color{m_options.emptyColor.r, m_options.emptyColor.g, m_options.emptyColor.b, 1.0f}));
@@ -552,6 +557,7 @@ void Renderer::DrawFrame()
 
     SetClip(&areaClip);
     m_canvasPainter->Paint();
+    m_batch->SetCovered({});
     SetClip(nullptr);
     if (!m_batch->Empty()) {
         m_batch->Flush();

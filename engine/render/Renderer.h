@@ -42,12 +42,16 @@ struct RendererOptions {
     std::size_t textCacheEntries = 4096;
     /// Soft one-pixel edges on shapes; unset: on with a GPU renderer, off with the software one.
     std::optional<bool> antialiasing;
+    /// The software path leaves out what the canvases' largest opaque card covers until the card
+    /// is drawn over it (off: every layer is drawn there, the same picture at more cost).
+    bool skipCovered = true;
 };
 
 /// Counts of the last frame drawn, for tests and the benchmark.
 struct RenderStats {
     int cameras = 0;
     int hiddenCameras = 0; ///< not drawn: a canvas's opaque panel covers the whole game area
+    long long coveredPixels = 0; ///< skipped until the canvases' largest opaque card is drawn over them
     int worldItems = 0; ///< shapes and texts drawn (after culling), over all cameras
     int culled = 0;
     int uiElements = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/internal/CanvasPainter.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -110,14 +111,120 @@ bool CanvasPainter::Prepare(const std::vector<GameObject*>& roots, const Letterb
     m_areaClip = SDL_Rect{static_cast<int>(std::lround(m_areaPixels.x)), static_cast<int>(std::lround(m_areaPixels.y)),
         static_cast<int>(std::lround(m_areaPixels.width)), static_cast<int>(std::lround(m_areaPixels.height))};
     m_firstShown = 0;
+    bool coversArea = false;
     for (std::size_t i = m_sorted.size(); i-- > 0;) {
         Place(*m_sorted[i]);
         if (CoversArea(*m_sorted[i])) {
             m_firstShown = i;
-            return true;
+            coversArea = true;
+            break;
         }
     }
-    return false;
+    // Only a card of some size is worth the split spans under it.
+    m_cover = nullptr;
+    m_covered = CoveredArea{};
+    m_leastCover = static_cast<long long>(static_cast<double>(m_areaClip.w) * m_areaClip.h * kLeastCoverShare);
+    for (std::size_t i = m_firstShown; i < m_sorted.size(); ++i) {
+        Place(*m_sorted[i]);
+        FindCover(*m_sorted[i]);
+    }
+    return coversArea;
+}
+
+void CanvasPainter::FindCover(const GameObject& object)
+{
+    // The same walk as PaintTree's: enabled components, active children.
+    for (const auto& component : object.Components()) {
+        if (const auto* image = dynamic_cast<const Image*>(component.get()); image != nullptr && image->Enabled()) {
+            std::size_t shape = 0;
+            if (const CoveredArea inside = OpaqueInterior(*image, &shape);
+                inside.Pixels() > std::max(m_leastCover, m_covered.Pixels())) {
+                m_covered = inside;
+                m_cover = image;
+                m_coverShape = shape;
+            }
+        }
+    }
+    // What a mask clips may not be drawn whole.
+    if (const auto* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->Enabled()) {
+        return;
+    }
+    for (const auto& child : object.Children()) {
+        if (child->ActiveInHierarchy()) {
+            FindCover(*child);
+        }
+    }
+}
+
+CoveredArea CanvasPainter::OpaqueInterior(const Image& image, std::size_t* coveringShape)
+{
+    *coveringShape = 0;
+    const Color color = image.DrawColor();
+    if (Renderer::ToSdl(color).a != 255 || (image.type == ImageType::Filled && image.FillAmount() < 1.0f)
+        || image.sprite == "gradient") {
+        return {};
+    }
+    const ui_layout::Node node = ui_layout::Compute(image.gameObject());
+    const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
+    if (map.b != 0.0f || map.c != 0.0f) {
+        return {};
+    }
+    const Rect rect = DrawnRect(image, node.localRect);
+    Rect inside = rect;
+    if (!image.sprite.empty()) {
+        m_shapes.Clear();
+        if (!SpriteLibrary::Build(image.sprite, rect, color, Pressed(image), m_shapes)) {
+            return {};
+        }
+        float best = 0.0f;
+        const std::span<const Shape> shapes = m_shapes.Shapes();
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const Shape& shape = shapes[i];
+            const bool box = shape.kind == ShapeKind::Box || shape.kind == ShapeKind::RoundedBox;
+            if (!box || shape.rotation != 0.0f || Renderer::ToSdl(shape.color).a != 255
+                || (shape.outlineWidth > 0.0f && Renderer::ToSdl(shape.outlineColor).a != 255)) {
+                continue;
+            }
+            // The corners' arcs lie outside the box shrunk by the radius on every side.
+            const float radius = shape.kind == ShapeKind::RoundedBox
+                ? std::clamp(shape.cornerRadius, 0.0f, 0.5f * std::min(shape.size.x, shape.size.y))
+                : 0.0f;
+            const Rect candidate{shape.offset.x - 0.5f * shape.size.x + radius,
+                shape.offset.y - 0.5f * shape.size.y + radius, shape.size.x - 2.0f * radius,
+                shape.size.y - 2.0f * radius};
+            if (candidate.width * candidate.height > best) {
+                best = candidate.width * candidate.height;
+                inside = candidate;
+                *coveringShape = i;
+            }
+        }
+        if (best <= 0.0f) {
+            return {};
+        }
+    }
+    const Rect box = PixelBounds(map, inside);
+    // A pixel in from every edge: the fill rule, snapped rectangles and fringes stay outside.
+    CoveredArea area;
+    area.left = std::max(m_areaClip.x, static_cast<int>(std::ceil(box.x)) + 1);
+    area.top = std::max(m_areaClip.y, static_cast<int>(std::ceil(box.y)) + 1);
+    area.right = std::min(m_areaClip.x + m_areaClip.w, static_cast<int>(std::floor(box.x + box.width)) - 1);
+    area.bottom = std::min(m_areaClip.y + m_areaClip.h, static_cast<int>(std::floor(box.y + box.height)) - 1);
+    return area.Empty() ? CoveredArea{} : area;
+}
+
+Rect CanvasPainter::DrawnRect(const Image& image, const Rect& layout)
+{
+    if (image.preserveAspect && !image.sprite.empty()) {
+        const float side = std::min(layout.width, layout.height);
+        return {layout.Center().x - side * 0.5f, layout.Center().y - side * 0.5f, side, side};
+    }
+    return layout;
+}
+
+bool CanvasPainter::Pressed(const Image& image)
+{
+    const auto* button = image.GetComponent<Button>();
+    return button != nullptr && button->IsPressed() && button->IsInteractable();
 }
 
 void CanvasPainter::Place(const GameObject& root)
@@ -180,7 +287,19 @@ void CanvasPainter::Paint()
         m_clipValid = false;
         PaintTree(*m_sorted[i], std::nullopt);
     }
+    if (m_cover != nullptr) {
+        // Prepare's walk and this one disagree: what lies under the card was left undrawn.
+        TD_CHECK(false, "the covering image was not drawn");
+        Uncover();
+    }
     m_renderer.SetClip(&m_areaClip);
+}
+
+void CanvasPainter::Uncover()
+{
+    // From here on the card is drawn over what was skipped, and what is drawn after it shows.
+    m_renderer.Batch().SetCovered({});
+    m_cover = nullptr;
 }
 
 bool CanvasPainter::ApplyClip(const std::optional<Rect>& clip)
@@ -242,17 +361,18 @@ void CanvasPainter::PaintTree(const GameObject& object, const std::optional<Rect
 
 void CanvasPainter::PaintImage(const Image& image)
 {
+    // The covering card's shapes before the covering one (a shadow under it) still skip what it covers.
+    const bool covering = &image == m_cover;
+    if (covering && image.sprite.empty()) {
+        Uncover();
+    }
     const Color color = image.DrawColor();
     if (color.a <= 0.0f) {
         return; // an invisible blocker: takes the pointer, shows nothing
     }
     const ui_layout::Node node = ui_layout::Compute(image.gameObject());
     const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
-    Rect rect = node.localRect;
-    if (image.preserveAspect && !image.sprite.empty()) {
-        const float side = std::min(rect.width, rect.height);
-        rect = {rect.Center().x - side * 0.5f, rect.Center().y - side * 0.5f, side, side};
-    }
+    const Rect rect = DrawnRect(image, node.localRect);
     m_renderer.CountUiElement();
 
     const bool filled = image.type == ImageType::Filled && image.FillAmount() < 1.0f;
@@ -284,12 +404,8 @@ void CanvasPainter::PaintImage(const Image& image)
         return;
     }
 
-    bool pressed = false;
-    if (const auto* button = image.GetComponent<Button>()) {
-        pressed = button->IsPressed() && button->IsInteractable();
-    }
     m_shapes.Clear();
-    if (!SpriteLibrary::Build(image.sprite, rect, color, pressed, m_shapes)) {
+    if (!SpriteLibrary::Build(image.sprite, rect, color, Pressed(image), m_shapes)) {
         if (m_unknownSprites.insert(image.sprite).second) {
             Debug::LogWarning("render: no sprite named \"" + image.sprite + "\" (" + image.gameObject().Name()
                 + "); drawn as a plain rectangle");
@@ -297,8 +413,12 @@ void CanvasPainter::PaintImage(const Image& image)
         SpriteLibrary::Build("", rect, color, false, m_shapes);
     }
     if (!filled) {
-        for (const Shape& shape : m_shapes.Shapes()) {
-            m_renderer.DrawShape(shape, map, 1.0f);
+        const std::span<const Shape> shapes = m_shapes.Shapes();
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            if (covering && i == m_coverShape) {
+                Uncover();
+            }
+            m_renderer.DrawShape(shapes[i], map, 1.0f);
         }
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/internal/Affine2D.h"
+#include "engine/render/internal/SoftwareRasterizer.h"
 #include "engine/render/internal/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Letterbox.h"
@@ -10,6 +11,7 @@
 
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     void Paint();
     /// The game area in output pixels, as `Prepare` placed it.
     const SDL_Rect& AreaPixels() const { return m_areaClip; }
+    /// Output pixels that one opaque image of the canvases (the largest, a card over the level)
+    /// paints over, as `Prepare` found them: whatever is drawn before it there cannot show, so the
+    /// batch skips them until `Paint` reaches that image. Empty when no image covers enough.
+    const CoveredArea& Covered() const { return m_covered; }
 
 private:
     /// Sets the canvas-to-pixel map and scale for `root` in the game area (`m_areaPixels`).
@@ -47,6 +53,18 @@ private:
     /// True when `root` or one of its active children is a plain opaque panel over the whole area.
     bool CoversArea(const GameObject& root);
     bool IsOpaquePanelOverArea(const GameObject& object);
+    /// Finds the largest opaque interior (`OpaqueInterior`) among the images `Paint` will draw
+    /// unclipped under `object`, larger than `m_covered` and `m_leastCover`.
+    void FindCover(const GameObject& object);
+    /// The whole pixels `image` paints opaque, as it is now: a plain rectangle, or the largest
+    /// opaque upright box of its sprite (`coveringShape`, of the sprite's shapes) short of its
+    /// rounded corners, a pixel in from each edge.
+    CoveredArea OpaqueInterior(const Image& image, std::size_t* coveringShape);
+    /// Stops skipping the covered pixels: the covering shape is drawn next.
+    void Uncover();
+    /// The image's rectangle as drawn (a square in the middle with `preserveAspect`).
+    static Rect DrawnRect(const Image& image, const Rect& layout);
+    static bool Pressed(const Image& image);
 
     void PaintTree(const GameObject& object, const std::optional<Rect>& clip);
     bool ApplyClip(const std::optional<Rect>& clip); ///< false when nothing can show
@@ -63,6 +81,9 @@ private:
     ShapeList m_shapes;
     std::vector<GameObject*> m_sorted;
     std::size_t m_firstShown = 0; ///< of `m_sorted`: the canvas that covers the area, else 0
+    const Image* m_cover = nullptr; ///< the image whose interior is `m_covered`, until it is drawn
+    std::size_t m_coverShape = 0; ///< of the cover's sprite shapes, the one that covers
+    CoveredArea m_covered;
     Rect m_areaPixels;
     std::vector<Vector2> m_fill;
     std::vector<Vector2> m_polygon;
@@ -75,6 +96,8 @@ private:
     float m_scale = 1.0f; ///< output pixels per canvas unit
     float m_canvasWidth = 0.0f; ///< canvas units, of the canvas being painted
     static constexpr float kGrownTextScreenShare = 0.94f; ///< of the canvas width, at most, for grown text
+    static constexpr double kLeastCoverShare = 0.05; ///< of the game area: a smaller card covers nothing
+    long long m_leastCover = 0; ///< pixels, of the current area
     SDL_Rect m_areaClip{0, 0, 0, 0};
     std::optional<Rect> m_appliedClip;
     bool m_clipValid = false;

@@ -436,14 +436,14 @@ void GeometryBatch::FlushDirect(SDL_Surface* target)
     const auto triangles = [&](std::size_t end) {
         if (end > position) {
             SoftwareRasterizer::FillTriangles(
-                target, clip, m_vertices, std::span<const int>(m_indices.data() + position, end - position));
+                target, clip, m_vertices, std::span<const int>(m_indices.data() + position, end - position), m_covered);
             m_trianglesDrawn += (end - position) / 3;
             position = end;
         }
     };
     for (const RectCommand& command : m_rects) {
         triangles(command.atIndex);
-        SoftwareRasterizer::FillRect(target, clip, command.rect, command.color);
+        SoftwareRasterizer::FillRect(target, clip, command.rect, command.color, m_covered);
         ++m_rectsDrawn;
     }
     triangles(m_indices.size());
@@ -456,6 +456,14 @@ SDL_Surface* GeometryBatch::BeginDirect()
         SDL_RenderFlush(m_renderer);
     }
     return target;
+}
+
+void GeometryBatch::SetCovered(const CoveredArea& covered)
+{
+    if (!Empty()) {
+        Flush();
+    }
+    m_covered = covered;
 }
 
 bool GeometryBatch::Flush()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/internal/SoftwareRasterizer.h"
 
 #include <SDL.h>
 
@@ -58,6 +59,10 @@ public:
     /// The surface the software path draws into straight (the off-screen surface, or the software
     /// window's own), with SDL's queued drawing landed first; nullptr when there is none.
     SDL_Surface* BeginDirect();
+    /// Pixels a later opaque draw will paint over: the software path skips them from here on
+    /// (what is batched so far is drawn first, under the old area). Empty: nothing skipped.
+    void SetCovered(const CoveredArea& covered);
+    const CoveredArea& Covered() const { return m_covered; }
 
     /// Triangles and rectangles drawn since the counter was last reset (for statistics).
     std::size_t TrianglesDrawn() const { return m_trianglesDrawn; }
@@ -90,6 +95,7 @@ private:
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;
+    CoveredArea m_covered;
     SDL_Texture* m_white = nullptr;
     bool m_software = false;
     bool m_antialias = true;

@@ -81,8 +81,8 @@ int ToByte(float value)
     return static_cast<int>(std::lround(std::clamp(value, 0.0f, 255.0f)));
 }
 
-void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout& f, const SDL_Vertex& v0,
-    const SDL_Vertex& v1, const SDL_Vertex& v2)
+void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const CoveredArea& covered, const PixelLayout& f,
+    const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2)
 {
     Point p[3] = {{v0.position.x, v0.position.y}, {v1.position.x, v1.position.y}, {v2.position.x, v2.position.y}};
     // Every span lies between the vertices' least and greatest x, and a span whose end is at or
@@ -92,6 +92,13 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
     const float leftmost = std::min({p[0].x, p[1].x, p[2].x});
     const float rightmost = std::max({p[0].x, p[1].x, p[2].x});
     if (rightmost < static_cast<float>(clip.x) || leftmost > static_cast<float>(clip.x + clip.w)) {
+        return;
+    }
+    // Within the covered area every pixel centre it holds is a covered pixel: nothing of it shows.
+    if (!covered.Empty() && leftmost >= static_cast<float>(covered.left)
+        && rightmost <= static_cast<float>(covered.right)
+        && std::min({p[0].y, p[1].y, p[2].y}) >= static_cast<float>(covered.top)
+        && std::max({p[0].y, p[1].y, p[2].y}) <= static_cast<float>(covered.bottom)) {
         return;
     }
     const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
@@ -173,6 +180,7 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
         // each reference would be read again for every row.
         const int left = clipLeft;
         const int right = clipRight;
+        const CoveredArea hidden = covered;
         const SpanEdge longEdge{p[0].x, p[0].y, longSlope};
         const SpanEdge otherEdge{start.x, start.y, otherSlope};
         for (int batch = first; batch < end; batch += kBatch) {
@@ -182,7 +190,8 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const PixelLayout&
                 const int spanLeft = std::max(from[i], left);
                 const int spanRight = std::min(to[i], right);
                 if (spanLeft < spanRight) {
-                    span(batch + i, spanLeft, spanRight);
+                    const int row = batch + i;
+                    hidden.Split(row, spanLeft, spanRight, [&](int a, int b) { span(row, a, b); });
                 }
             }
         }
@@ -261,8 +270,8 @@ bool SoftwareRasterizer::Supports(const SDL_Surface* surface)
         && (f.Amask == 0 || byteChannel(f.Amask, f.Ashift)) && !SDL_MUSTLOCK(surface);
 }
 
-void SoftwareRasterizer::FillTriangles(
-    SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices, std::span<const int> indices)
+void SoftwareRasterizer::FillTriangles(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices,
+    std::span<const int> indices, const CoveredArea& covered)
 {
     const SDL_Rect bounds = Clamp(surface, clip);
     if (bounds.w <= 0 || bounds.h <= 0) {
@@ -270,12 +279,13 @@ void SoftwareRasterizer::FillTriangles(
     }
     const PixelLayout format = PixelLayout::Of(*surface->format);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        FillTriangle(surface, bounds, format, vertices[static_cast<std::size_t>(indices[i])],
+        FillTriangle(surface, bounds, covered, format, vertices[static_cast<std::size_t>(indices[i])],
             vertices[static_cast<std::size_t>(indices[i + 1])], vertices[static_cast<std::size_t>(indices[i + 2])]);
     }
 }
 
-void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color)
+void SoftwareRasterizer::FillRect(
+    SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color, const CoveredArea& covered)
 {
     const SDL_Rect bounds = Clamp(surface, clip);
     SDL_Rect area{};
@@ -287,12 +297,12 @@ void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, co
     const UniformSpan span(color, format);
     for (int row = area.y; row < area.y + area.h; ++row) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
-        span.Paint(line + area.x, area.w);
+        covered.Split(row, area.x, area.x + area.w, [&](int from, int to) { span.Paint(line + from, to - from); });
     }
 }
 
-void SoftwareRasterizer::BlendMask(
-    SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y, SDL_Color tint)
+void SoftwareRasterizer::BlendMask(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y,
+    SDL_Color tint, const CoveredArea& covered)
 {
     const SDL_Rect bounds = Clamp(surface, clip);
     const SDL_Rect placed{x, y, mask.w, mask.h};
@@ -308,7 +318,8 @@ void SoftwareRasterizer::BlendMask(
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         const auto* coverage
             = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row - y) * mask.pitch);
-        BlendCoverage(line + area.x, coverage + (area.x - x), area.w, tint, format);
+        covered.Split(row, area.x, area.x + area.w,
+            [&](int from, int to) { BlendCoverage(line + from, coverage + (from - x), to - from, tint, format); });
     }
 }
 

@@ -21,6 +21,32 @@ void SpanEnds(int first, int count, const SpanEdge& a, const SpanEdge& b, int* f
 /// The same one row at a time: the path of targets without SSE2, and the tail of the SIMD one.
 void SpanEndsPortable(int first, int count, const SpanEdge& a, const SpanEdge& b, int* from, int* to);
 
+/// Where a later opaque draw will paint every pixel (an opaque card over the level): spans skip
+/// it. Empty (the default) covers nothing.
+struct CoveredArea {
+    int left = 0;
+    int top = 0;
+    int right = 0; ///< one past the last column
+    int bottom = 0; ///< one past the last row
+
+    bool Empty() const { return right <= left || bottom <= top; }
+    long long Pixels() const { return Empty() ? 0 : static_cast<long long>(right - left) * (bottom - top); }
+    /// Calls `paint(from, to)` for the parts of the span [from, to) of `row` outside the area.
+    template <class Paint> void Split(int row, int from, int to, Paint&& paint) const
+    {
+        if (row < top || row >= bottom || to <= left || from >= right) {
+            paint(from, to);
+            return;
+        }
+        if (from < left) {
+            paint(from, left);
+        }
+        if (right < to) {
+            paint(right, to);
+        }
+    }
+};
+
 /// Fills triangles and rectangles straight into a 32-bit surface: scanline spans with pixel-centre
 /// sampling and a top-left fill rule, so triangles that share an edge neither overlap nor leave a
 /// seam. Blends source-over like SDL_BLENDMODE_BLEND; uniform triangles (nearly all) fill spans
@@ -31,17 +57,19 @@ public:
     /// True when `surface` has a format this rasteriser writes (32 bits, 8-bit channels).
     static bool Supports(const SDL_Surface* surface);
 
-    /// Draws the triangles `indices` (triples) of `vertices` into `surface`, inside `clip`.
-    /// Vertex positions are output pixels; texture coordinates are ignored.
-    static void FillTriangles(
-        SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
-    /// Fills `rect` (whole pixels) with `color`, blended unless opaque, inside `clip`.
-    static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color);
+    /// Draws the triangles `indices` (triples) of `vertices` into `surface`, inside `clip` and
+    /// outside `covered`. Vertex positions are output pixels; texture coordinates are ignored.
+    static void FillTriangles(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices,
+        std::span<const int> indices, const CoveredArea& covered = {});
+    /// Fills `rect` (whole pixels) with `color`, blended unless opaque, inside `clip` and outside `covered`.
+    static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color,
+        const CoveredArea& covered = {});
     /// Blends `tint` through the alpha of `mask` (ARGB8888, white glyphs) with its top left at
-    /// `x, y`, inside `clip`: the picture SDL draws for such a texture with colour and alpha
-    /// modulation, at a fraction of the cost (within one step of SDL's rounding per channel).
-    static void BlendMask(
-        SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y, SDL_Color tint);
+    /// `x, y`, inside `clip` and outside `covered`: the picture SDL draws for such a texture with
+    /// colour and alpha modulation, at a fraction of the cost (within one step of SDL's rounding
+    /// per channel).
+    static void BlendMask(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y,
+        SDL_Color tint, const CoveredArea& covered = {});
 };
 
 } // namespace engine

@@ -12,6 +12,8 @@
 #include "tests/support/TestWorld.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -135,6 +137,79 @@ TEST(CanvasPaint, AnOpaquePanelLeavesACameraThatReachesPastTheGameArea)
     EXPECT_EQ(renderer->Stats().cameras, 1);
     EXPECT_TRUE(ColorNear(PixelAt(*renderer, {640.0f, 360.0f}), kBlue));
     EXPECT_TRUE(ColorNear(PixelAt(*renderer, {640.0f - 7.0f * 72.0f, 360.0f}), kRed)) << "the box beside the page";
+}
+
+// A card over the level (the leaderboard, the win screen): what it covers is left out until the
+// card itself is drawn, and the picture is the same to the last bit as when every layer is drawn.
+TEST(CanvasPaint, WhatAnOpaqueCardCoversIsSkippedWithTheSamePicture)
+{
+    const Color kCard = Color::Hex(0x2B3A67);
+    const Color kDim{0.05f, 0.07f, 0.16f, 0.72f};
+    struct Case {
+        const char* name;
+        std::function<void(engine::Image& card)> change;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"a rounded card", [](engine::Image&) {}, true},
+        {"a plain card", [](engine::Image& card) { card.sprite = ""; }, true},
+        {"a button", [](engine::Image& card) { card.sprite = "button"; }, true},
+        {"popping in at half size",
+            [](engine::Image& card) {
+                card.transform().SetLocalScale({0.5f, 0.5f});
+            },
+            true},
+        {"see-through", [](engine::Image& card) { card.color.a = 0.9f; }, false},
+        {"turned", [](engine::Image& card) { card.transform().SetLocalRotation(10.0f); }, false},
+        {"under a mask",
+            [](engine::Image& card) { card.transform().Parent()->gameObject().AddComponent<engine::RectMask2D>(); },
+            false},
+        {"too small",
+            [](engine::Image& card) {
+                card.GetComponent<engine::RectTransform>()->sizeDelta = {120.0f, 120.0f};
+            },
+            false},
+        {"disabled", [](engine::Image& card) { card.SetEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld world;
+        MakeCamera(kBack);
+        MakeBox("Inside", {0.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+        MakeBox("Across the edge", {2.3f, 1.0f}, {1.0f, 1.0f}, kBlue);
+        engine::Canvas* hud = UiFactory::CreateCanvas("Hud");
+        UiFactory::CreateText(hud, "Counter", "12345", 60, UiLayout::Center({600, 100}, {0, 300}));
+        UiFactory::CreateImage(hud, "Badge", "pill", UiLayout::Center({500, 120}, {0, -300}), kBlue);
+        engine::Canvas* board = UiFactory::CreateCanvas("Board", 10);
+        engine::Image* dim = UiFactory::CreateImage(board, "Dim", "", UiLayout::Stretch(), kDim);
+        engine::Image* card = UiFactory::CreateImage(dim, "Card", "panel", UiLayout::Center({900, 1400}), kCard);
+        UiFactory::CreateImage(card, "Row", "rounded", UiLayout::Center({800, 130}, {0, 200}), kBlue);
+        UiFactory::CreateText(card, "Title", "RANKING", 80, UiLayout::Center({700, 120}, {0, 500}));
+        c.change(*card);
+
+        engine::RendererOptions everyLayer;
+        everyLayer.skipCovered = false;
+        auto reference = engine::Renderer::Offscreen(kWidth, kHeight, everyLayer);
+        auto skipping = engine::Renderer::Offscreen(kWidth, kHeight);
+        reference->DrawFrame();
+        skipping->DrawFrame();
+        EXPECT_EQ(reference->Stats().coveredPixels, 0);
+        EXPECT_EQ(skipping->Stats().coveredPixels > 0, c.covers) << skipping->Stats().coveredPixels;
+
+        SDL_Surface* expected = reference->ReadFrame();
+        SDL_Surface* actual = skipping->ReadFrame();
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(actual, nullptr);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* a = static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch;
+            const auto* b = static_cast<const std::uint8_t*>(actual->pixels) + y * actual->pitch;
+            differing += std::memcmp(a, b, static_cast<std::size_t>(kWidth) * 4) != 0 ? 1 : 0;
+        }
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(actual);
+        EXPECT_EQ(differing, 0) << "rows that differ from the picture with every layer drawn";
+    }
 }
 
 TEST(CanvasPaint, MaskClipsWhatLiesOutsideIt)
