@@ -146,12 +146,44 @@ void KeyRouter::OnDestroy()
     }
 }
 
+void KeyRouter::IndexPanels() const
+{
+    const std::vector<PanelKeys>& table = Table();
+    m_panels.assign(table.size(), {});
+    const auto visit = [&](const auto& self, engine::GameObject& object) -> void {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].panel == object.Name()) {
+                m_panels[i].emplace_back(&object);
+            }
+        }
+        for (const auto& child : object.Children()) {
+            self(self, *child);
+        }
+    };
+    engine::Engine& current = engine::Engine::Current();
+    for (engine::GameObject* root : current.Roots()) {
+        visit(visit, *root);
+    }
+    m_panelsEngine = &current;
+    m_panelsVersion = engine::Engine::HierarchyVersion();
+}
+
 engine::GameObject* KeyRouter::TopPanel() const
 {
-    for (const PanelKeys& keys : Table()) {
-        if (engine::GameObject* panel = engine::GameObject::Find(keys.panel);
-            panel != nullptr && !panel->IsDestroying()) {
-            return panel;
+    // What GameObject::Find gives for each name (the first active object that bears it), without
+    // walking the whole tree for every panel on every frame.
+    if (m_panelsEngine != &engine::Engine::Current() || m_panelsVersion != engine::Engine::HierarchyVersion()
+        || m_panels.size() != Table().size()) {
+        IndexPanels();
+    }
+    for (const auto& named : m_panels) {
+        for (const auto& ref : named) {
+            if (engine::GameObject* panel = ref.Get(); panel != nullptr && panel->ActiveInHierarchy()) {
+                if (!panel->IsDestroying()) {
+                    return panel;
+                }
+                break;
+            }
         }
     }
     return nullptr;

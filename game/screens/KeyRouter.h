@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+
+#include <cstdint>
+#include <vector>
 
 /// The desktop's keyboard and game pad: it finds the top-most panel on screen and works that
 /// panel's own buttons, so a key does exactly what a click on the button does.
@@ -61,6 +65,13 @@ private:
     void TogglePause();
     void ShowPause();
 
+    /// Every object named as each panel of the key table, active or not, in the order a search
+    /// by name meets them; made again when the object tree changes shape or names.
+    void IndexPanels() const;
+
+    mutable std::vector<std::vector<engine::Ref<engine::GameObject>>> m_panels;
+    mutable std::uint64_t m_panelsVersion = 0;
+    mutable const engine::Engine* m_panelsEngine = nullptr;
     engine::Ref<engine::Button> m_focus;
     engine::Ref<engine::GameObject> m_focusRing;
     engine::Ref<engine::GameObject> m_focusPanel;
