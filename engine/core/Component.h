@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -182,5 +183,28 @@ private:
     unsigned m_framePhases = 0; ///< `FramePhases()`, read when it started running
     std::array<int, kFramePhaseCount> m_phaseSlot{-1, -1, -1}; ///< index in each phase's walk list
 };
+
+namespace component_detail {
+
+/// A final component type is known by its type_info alone: the game is one program (no component
+/// type comes from a shared library), where each type's type_info is one object, so comparing
+/// addresses is exact. A failed dynamic_cast walks the object's bases comparing type names as text.
+template <class T> constexpr bool kKnownByTypeInfo = std::is_final_v<T>&& std::is_base_of_v<Component, T>;
+
+} // namespace component_detail
+
+template <class T> T* ComponentAs(Component* component)
+{
+    if constexpr (component_detail::kKnownByTypeInfo<T>) {
+        return component != nullptr && &typeid(*component) == &typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
+template <class T> const T* ComponentAs(const Component* component)
+{
+    return ComponentAs<T>(const_cast<Component*>(component));
+}
 
 } // namespace engine

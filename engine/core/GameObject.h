@@ -13,6 +13,11 @@
 namespace engine {
 
 class Component;
+
+/// `component` as a T, or nullptr: dynamic_cast<T*>, and for a final component type one pointer
+/// comparison (defined with Component).
+template <class T> T* ComponentAs(Component* component);
+template <class T> const T* ComponentAs(const Component* component);
 class Engine;
 struct Scene;
 
@@ -66,7 +71,7 @@ public:
     template <class T> T* GetComponent() const
     {
         for (const auto& component : m_components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = ComponentAs<T>(component.get())) {
                 return match;
             }
         }
@@ -81,7 +86,7 @@ public:
     {
         std::vector<T*> found;
         for (const auto& component : m_components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = ComponentAs<T>(component.get())) {
                 found.push_back(match);
             }
         }

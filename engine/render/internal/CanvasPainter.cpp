@@ -135,7 +135,7 @@ void CanvasPainter::FindCover(const GameObject& object)
 {
     // The same walk as PaintTree's: enabled components, active children.
     for (const auto& component : object.Components()) {
-        if (const auto* image = dynamic_cast<const Image*>(component.get()); image != nullptr && image->Enabled()) {
+        if (const auto* image = ComponentAs<Image>(component.get()); image != nullptr && image->Enabled()) {
             std::size_t shape = 0;
             if (const CoveredArea inside = OpaqueInterior(*image, &shape);
                 inside.Pixels() > std::max(m_leastCover, m_covered.Pixels())) {
@@ -258,7 +258,7 @@ bool CanvasPainter::CoversArea(const GameObject& root)
 bool CanvasPainter::IsOpaquePanelOverArea(const GameObject& object)
 {
     for (const auto& component : object.Components()) {
-        const auto* image = dynamic_cast<const Image*>(component.get());
+        const auto* image = ComponentAs<Image>(component.get());
         if (image == nullptr || !image->Enabled() || !image->sprite.empty()
             || (image->type == ImageType::Filled && image->FillAmount() < 1.0f)
             || Renderer::ToSdl(image->DrawColor()).a != 255) {
@@ -334,15 +334,15 @@ void CanvasPainter::PaintTree(const GameObject& object, const std::optional<Rect
         if (!component->Enabled()) {
             continue;
         }
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+        if (const auto* image = ComponentAs<Image>(component.get())) {
             if (ApplyClip(clip)) {
                 PaintImage(*image);
             }
-        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+        } else if (const auto* text = ComponentAs<Text>(component.get())) {
             if (ApplyClip(clip)) {
                 PaintText(*text);
             }
-        } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
+        } else if (const auto* raw = ComponentAs<RawImage>(component.get())) {
             if (ApplyClip(clip)) {
                 PaintRawImage(*raw);
             }
