@@ -159,17 +159,12 @@ void CanvasPainter::FindCover(const GameObject& object)
 CoveredArea CanvasPainter::OpaqueInterior(const Image& image, std::size_t* coveringShape)
 {
     *coveringShape = 0;
+    Affine2D map;
+    Rect rect;
+    if (image.sprite == "gradient" || !OpaqueUpright(image, map, rect)) {
+        return {};
+    }
     const Color color = image.DrawColor();
-    if (Renderer::ToSdl(color).a != 255 || (image.type == ImageType::Filled && image.FillAmount() < 1.0f)
-        || image.sprite == "gradient") {
-        return {};
-    }
-    const ui_layout::Node node = ui_layout::Compute(image.gameObject());
-    const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
-    if (map.b != 0.0f || map.c != 0.0f) {
-        return {};
-    }
-    const Rect rect = DrawnRect(image, node.localRect);
     Rect inside = rect;
     if (!image.sprite.empty()) {
         m_shapes.Clear();
@@ -210,6 +205,17 @@ CoveredArea CanvasPainter::OpaqueInterior(const Image& image, std::size_t* cover
     area.right = std::min(m_areaClip.x + m_areaClip.w, static_cast<int>(std::floor(box.x + box.width)) - 1);
     area.bottom = std::min(m_areaClip.y + m_areaClip.h, static_cast<int>(std::floor(box.y + box.height)) - 1);
     return area.Empty() ? CoveredArea{} : area;
+}
+
+bool CanvasPainter::OpaqueUpright(const Image& image, Affine2D& map, Rect& rect)
+{
+    if (Renderer::ToSdl(image.DrawColor()).a != 255 || (image.type == ImageType::Filled && image.FillAmount() < 1.0f)) {
+        return false;
+    }
+    const ui_layout::Node node = ui_layout::Compute(image.gameObject());
+    map = m_canvasToPixels * ToAffine(node.localToCanvas);
+    rect = DrawnRect(image, node.localRect);
+    return map.b == 0.0f && map.c == 0.0f; // turned, its corners are not where its box is
 }
 
 Rect CanvasPainter::DrawnRect(const Image& image, const Rect& layout)
@@ -259,18 +265,13 @@ bool CanvasPainter::IsOpaquePanelOverArea(const GameObject& object)
 {
     for (const auto& component : object.Components()) {
         const auto* image = ComponentAs<Image>(component.get());
-        if (image == nullptr || !image->Enabled() || !image->sprite.empty()
-            || (image->type == ImageType::Filled && image->FillAmount() < 1.0f)
-            || Renderer::ToSdl(image->DrawColor()).a != 255) {
+        Affine2D map;
+        Rect rect;
+        if (image == nullptr || !image->Enabled() || !image->sprite.empty() || !OpaqueUpright(*image, map, rect)) {
             continue;
         }
-        const ui_layout::Node node = ui_layout::Compute(object);
-        const Affine2D map = m_canvasToPixels * ToAffine(node.localToCanvas);
-        if (map.b != 0.0f || map.c != 0.0f) {
-            continue; // turned: its corners are not the area's
-        }
         // Drawn as a fan over its corners, it fills every pixel whose centre it holds.
-        const Rect box = PixelBounds(map, node.localRect);
+        const Rect box = PixelBounds(map, rect);
         if (box.x <= static_cast<float>(m_areaClip.x) && box.y <= static_cast<float>(m_areaClip.y)
             && box.x + box.width >= static_cast<float>(m_areaClip.x + m_areaClip.w)
             && box.y + box.height >= static_cast<float>(m_areaClip.y + m_areaClip.h)) {

@@ -62,6 +62,9 @@ private:
     CoveredArea OpaqueInterior(const Image& image, std::size_t* coveringShape);
     /// Stops skipping the covered pixels: the covering shape is drawn next.
     void Uncover();
+    /// True when `image` is drawn fully opaque, whole (not cut by a fill amount) and upright; then
+    /// `map` takes its rectangle to output pixels and `rect` is that rectangle as drawn.
+    bool OpaqueUpright(const Image& image, Affine2D& map, Rect& rect);
     /// The image's rectangle as drawn (a square in the middle with `preserveAspect`).
     static Rect DrawnRect(const Image& image, const Rect& layout);
     static bool Pressed(const Image& image);
