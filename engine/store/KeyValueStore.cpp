@@ -334,8 +334,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, 
     // Under a long run of writes the checkpoints never quite catch up and the log keeps growing;
     // it is cut back to nothing once it is past twice its usual size.
     const std::int64_t logLimitBytes = std::int64_t{options.checkpointPages} * kPageBytes * 2;
-    store->m_checkpointer
-        = WalCheckpointer::Start(options.file, options.powerLossDurable, options.checkpointPages, logLimitBytes, &why);
+    store->m_checkpointer = WalCheckpointer::Start(options.file, options.vfs.empty() ? nullptr : options.vfs.c_str(),
+        options.powerLossDurable, options.checkpointPages, logLimitBytes, &why);
     if (store->m_checkpointer) {
         sqlite3_wal_hook(store->m_db, &WalCheckpointer::OnCommit, store->m_checkpointer.get());
         if (!options.powerLossDurable) {
@@ -383,7 +383,8 @@ KeyValueStore::ConnectResult KeyValueStore::Connect(
     const std::string& location, const StoreOptions* options, std::string* reason)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(location.c_str(), &m_db, flags, nullptr);
+    const char* vfs = options && !options->vfs.empty() ? options->vfs.c_str() : nullptr;
+    int rc = sqlite3_open_v2(location.c_str(), &m_db, flags, vfs);
     auto failWith = [&](int code) {
         *reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
         return IsNotADatabase(code) ? ConnectResult::NotADatabase : ConnectResult::Failed;
@@ -402,6 +403,13 @@ KeyValueStore::ConnectResult KeyValueStore::Connect(
         // Checked before anything is written, so a file that is moved aside is moved as found.
         std::string verdict;
         rc = QueryText(m_db, "PRAGMA quick_check", &verdict);
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            // Its first read waited for the file lock, which another process holds for as long as
+            // it has the store open (the game itself never gets here: its data folder lock stops
+            // a second copy before it opens the store).
+            *reason = "another program has it open";
+            return ConnectResult::Failed;
+        }
         if (rc != SQLITE_OK) {
             return failWith(rc);
         }

@@ -26,6 +26,19 @@ struct StoreOptions {
     /// copies the log back into the database file. A log file grown past twice this size (under
     /// a long run of writes) is cut back by that thread once the writes pause for a second.
     std::uint32_t checkpointPages = 1000;
+    /// The SQLite VFS the file is opened through, by name; empty for SQLite's default.
+    std::string vfs = kDefaultFileVfs;
+
+    /// "unix-excl" locks other processes out of the file for as long as the store is open and
+    /// in return keeps the log's index in this process's memory, not in a shared "-shm" file:
+    /// a commit takes its locks on that index under a mutex, where the shared file costs about
+    /// seven fcntl calls a write, a third of its time. Other connections of this process (the
+    /// checkpointer's) share that index. The browser build keeps SQLite's default.
+#if defined(__EMSCRIPTEN__)
+    static constexpr const char* kDefaultFileVfs = "";
+#else
+    static constexpr const char* kDefaultFileVfs = "unix-excl";
+#endif
 };
 
 /// A value as the store holds it: a 32-bit integer, a 32-bit float or a string.

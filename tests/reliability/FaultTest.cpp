@@ -5,6 +5,7 @@
 #include "RunOutput.h"
 #include "StoreProbe.h"
 #include "TinyDisk.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,25 @@ TEST_F(Faults, ReadOnlyDataFolderStopsCleanlyAndKeepsTheStore)
     EXPECT_EQ(Values(data).prefs, before.prefs);
 }
 
+// The store keeps other processes out of its file while it is open (the game's own second copy
+// never gets that far: the data folder's lock stops it first).
+TEST_F(Faults, AStoreAnotherProgramHasOpenStopsTheLaunchAndIsLeftAsItWas)
+{
+    const std::filesystem::path data = m_root.Path() / "data";
+    const RunValues before = MakeInstall(data);
+    {
+        std::string error;
+        const std::unique_ptr<engine::KeyValueStore> held = engine::KeyValueStore::Open({data / "store.db"}, &error);
+        ASSERT_NE(held, nullptr) << error;
+        const GameRun run = Game(data, Script("buy", kBuyScript));
+        ExpectCleanEnd(run);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("store.db': another program has it open"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Values(data).prefs, before.prefs);
+}
+
 TEST_F(Faults, FullDiskStopsCleanlyOrFailsWritesAndLosesNothing)
 {
     TinyDisk disk(m_root.Path() / "disk", 4 * 1024 * 1024);
@@ -194,8 +214,9 @@ TEST_F(Faults, FullDiskDuringPlayShowsOneNoticeAndLogsEveryFailedWrite)
     const std::filesystem::path data = disk.Path() / "data";
     MakeInstall(data);
 
-    // The store opens, then its log cannot grow: every impact of the level fails to save.
-    disk.Fill(64 * 1024);
+    // The store opens and the launch's few writes fit in its log; the level's do not, and every
+    // impact of it fails to save.
+    disk.Fill(32 * 1024);
     const GameRun run = Game(data,
         Script("tumble",
             "wait-until visible PaneHome timeout 10\n"

@@ -13,17 +13,17 @@ using Clock = std::chrono::steady_clock;
 
 } // namespace
 
-std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& file, bool powerLossDurable,
-    std::uint32_t thresholdPages, std::int64_t logLimitBytes, std::string* reason)
+std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& file, const char* vfs,
+    bool powerLossDurable, std::uint32_t thresholdPages, std::int64_t logLimitBytes, std::string* reason)
 {
 #if defined(__EMSCRIPTEN__)
     // The browser build has no threads; its store checkpoints on the main loop instead.
-    (void)file, (void)powerLossDurable, (void)thresholdPages, (void)logLimitBytes;
+    (void)file, (void)vfs, (void)powerLossDurable, (void)thresholdPages, (void)logLimitBytes;
     *reason = "the browser build runs without threads";
     return nullptr;
 #else
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         *reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);

@@ -28,10 +28,11 @@ public:
     /// How long the writes must have paused before the log file is cut back.
     static constexpr std::chrono::milliseconds kQuietBeforeCut{1000};
 
-    /// Opens the second connection to `file` (which must already be in WAL mode) and starts the
-    /// thread. Returns nullptr, with the reason in `*reason`, when the connection cannot be opened.
-    static std::unique_ptr<WalCheckpointer> Start(const std::filesystem::path& file, bool powerLossDurable,
-        std::uint32_t thresholdPages, std::int64_t logLimitBytes, std::string* reason);
+    /// Opens the second connection to `file` (which must already be in WAL mode) through the
+    /// writer's SQLite `vfs` (nullptr for the default), and starts the thread. Returns nullptr,
+    /// with the reason in `*reason`, when the connection cannot be opened.
+    static std::unique_ptr<WalCheckpointer> Start(const std::filesystem::path& file, const char* vfs,
+        bool powerLossDurable, std::uint32_t thresholdPages, std::int64_t logLimitBytes, std::string* reason);
 
     /// Stops the thread after one last checkpoint and closes the connection.
     ~WalCheckpointer();

@@ -708,14 +708,18 @@ void CheckpointEverythingElsewhere(const fs::path& file)
 // checkpoint size) is done on the store's own thread. Counted by which thread asked, not timed.
 TEST_F(KeyValueStoreTest, TheWritingThreadNeverSyncsOrCutsTheLogAndAGrownLogIsCutBackOnceWritesPause)
 {
-    RecordingVfs vfs;
+    // Over the file system a store opens by default.
+    RecordingVfs vfs(StoreOptions::kDefaultFileVfs[0] == '\0' ? nullptr : StoreOptions::kDefaultFileVfs);
     const fs::path file = StoreFile();
     const std::thread::id game = std::this_thread::get_id();
     const std::string wal = file.string() + "-wal";
     {
         // 16 pages to a checkpoint, so the log is cut back past 32 pages (128 KB).
-        std::unique_ptr<KeyValueStore> store = OpenAt(file, 16);
-        ASSERT_NE(store, nullptr);
+        StoreOptions options{file, false, 16};
+        options.vfs = "recording";
+        std::string openError;
+        std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(options, &openError);
+        ASSERT_NE(store, nullptr) << openError;
         vfs.Clear(); // opening builds and checks the file; only the writes are under test
         for (int round = 0; round < 5; ++round) {
             // 60 commits of a page or more each: past the cut-back size. The first one of each

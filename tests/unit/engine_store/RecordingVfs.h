@@ -9,9 +9,10 @@
 #include <thread>
 #include <vector>
 
-/// While it lives, SQLite's default file system is a thin layer over the real one that notes
-/// every sync, truncation and deletion: of which file, and on which thread. So a test can tell
-/// what the game thread asked of the disk and what the store's background thread did.
+/// While it lives, the file system named "recording" is a thin layer over a real one (the one
+/// named, or SQLite's default, which it then replaces as the default) that notes every sync,
+/// truncation and deletion: of which file, and on which thread. So a test can tell what the game
+/// thread asked of the disk and what the store's background thread did.
 class RecordingVfs {
 public:
     enum class Op { Sync, Truncate, Delete };
@@ -21,9 +22,10 @@ public:
         std::thread::id thread;
     };
 
-    RecordingVfs()
+    explicit RecordingVfs(const char* wrapped = nullptr)
+        : m_default(wrapped == nullptr)
     {
-        m_real = sqlite3_vfs_find(nullptr);
+        m_real = sqlite3_vfs_find(wrapped);
         m_vfs = *m_real;
         m_vfs.zName = "recording";
         m_vfs.pAppData = this;
@@ -37,13 +39,15 @@ public:
         m_vfs.xFullPathname = [](sqlite3_vfs* vfs, const char* name, int size, char* out) {
             return Real(vfs)->xFullPathname(Real(vfs), name, size, out);
         };
-        sqlite3_vfs_register(&m_vfs, 1);
+        sqlite3_vfs_register(&m_vfs, m_default ? 1 : 0);
     }
 
     ~RecordingVfs()
     {
         sqlite3_vfs_unregister(&m_vfs);
-        sqlite3_vfs_register(m_real, 1);
+        if (m_default) {
+            sqlite3_vfs_register(m_real, 1);
+        }
     }
 
     RecordingVfs(const RecordingVfs&) = delete;
@@ -106,6 +110,7 @@ private:
 
     static const sqlite3_io_methods kMethods; ///< forwards every call; notes syncs and truncations
 
+    bool m_default; ///< stands in for SQLite's default file system
     sqlite3_vfs* m_real = nullptr;
     sqlite3_vfs m_vfs{};
     mutable std::mutex m_mutex;
