@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
+#include "engine/core/NameChanges.h"
 #include "engine/core/TypeLookup.h"
 #include "engine/log/Log.h"
 
@@ -477,6 +478,9 @@ std::unique_ptr<GameObject> Engine::CreateDetached(std::string_view name)
 void Engine::AdoptDetached(std::unique_ptr<GameObject> child, GameObject& parent)
 {
     HierarchyChanged();
+    if (parent.m_placed) { // a tree still being built is noted when it is placed
+        NameChanges::NoteTree(*child);
+    }
     child->m_parent = &parent;
     child->m_transform.ParentChanged();
     parent.m_children.push_back(std::move(child));
@@ -488,6 +492,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
         return nullptr;
     }
     HierarchyChanged();
+    NameChanges::NoteTree(*root);
     GameObject* raw = root.get();
     // Every node of the tree now belongs to a scene.
     std::vector<GameObject*> stack{raw};
@@ -521,6 +526,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> root, Transform* parent)
 std::unique_ptr<GameObject> Engine::TakeOut(GameObject& object)
 {
     HierarchyChanged();
+    NameChanges::NoteTree(object);
     object.m_transform.SettleDeferredPoses(); // worked out under the parent it is leaving
     std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
     if (object.m_parent != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NameChanges.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -28,8 +29,10 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent)
 
 void GameObject::SetName(std::string_view name)
 {
-    m_name = name;
     Engine::HierarchyChanged(); // lookups by name see the new one
+    NameChanges::Note(m_name);
+    m_name = name;
+    NameChanges::Note(m_name);
 }
 
 void GameObject::SetLayer(int layer)

@@ -2,9 +2,11 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NameChanges.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -146,6 +148,62 @@ private:
     std::unordered_map<std::string, std::vector<std::uint32_t>, NameHash, std::equal_to<>> m_byName;
 };
 
+/// What each path looked up found, kept until an object bearing one of the path's names is
+/// placed, taken out, moved or renamed (`NameChanges`): only such a change can alter the
+/// answer, since the search order of the objects that stay where they are never changes. So a
+/// path polled every frame costs a few hashes while other objects (coin pop-ups, effects) come
+/// and go, where the index would be made again after each of them.
+class PathCache {
+public:
+    static PathCache& Current()
+    {
+        PathCache& cache = Context::Current().Services().Get<PathCache>();
+        if (const Engine* engine = &Engine::Current(); cache.m_engine != engine) {
+            cache.m_found.clear();
+            cache.m_engine = engine;
+        }
+        return cache;
+    }
+
+    /// The kept answer for `path`, whose names are `names`; nullopt when none is kept or it may
+    /// be out of date.
+    std::optional<GameObject*> Find(std::string_view path, const std::vector<std::string_view>& names) const
+    {
+        const auto found = m_found.find(path);
+        if (found == m_found.end()) {
+            return std::nullopt;
+        }
+        for (const std::string_view name : names) {
+            if (NameChanges::LastChange(name) > found->second.version) {
+                return std::nullopt;
+            }
+        }
+        return found->second.object;
+    }
+
+    void Keep(std::string_view path, GameObject* object)
+    {
+        if (m_found.size() >= kMostPaths && m_found.find(path) == m_found.end()) {
+            m_found.clear(); // a script that looks up ever new paths keeps no more than these
+        }
+        const Answer answer{object, Engine::HierarchyVersion()};
+        if (const auto found = m_found.find(path); found != m_found.end()) {
+            found->second = answer;
+        } else {
+            m_found.emplace(std::string(path), answer);
+        }
+    }
+
+private:
+    static constexpr std::size_t kMostPaths = 256;
+    struct Answer {
+        GameObject* object; ///< nullptr: nothing matched
+        std::uint64_t version; ///< the hierarchy version it was found at
+    };
+    const Engine* m_engine = nullptr;
+    std::unordered_map<std::string, Answer, NameHash, std::equal_to<>> m_found;
+};
+
 } // namespace
 
 std::vector<GameObject*> ScenarioPath::SearchOrder()
@@ -178,8 +236,14 @@ GameObject* ScenarioPath::Find(std::string_view path)
     if (!SplitPath(path, names)) {
         return nullptr;
     }
+    PathCache& cache = PathCache::Current();
+    if (const std::optional<GameObject*> kept = cache.Find(path, names)) {
+        return *kept;
+    }
     SearchIndex& index = SearchIndex::Current();
-    return index.Resolve(names, 0, 0, index.Size());
+    GameObject* found = index.Resolve(names, 0, 0, index.Size());
+    cache.Keep(path, found);
+    return found;
 }
 
 } // namespace engine

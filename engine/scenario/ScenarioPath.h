@@ -15,7 +15,9 @@ class GameObject;
 ///
 /// Lookups share an index of the loaded scenes, made again on the first lookup after an object
 /// is placed, taken out, moved or renamed (`Engine::HierarchyVersion`): a frame's lookups cost
-/// one walk of the tree at most, and none while it stays the same.
+/// one walk of the tree at most, and none while it stays the same. Each path's answer is kept
+/// besides, until an object bearing one of its names changes so (`NameChanges`): a path looked
+/// up every frame needs neither the walk nor the index while other objects come and go.
 class ScenarioPath {
 public:
     /// The object at `path`, or nullptr when nothing matches (or the path is empty or has an

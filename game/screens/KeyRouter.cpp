@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/NameChanges.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -168,12 +169,30 @@ void KeyRouter::IndexPanels() const
     m_panelsVersion = engine::Engine::HierarchyVersion();
 }
 
+bool KeyRouter::PanelsMayHaveChanged() const
+{
+    if (m_panelsEngine != &engine::Engine::Current() || m_panels.size() != Table().size()) {
+        return true;
+    }
+    if (m_panelsVersion == engine::Engine::HierarchyVersion()) {
+        return false;
+    }
+    // The tree changed; the index still holds unless an object bearing a panel's name came,
+    // went, moved or was renamed (a coin pop-up coming and going leaves it as it is).
+    for (const PanelKeys& keys : Table()) {
+        if (engine::NameChanges::LastChange(keys.panel) > m_panelsVersion) {
+            return true;
+        }
+    }
+    m_panelsVersion = engine::Engine::HierarchyVersion();
+    return false;
+}
+
 engine::GameObject* KeyRouter::TopPanel() const
 {
     // What GameObject::Find gives for each name (the first active object that bears it), without
     // walking the whole tree for every panel on every frame.
-    if (m_panelsEngine != &engine::Engine::Current() || m_panelsVersion != engine::Engine::HierarchyVersion()
-        || m_panels.size() != Table().size()) {
+    if (PanelsMayHaveChanged()) {
         IndexPanels();
     }
     for (const auto& named : m_panels) {

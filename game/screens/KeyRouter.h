@@ -66,8 +66,10 @@ private:
     void ShowPause();
 
     /// Every object named as each panel of the key table, active or not, in the order a search
-    /// by name meets them; made again when the object tree changes shape or names.
+    /// by name meets them; made again when an object bearing a panel's name is placed, taken
+    /// out, moved or renamed.
     void IndexPanels() const;
+    bool PanelsMayHaveChanged() const;
 
     mutable std::vector<std::vector<engine::Ref<engine::GameObject>>> m_panels;
     mutable std::uint64_t m_panelsVersion = 0;

@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,95 @@ TEST_F(ScenarioPathTest, LookupsFollowEveryChangeOfTheTree)
         GameObject* expected = c.change(objects);
         GameObject* found = ScenarioPath::Find(c.path);
         EXPECT_EQ(found, expected) << c.what << ": \"" << c.path << "\" found " << (found ? found->Name() : "nothing");
+    }
+}
+
+/// What a path finds, worked out from the search order alone: the first object named as the
+/// path's last name whose ancestors carry the path's other names, in order, outwards.
+GameObject* FindBySearchingEverything(const std::vector<std::string>& names)
+{
+    for (GameObject* object : ScenarioPath::SearchOrder()) {
+        if (object->Name() != names.back()) {
+            continue;
+        }
+        auto name = names.rbegin() + 1;
+        for (const GameObject* up = object->ParentObject(); up != nullptr && name != names.rend();
+             up = up->ParentObject()) {
+            if (up->Name() == *name) {
+                ++name;
+            }
+        }
+        if (name == names.rend()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+// The kept answers of polled paths against a search of everything, after each of many random
+// changes: objects made, destroyed, renamed, moved, reordered, kept over scene loads, hidden.
+TEST(ScenarioPathKeptAnswers, MatchASearchOfEverythingThroughRandomChanges)
+{
+    testing_support::TestWorld world;
+    const std::vector<std::string> names = {"A", "B", "C", "Text", "Btn"};
+    const std::vector<std::vector<std::string>> paths = {{"A"}, {"Text"}, {"Missing"}, {"A", "B"}, {"B", "A"},
+        {"A", "Text"}, {"C", "B", "Text"}, {"Btn", "Btn"}, {"A", "Missing"}, {"C", "A", "A"}};
+    std::mt19937 random(7);
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    std::vector<engine::Ref<GameObject>> live;
+    auto anyLive = [&]() -> GameObject* {
+        std::erase_if(live, [](const engine::Ref<GameObject>& object) { return !object; });
+        return live.empty() ? nullptr : live[pick(live.size())].Get();
+    };
+    for (int step = 0; step < 600; ++step) {
+        GameObject* object = anyLive();
+        std::string change;
+        switch (object == nullptr ? 0 : pick(8)) {
+        case 0:
+        case 1: {
+            GameObject* parent = pick(4) == 0 ? nullptr : object;
+            change = "made under " + (parent != nullptr ? parent->Name() : std::string("the root"));
+            live.emplace_back(GameObject::Create(names[pick(names.size())], parent ? &parent->transform() : nullptr));
+            break;
+        }
+        case 2:
+            change = "destroyed " + object->Name();
+            engine::Engine::Current().Destroy(object);
+            world.Frames(1);
+            break;
+        case 3:
+            change = "renamed " + object->Name();
+            object->SetName(names[pick(names.size())]);
+            break;
+        case 4: {
+            GameObject* parent = pick(4) == 0 ? nullptr : anyLive();
+            change = "moved " + object->Name();
+            object->transform().SetParent(parent != nullptr ? &parent->transform() : nullptr);
+            break;
+        }
+        case 5:
+            change = "reordered " + object->Name();
+            object->transform().SetSiblingIndex(0);
+            break;
+        case 6:
+            change = "kept over scene loads " + object->Name();
+            engine::Engine::Current().DontDestroyOnLoad(object);
+            break;
+        default:
+            change = "hidden or shown " + object->Name();
+            object->SetActive(!object->ActiveSelf());
+            break;
+        }
+        for (const std::vector<std::string>& path : paths) {
+            std::string joined;
+            for (const std::string& name : path) {
+                joined += (joined.empty() ? "" : "/") + name;
+            }
+            GameObject* expected = FindBySearchingEverything(path);
+            ASSERT_EQ(ScenarioPath::Find(joined), expected)
+                << "step " << step << ", " << change << ": \"" << joined << "\" should find "
+                << (expected ? expected->Name() : "nothing");
+        }
     }
 }
 

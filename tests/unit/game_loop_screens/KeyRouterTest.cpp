@@ -50,6 +50,12 @@ TEST(KeyRouterTopPanel, FollowsPanelsAsTheyOpenCloseAndChange)
         {"the win screen closes", [&] { win->SetActive(false); }},
         {"its canvas hides", [&] { canvas->SetActive(false); }},
         {"its canvas shows again", [&] { canvas->SetActive(true); }},
+        {"an object of another name comes", [&] { later = GameObject::Create("Coin", &canvas->transform()); }},
+        {"and goes",
+            [&] {
+                engine::Destroy(later);
+                world.Frames(1);
+            }},
         {"a second win screen is made, shown", [&] { later = GameObject::Create("PaneWin"); }},
         {"the first one opens too, ahead of it in the tree", [&] { win->SetActive(true); }},
         {"the first one is renamed", [&] { win->SetName("OldWin"); }},
