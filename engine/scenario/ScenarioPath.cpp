@@ -183,15 +183,15 @@ public:
 
     void Keep(std::string_view path, GameObject* object)
     {
-        if (m_found.size() >= kMostPaths && m_found.find(path) == m_found.end()) {
-            m_found.clear(); // a script that looks up ever new paths keeps no more than these
-        }
         const Answer answer{object, Engine::HierarchyVersion()};
         if (const auto found = m_found.find(path); found != m_found.end()) {
             found->second = answer;
-        } else {
-            m_found.emplace(std::string(path), answer);
+            return;
         }
+        if (m_found.size() >= kMostPaths) {
+            m_found.clear(); // a script that looks up ever new paths keeps no more than these
+        }
+        m_found.emplace(std::string(path), answer);
     }
 
 private:

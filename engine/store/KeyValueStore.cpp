@@ -66,6 +66,12 @@ int RetrySoon(void*, int retries)
     return 1;
 }
 
+/// The name sqlite3_open_v2 takes for the options' VFS: nullptr for SQLite's default.
+const char* VfsName(const StoreOptions& options)
+{
+    return options.vfs.empty() ? nullptr : options.vfs.c_str();
+}
+
 bool IsNotADatabase(int rc)
 {
     const int primary = rc & 0xff;
@@ -334,8 +340,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const StoreOptions& options, 
     // Under a long run of writes the checkpoints never quite catch up and the log keeps growing;
     // it is cut back to nothing once it is past twice its usual size.
     const std::int64_t logLimitBytes = std::int64_t{options.checkpointPages} * kPageBytes * 2;
-    store->m_checkpointer = WalCheckpointer::Start(options.file, options.vfs.empty() ? nullptr : options.vfs.c_str(),
-        options.powerLossDurable, options.checkpointPages, logLimitBytes, &why);
+    store->m_checkpointer = WalCheckpointer::Start(
+        options.file, VfsName(options), options.powerLossDurable, options.checkpointPages, logLimitBytes, &why);
     if (store->m_checkpointer) {
         sqlite3_wal_hook(store->m_db, &WalCheckpointer::OnCommit, store->m_checkpointer.get());
         if (!options.powerLossDurable) {
@@ -383,8 +389,7 @@ KeyValueStore::ConnectResult KeyValueStore::Connect(
     const std::string& location, const StoreOptions* options, std::string* reason)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const char* vfs = options && !options->vfs.empty() ? options->vfs.c_str() : nullptr;
-    int rc = sqlite3_open_v2(location.c_str(), &m_db, flags, vfs);
+    int rc = sqlite3_open_v2(location.c_str(), &m_db, flags, options ? VfsName(*options) : nullptr);
     auto failWith = [&](int code) {
         *reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
         return IsNotADatabase(code) ? ConnectResult::NotADatabase : ConnectResult::Failed;
