@@ -8,6 +8,7 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -342,6 +343,45 @@ void BM_DrawFrameOnly(benchmark::State& state)
     state.counters["flushes"] = renderer->Stats().geometryFlushes;
 }
 BENCHMARK(BM_DrawFrameOnly)->Args({300, 1})->Args({300, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+
+// A coin pop-up's text as it grows: a new value ("+N") each iteration, asked for at every size
+// its growth passes through (the world text's size rungs from 13 to 34 pixels), each with its
+// outline, as the window's software renderer asks for them. Reports the time per text built.
+void BM_PopUpTextBuilds(benchmark::State& state)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (software == nullptr) {
+        state.SkipWithError("SDL cannot make a software renderer");
+        SDL_FreeSurface(target);
+        return;
+    }
+    const int sizes[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 26, 27, 29, 30, 32, 34};
+    std::uint64_t builds = 0;
+    {
+        engine::TextCache cache(software);
+        int value = 0;
+        for (auto _ : state) {
+            const std::string text = "+" + std::to_string(6 * ++value);
+            for (const int size : sizes) {
+                engine::TextKey key;
+                key.text = text;
+                key.pixelSize = size;
+                key.bold = true;
+                benchmark::DoNotOptimize(cache.Get(key));
+                key.outline = size < 23 ? 1 : 2;
+                benchmark::DoNotOptimize(cache.Get(key));
+            }
+        }
+        builds = cache.Builds();
+        state.counters["us_per_build"] = benchmark::Counter(
+            static_cast<double>(builds), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["fonts_refitted"] = static_cast<double>(cache.FontsRefitted());
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_PopUpTextBuilds)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first presented frame: SDL video, the window, its renderer, fonts, the
 // scene, one frame and its present.

@@ -84,8 +84,12 @@ public:
     std::uint64_t FontsOpened() const { return m_fontsOpened; }
     std::uint64_t FontsRefitted() const { return m_fontsRefitted; }
 
-    static constexpr std::size_t kOpenFonts = 32;
-    static constexpr std::size_t kKeptFonts = 24;
+    /// A coin pop-up's growth passes through about 17 sizes, each with and without its outline,
+    /// besides the fixed sizes of the interface: with fewer open fonts than that, each size of a
+    /// growing text was set again on every pop-up and drew its glyphs again (about 150 us a
+    /// text, against about 2 us with the font's glyphs kept).
+    static constexpr std::size_t kOpenFonts = 64;
+    static constexpr std::size_t kKeptFonts = 48;
     void Clear();
 
 private:
