@@ -411,8 +411,15 @@ bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, floa
 Renderer::Role Renderer::RoleOf(const Component& component)
 {
     const std::type_info& type = typeid(component);
+    // Most lookups end in the slot of the type_info's address; a type seen at another address
+    // (a copy of its type_info in another shared object) is found by name below.
+    RoleSlot& slot = m_roleSlots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % m_roleSlots.size()];
+    if (slot.type == &type) {
+        return slot.role;
+    }
     const auto known = FindByType(m_roles.begin(), m_roles.end(), type, [](const auto& entry) { return entry.first; });
     if (known != m_roles.end()) {
+        slot = RoleSlot{&type, known->second};
         return known->second;
     }
     Role role = Role::None;
@@ -426,6 +433,7 @@ Renderer::Role Renderer::RoleOf(const Component& component)
         role = Role::Collider;
     }
     m_roles.emplace_back(&type, role);
+    slot = RoleSlot{&type, role};
     return role;
 }
 

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -179,6 +180,11 @@ private:
     std::vector<int> m_triangles;
     std::vector<GameObject*> m_canvasRoots;
     std::vector<std::pair<const std::type_info*, Role>> m_roles; ///< by dynamic type, see RoleOf
+    struct RoleSlot {
+        const std::type_info* type = nullptr;
+        Role role = Role::None;
+    };
+    std::array<RoleSlot, 64> m_roleSlots{}; ///< the last role found per slot of a type_info's address
     std::vector<GameObject*> m_roots;
     std::uint32_t m_walkOrder = 0;
     Letterbox m_area;
