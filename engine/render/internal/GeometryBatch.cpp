@@ -132,6 +132,7 @@ void GeometryBatch::Clear()
     m_vertices.clear();
     m_indices.clear();
     m_rects.clear();
+    m_convex.clear();
 }
 
 int GeometryBatch::AddVertex(Vector2 position, SDL_Color color)
@@ -231,6 +232,11 @@ void GeometryBatch::Fill(
     }
     constexpr float kSmallArea = 1500.0f; // pixels
     const bool small = (high.x - low.x) * (high.y - low.y) < kSmallArea;
+    if (triangles.empty()) {
+        // Either fan covers exactly the pixels of the outline, which the software path fills a
+        // row at a time instead (`FlushDirect`).
+        m_convex.push_back(ConvexCommand{m_indices.size(), 0, static_cast<std::size_t>(first), contour.size()});
+    }
     if (triangles.empty() && color.a == 255 && small) {
         for (int i = 1; i + 1 < static_cast<int>(contour.size()); ++i) {
             AddTriangle(first, first + i, first + i + 1);
@@ -253,6 +259,9 @@ void GeometryBatch::Fill(
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
             AddTriangle(first + triangles[i], first + triangles[i + 1], first + triangles[i + 2]);
         }
+    }
+    if (triangles.empty()) {
+        m_convex.back().endIndex = m_indices.size();
     }
     if (feather) {
         Fringe(contour, first, color);
@@ -441,12 +450,26 @@ void GeometryBatch::FlushDirect(SDL_Surface* target)
             position = end;
         }
     };
+    // Rectangles and convex fills in the order they were appended (a rectangle appended just
+    // before a fill has the fill's first index).
+    auto convex = m_convex.begin();
+    const auto fills = [&](std::size_t end) {
+        for (; convex != m_convex.end() && convex->beginIndex < end; ++convex) {
+            triangles(convex->beginIndex);
+            const std::span<const SDL_Vertex> outline(m_vertices.data() + convex->firstVertex, convex->count);
+            if (SoftwareRasterizer::FillConvex(target, clip, outline, outline.front().color, m_covered)) {
+                m_trianglesDrawn += (convex->endIndex - convex->beginIndex) / 3;
+                position = convex->endIndex;
+            }
+        }
+        triangles(end);
+    };
     for (const RectCommand& command : m_rects) {
-        triangles(command.atIndex);
+        fills(command.atIndex);
         SoftwareRasterizer::FillRect(target, clip, command.rect, command.color, m_covered);
         ++m_rectsDrawn;
     }
-    triangles(m_indices.size());
+    fills(m_indices.size());
 }
 
 SDL_Surface* GeometryBatch::BeginDirect()

@@ -93,6 +93,14 @@ private:
         SDL_Color color{};
     };
 
+    /// A convex fill, drawn a row at a time on the software path (its fan on any other).
+    struct ConvexCommand {
+        std::size_t beginIndex = 0; ///< its fan: the triangles of indices [beginIndex, endIndex)
+        std::size_t endIndex = 0;
+        std::size_t firstVertex = 0; ///< its outline: `count` vertices from here
+        std::size_t count = 0;
+    };
+
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;
     CoveredArea m_covered;
@@ -102,6 +110,7 @@ private:
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
     std::vector<RectCommand> m_rects;
+    std::vector<ConvexCommand> m_convex;
     std::vector<Vector2> m_normals;
     std::size_t m_trianglesDrawn = 0;
     std::size_t m_rectsDrawn = 0;

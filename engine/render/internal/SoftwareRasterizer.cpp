@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -202,6 +203,60 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const CoveredArea&
     walk(split, endRow, p[1], lowerSlope);
 }
 
+// One side of a polygon from its top vertex down to its bottom one, an edge at a time.
+class Chain {
+public:
+    Chain(std::span<const SDL_Vertex> outline, std::size_t top, std::size_t bottom, bool forwards)
+        : m_outline(outline)
+        , m_at(top)
+        , m_bottom(bottom)
+        , m_forwards(forwards)
+    {
+    }
+    /// True when the side never runs upwards on its way down.
+    bool Descends() const
+    {
+        for (std::size_t i = m_at; i != m_bottom;) {
+            const std::size_t next = Next(i);
+            if (Y(next) < Y(i)) {
+                return false;
+            }
+            i = next;
+        }
+        return true;
+    }
+    /// Moves to the edge that holds `row`, if the side reaches it: the edge whose rows
+    /// [FirstCentre(top), FirstCentre(bottom)) include it.
+    void Reach(int row)
+    {
+        while (m_at != m_bottom && FirstCentre(Y(Next(m_at))) <= row) {
+            m_at = Next(m_at);
+        }
+    }
+    /// The current edge, from its upper end, with the triangle walk's own slope.
+    SpanEdge Edge() const
+    {
+        const SDL_FPoint& a = m_outline[m_at].position;
+        const SDL_FPoint& b = m_outline[m_at == m_bottom ? m_at : Next(m_at)].position;
+        return SpanEdge{a.x, a.y, b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f};
+    }
+    /// The first row past the current edge.
+    int EdgeEnd() const { return m_at == m_bottom ? std::numeric_limits<int>::max() : FirstCentre(Y(Next(m_at))); }
+
+private:
+    std::size_t Next(std::size_t i) const
+    {
+        const std::size_t n = m_outline.size();
+        return m_forwards ? (i + 1) % n : (i + n - 1) % n;
+    }
+    float Y(std::size_t i) const { return m_outline[i].position.y; }
+
+    std::span<const SDL_Vertex> m_outline;
+    std::size_t m_at;
+    std::size_t m_bottom;
+    bool m_forwards;
+};
+
 SDL_Rect Clamp(const SDL_Surface* surface, const SDL_Rect& clip)
 {
     const SDL_Rect whole{0, 0, surface->w, surface->h};
@@ -282,6 +337,77 @@ void SoftwareRasterizer::FillTriangles(SDL_Surface* surface, const SDL_Rect& cli
         FillTriangle(surface, bounds, covered, format, vertices[static_cast<std::size_t>(indices[i])],
             vertices[static_cast<std::size_t>(indices[i + 1])], vertices[static_cast<std::size_t>(indices[i + 2])]);
     }
+}
+
+bool SoftwareRasterizer::FillConvex(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> outline,
+    SDL_Color color, const CoveredArea& covered)
+{
+    if (outline.size() < 3) {
+        return false;
+    }
+    std::size_t top = 0;
+    std::size_t bottom = 0;
+    float leftmost = outline[0].position.x;
+    float rightmost = leftmost;
+    for (std::size_t i = 1; i < outline.size(); ++i) {
+        const SDL_FPoint& at = outline[i].position;
+        if (at.y < outline[top].position.y) {
+            top = i;
+        }
+        if (at.y > outline[bottom].position.y) {
+            bottom = i;
+        }
+        leftmost = std::min(leftmost, at.x);
+        rightmost = std::max(rightmost, at.x);
+    }
+    Chain one(outline, top, bottom, true);
+    Chain other(outline, top, bottom, false);
+    if (!one.Descends() || !other.Descends()) {
+        return false;
+    }
+    const SDL_Rect bounds = Clamp(surface, clip);
+    if (color.a == 0 || bounds.w <= 0 || bounds.h <= 0 || rightmost < static_cast<float>(bounds.x)
+        || leftmost > static_cast<float>(bounds.x + bounds.w)) {
+        return true;
+    }
+    const float topY = outline[top].position.y;
+    const float bottomY = outline[bottom].position.y;
+    // As for a triangle: every pixel centre it holds is a covered pixel.
+    if (!covered.Empty() && leftmost >= static_cast<float>(covered.left)
+        && rightmost <= static_cast<float>(covered.right) && topY >= static_cast<float>(covered.top)
+        && bottomY <= static_cast<float>(covered.bottom)) {
+        return true;
+    }
+    const int firstRow = std::max(FirstCentre(topY), bounds.y);
+    const int endRow = std::min(FirstCentre(bottomY), bounds.y + bounds.h);
+    const PixelLayout format = PixelLayout::Of(*surface->format);
+    const UniformSpan paint(color, format);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const int left = bounds.x;
+    const int right = bounds.x + bounds.w;
+    constexpr int kBatch = 64;
+    int from[kBatch];
+    int to[kBatch];
+    for (int row = firstRow; row < endRow;) {
+        one.Reach(row);
+        other.Reach(row);
+        // Rows where both sides stay on their edges, a batch of span ends at a time.
+        const int end
+            = std::min({endRow, std::max(row + 1, one.EdgeEnd()), std::max(row + 1, other.EdgeEnd()), row + kBatch});
+        const int count = end - row;
+        SpanEnds(row, count, one.Edge(), other.Edge(), from, to);
+        for (int i = 0; i < count; ++i) {
+            const int spanLeft = std::max(from[i], left);
+            const int spanRight = std::min(to[i], right);
+            if (spanLeft < spanRight) {
+                const int y = row + i;
+                auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+                covered.Split(y, spanLeft, spanRight, [&](int a, int b) { paint.Paint(line + a, b - a); });
+            }
+        }
+        row = end;
+    }
+    return true;
 }
 
 void SoftwareRasterizer::FillRect(

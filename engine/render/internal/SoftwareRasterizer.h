@@ -61,6 +61,14 @@ public:
     /// outside `covered`. Vertex positions are output pixels; texture coordinates are ignored.
     static void FillTriangles(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> vertices,
         std::span<const int> indices, const CoveredArea& covered = {});
+    /// Fills the polygon `outline` (vertex positions in output pixels, either winding) with
+    /// `color`, a row at a time, inside `clip` and outside `covered`: the pixels a fan of
+    /// triangles over it would fill (the same pixel-centre sampling, fill rule and edge
+    /// arithmetic), without walking each row once per triangle. Needs a polygon whose outline
+    /// runs down from its top on both sides (any convex one); returns false, drawing nothing,
+    /// for any other.
+    static bool FillConvex(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> outline,
+        SDL_Color color, const CoveredArea& covered = {});
     /// Fills `rect` (whole pixels) with `color`, blended unless opaque, inside `clip` and outside `covered`.
     static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color,
         const CoveredArea& covered = {});

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -183,6 +184,98 @@ TEST(SoftwareRasterizer, SpanEndsFourAtATimeMatchThePlainRowLoop)
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// A convex outline filled a row at a time is, pixel for pixel, the fan of triangles over it
+// (from its middle, as large and translucent shapes are drawn, and from its first corner, as small
+// opaque ones are): seeded circles, ellipses, capsules and turned boxes of sizes from a pixel to
+// most of the picture at any sub-pixel place, either winding, opaque and translucent, clipped and
+// with part of the picture covered. An outline that is not convex is left to the triangles.
+TEST(SoftwareRasterizer, ConvexRowFillMatchesTheFanOfTriangles)
+{
+    constexpr int kSize = 96;
+    const auto surface = [] {
+        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(made, nullptr, 0xFF808080u);
+        return made;
+    };
+    std::srand(5);
+    const auto unit = [] { return static_cast<float>(std::rand() % 10000) / 10000.0f; };
+    int mismatches = 0;
+    int filled = 0;
+    for (int shape = 0; shape < 400; ++shape) {
+        const SDL_Color color = shape % 3 == 0 ? SDL_Color{200, 30, 10, 120} : SDL_Color{20, 90, 200, 255};
+        const float cx = unit() * kSize;
+        const float cy = unit() * kSize;
+        const float rx = 0.3f + unit() * unit() * kSize * 0.6f;
+        const float ry = shape % 4 == 0 ? rx : 0.3f + unit() * kSize * 0.4f;
+        const float turn = unit() * 6.2831853f;
+        const int points = 3 + std::rand() % 40;
+        std::vector<SDL_Vertex> outline;
+        for (int i = 0; i < points; ++i) {
+            float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+            float x = std::cos(angle) * rx;
+            float y = std::sin(angle) * ry;
+            if (shape % 5 == 1) { // a capsule: two half circles apart
+                x += (x >= 0.0f ? 1.0f : -1.0f) * rx;
+            }
+            if (shape % 7 == 2) { // a box
+                x = (std::cos(angle) >= 0.0f ? rx : -rx);
+                y = (std::sin(angle) >= 0.0f ? ry : -ry);
+                angle = 0.0f;
+            }
+            outline.push_back(Vertex(
+                cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn), color));
+        }
+        if (shape % 2 == 1) {
+            std::reverse(outline.begin(), outline.end());
+        }
+        const SDL_Rect clip = shape % 6 == 0 ? SDL_Rect{7, 11, 61, 53} : SDL_Rect{0, 0, kSize, kSize};
+        const engine::CoveredArea covered
+            = shape % 8 == 3 ? engine::CoveredArea{20, 30, 70, 60} : engine::CoveredArea{};
+        std::vector<SDL_Vertex> fan = outline;
+        std::vector<int> indices;
+        const int count = static_cast<int>(outline.size());
+        if (shape % 2 == 0) {
+            SDL_FPoint middle{0.0f, 0.0f};
+            for (const SDL_Vertex& v : outline) {
+                middle.x += v.position.x;
+                middle.y += v.position.y;
+            }
+            fan.push_back(Vertex(middle.x / static_cast<float>(count), middle.y / static_cast<float>(count), color));
+            for (int i = 0; i < count; ++i) {
+                indices.insert(indices.end(), {count, i, (i + 1) % count});
+            }
+        } else {
+            for (int i = 1; i + 1 < count; ++i) {
+                indices.insert(indices.end(), {0, i, i + 1});
+            }
+        }
+        SDL_Surface* byRows = surface();
+        SDL_Surface* byTriangles = surface();
+        ASSERT_TRUE(SoftwareRasterizer::FillConvex(byRows, clip, outline, color, covered)) << "shape " << shape;
+        SoftwareRasterizer::FillTriangles(byTriangles, clip, fan, indices, covered);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const Uint32 row = static_cast<const Uint32*>(byRows->pixels)[y * byRows->pitch / 4 + x];
+                const Uint32 fanned = static_cast<const Uint32*>(byTriangles->pixels)[y * byTriangles->pitch / 4 + x];
+                mismatches += row != fanned ? 1 : 0;
+                filled += row != 0xFF808080u ? 1 : 0;
+            }
+        }
+        SDL_FreeSurface(byRows);
+        SDL_FreeSurface(byTriangles);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(filled, 100000);
+
+    // A notch cut into the top: the outline runs up again on one side.
+    const SDL_Color solid{0, 0, 0, 255};
+    const std::vector<SDL_Vertex> notched = {
+        Vertex(2, 2, solid), Vertex(10, 12, solid), Vertex(18, 2, solid), Vertex(18, 30, solid), Vertex(2, 30, solid)};
+    Canvas canvas;
+    EXPECT_FALSE(SoftwareRasterizer::FillConvex(canvas.surface, {0, 0, 40, 40}, notched, solid));
+    EXPECT_EQ(canvas.At(10, 20), 0xFFFFFFFFu) << "nothing drawn";
 }
 
 // Text goes straight into the target on the software path: the same picture as SDL's own copy of
