@@ -245,7 +245,7 @@ void Renderer::SetClip(const SDL_Rect* rect)
     SDL_RenderSetClipRect(m_renderer, rect);
 }
 
-void Renderer::DrawText(const TextImage& image, float x, float y, Color color, float degrees)
+void Renderer::DrawText(const TextImage& image, float x, float y, Color color, float degrees, float scale)
 {
     if ((image.texture == nullptr && image.coverage == nullptr) || color.a <= 0.0f) {
         return;
@@ -262,8 +262,13 @@ void Renderer::DrawText(const TextImage& image, float x, float y, Color color, f
             if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE) {
                 SDL_RenderGetClipRect(m_renderer, &clip);
             }
-            SoftwareRasterizer::BlendMask(
-                target, clip, *image.coverage, static_cast<int>(x), static_cast<int>(y), tint, m_batch->Covered());
+            if (scale == 1.0f) {
+                SoftwareRasterizer::BlendMask(
+                    target, clip, *image.coverage, static_cast<int>(x), static_cast<int>(y), tint, m_batch->Covered());
+            } else {
+                SoftwareRasterizer::BlendMaskScaled(
+                    target, clip, *image.coverage, x, y, scale, tint, m_batch->Covered());
+            }
             ++m_stats.textDraws;
             return;
         }
@@ -274,7 +279,8 @@ void Renderer::DrawText(const TextImage& image, float x, float y, Color color, f
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    const SDL_FRect destination{x, y, static_cast<float>(image.width), static_cast<float>(image.height)};
+    const SDL_FRect destination{
+        x, y, static_cast<float>(image.width) * scale, static_cast<float>(image.height) * scale};
     if (degrees == 0.0f) {
         SDL_RenderCopyF(m_renderer, texture, nullptr, &destination);
     } else {
@@ -338,6 +344,51 @@ void Renderer::DrawShape(const Shape& shape, const Affine2D& toPixels, float alp
         m_triangles.clear();
     }
     m_batch->Fill(m_outer, ToSdl(shape.color, alpha), m_triangles, true);
+}
+
+void Renderer::FindClearCover(const SDL_Rect& clip, const Affine2D& toPixels, const std::vector<const DrawItem*>& drawn)
+{
+    if (!m_clearCover) {
+        m_clearCover = std::make_unique<RowCover>();
+    }
+    m_clearCover->Reset(clip.y, clip.h);
+    // Only polygons this large: each costs a walk of its rows here.
+    constexpr float kLeastArea = 4096.0f; // pixels of its bounding box
+    for (const DrawItem* item : drawn) {
+        if (item->kind != DrawItem::Kind::Shape) {
+            continue;
+        }
+        const auto& renderer = static_cast<const ShapeRenderer&>(*item->component);
+        const Affine2D map = toPixels * item->world;
+        const auto cover = [&](const Shape& shape) {
+            // Opaque everywhere: the fill, and the outline if it is drawn at all (DrawShape then
+            // fills the whole outer outline in the outline's colour).
+            const bool outlined = shape.outlineWidth > 0.0f && shape.outlineColor.a * renderer.alpha > 0.0f;
+            if (shape.kind != ShapeKind::Polygon || ToSdl(shape.color, renderer.alpha).a != 255
+                || (outlined && ToSdl(shape.outlineColor, renderer.alpha).a != 255)) {
+                return;
+            }
+            m_tessellator->Contour(shape, 0.0f, map, m_outer);
+            if (m_outer.size() < 3 || !IsConvex(m_outer)) {
+                return;
+            }
+            Vector2 low = m_outer[0];
+            Vector2 high = m_outer[0];
+            for (const Vector2 point : m_outer) {
+                low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+                high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+            }
+            if ((high.x - low.x) * (high.y - low.y) >= kLeastArea) {
+                m_clearCover->AddConvex(m_outer);
+            }
+        };
+        if (renderer.drawMain) {
+            cover(renderer);
+        }
+        for (const Shape& detail : renderer.details) {
+            cover(detail);
+        }
+    }
 }
 
 bool Renderer::DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha)
@@ -615,9 +666,6 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
     const SDL_Rect clip{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
         static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
     SetClip(&clip);
-    if (camera.clearFlags == CameraClear::SolidColor) {
-        m_batch->Rect(x, y, width, height, ToSdl(camera.backgroundColor, 1.0f));
-    }
 
     const Vector2 centre = camera.transform().Position();
     const float halfHeight = std::max(1e-4f, camera.orthographicSize);
@@ -627,6 +675,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
         y + height * 0.5f + centre.y * pixelsPerUnit};
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
 
+    m_cameraItems.clear();
     for (const DrawItem& item : m_items) {
         if ((mask & (1u << static_cast<unsigned>(item.layer & 31))) == 0) {
             continue;
@@ -637,6 +686,19 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
             ++m_stats.culled;
             continue;
         }
+        m_cameraItems.push_back(&item);
+    }
+    if (camera.clearFlags == CameraClear::SolidColor) {
+        const RowCover* holes = nullptr;
+        if (m_batch->IsSoftware()) {
+            FindClearCover(clip, toPixels, m_cameraItems);
+            holes = m_clearCover.get();
+        }
+        m_batch->Rect(x, y, width, height, ToSdl(camera.backgroundColor, 1.0f), holes);
+    }
+
+    for (const DrawItem* drawn : m_cameraItems) {
+        const DrawItem& item = *drawn;
         ++m_stats.worldItems;
         const Affine2D map = toPixels * item.world;
         switch (item.kind) {
@@ -686,12 +748,28 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
     if (pixelSize < 3) {
         return;
     }
-    const float stretch = mapStretch * static_cast<float>(pixelSize) / exactSize; // as drawn
+    // A text its own object scales (a pop-up growing in) is drawn from its image at the size it has
+    // unscaled, stretched: building it at every size it passes through made every pop-up open a
+    // font and draw its glyphs again each frame of its growth. Unscaled it is drawn as built.
+    const float ownScale = std::fabs(text.transform().LocalScale().y);
+    float scale = 1.0f;
+    float builtExact = exactSize;
+    int builtSize = pixelSize;
+    if (ownScale > 0.0f && ownScale != 1.0f) {
+        const float unscaledExact = exactSize / ownScale;
+        const int unscaledSize = WorldTextPixelSize(unscaledExact);
+        if (unscaledSize >= 3 && unscaledSize != pixelSize) {
+            scale = ownScale;
+            builtExact = unscaledExact;
+            builtSize = unscaledSize;
+        }
+    }
+    const float stretch = mapStretch / scale * static_cast<float>(builtSize) / builtExact; // as built
     const int outline
         = text.outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretch))) : 0;
     TextKey key;
     key.text = text.text;
-    key.pixelSize = pixelSize;
+    key.pixelSize = builtSize;
     key.bold = text.bold;
     const TextImage* fill = m_text->Get(key);
     if (fill == nullptr) {
@@ -700,8 +778,8 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
     const int column = static_cast<int>(text.anchor) % 3;
     const int row = static_cast<int>(text.anchor) / 3;
     const Vector2 origin = toPixels.Origin();
-    const float left = origin.x - static_cast<float>(fill->width) * 0.5f * static_cast<float>(column);
-    const float top = origin.y - static_cast<float>(fill->height) * 0.5f * static_cast<float>(row);
+    const float left = origin.x - static_cast<float>(fill->width) * scale * 0.5f * static_cast<float>(column);
+    const float top = origin.y - static_cast<float>(fill->height) * scale * 0.5f * static_cast<float>(row);
     // Screen y runs down, so an anticlockwise world turn is a negative SDL angle.
     const float degrees = -std::atan2(-toPixels.b, toPixels.a) * Mathf::kRad2Deg;
     const float screenDegrees = std::fabs(degrees) < 0.01f ? 0.0f : degrees;
@@ -710,7 +788,7 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
         const Vector2 shift = toPixels.ApplyVector(text.shadowOffset);
         Color shadow = text.shadowColor;
         shadow.a *= text.alpha;
-        DrawText(*fill, left + shift.x, top + shift.y, shadow, screenDegrees);
+        DrawText(*fill, left + shift.x, top + shift.y, shadow, screenDegrees, scale);
     }
     if (outline > 0) {
         key.outline = outline;
@@ -718,8 +796,8 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
         if (const TextImage* grown = m_text->Get(key)) {
             Color edge = text.outlineColor;
             edge.a *= text.alpha;
-            DrawText(
-                *grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, screenDegrees);
+            const float margin = static_cast<float>(outline) * scale;
+            DrawText(*grown, left - margin, top - margin, edge, screenDegrees, scale);
         }
         key.outline = 0;
         fill = m_text->Get(key);
@@ -729,7 +807,7 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
     }
     Color body = text.color;
     body.a *= text.alpha;
-    DrawText(*fill, left, top, body, screenDegrees);
+    DrawText(*fill, left, top, body, screenDegrees, scale);
 }
 
 void Renderer::DrawColliderOutline(const DrawItem& item, const Affine2D& toPixels)

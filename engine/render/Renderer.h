@@ -25,6 +25,7 @@ struct Affine2D;
 class Camera2D;
 class CanvasPainter;
 class GeometryBatch;
+class RowCover;
 class ShapeTessellator;
 class Component;
 class GameObject;
@@ -120,8 +121,9 @@ public:
     void CountUiElement() { ++m_stats.uiElements; }
 
     /// Flushes pending geometry and draws `image` tinted by `color` at `x, y` (top left, pixels),
-    /// turned by `degrees` clockwise on screen about its centre. `image` is one of `Text()`'s.
-    void DrawText(const TextImage& image, float x, float y, Color color, float degrees = 0.0f);
+    /// `scale` times its size, turned by `degrees` clockwise on screen about its centre. `image`
+    /// is one of `Text()`'s.
+    void DrawText(const TextImage& image, float x, float y, Color color, float degrees = 0.0f, float scale = 1.0f);
     /// Converts a colour with an extra alpha factor.
     static SDL_Color ToSdl(Color color, float alpha = 1.0f);
     /// Appends `shape` through `toPixels` (fill, outline, fringe) to the batch.
@@ -147,6 +149,9 @@ private:
     /// Software renderer: an unturned box or rounded box as rectangle fills and corner fans,
     /// far cheaper there than triangles over its whole area. False when the shape does not qualify.
     bool DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha);
+    /// Into `m_clearCover`, for the camera's clear to leave out: per row, the pixels that the
+    /// camera's large opaque convex polygons (its ground) paint over whatever is under them.
+    void FindClearCover(const SDL_Rect& clip, const Affine2D& toPixels, const std::vector<const DrawItem*>& drawn);
     void DrawColliderOutline(const DrawItem& item, const Affine2D& toPixels);
     /// What a component is to the frame walk: a canvas (its object is a canvas root), a shape or a
     /// text to draw, a collider (for the collider view), or nothing.
@@ -173,6 +178,8 @@ private:
     std::unique_ptr<CanvasPainter> m_canvasPainter;
     std::unique_ptr<GeometryBatch> m_batch;
     std::unique_ptr<ShapeTessellator> m_tessellator;
+    std::unique_ptr<RowCover> m_clearCover;
+    std::vector<const DrawItem*> m_cameraItems; ///< what the camera being drawn draws, in order
     std::vector<DrawItem> m_items;
     std::vector<Camera2D*> m_cameras;
     std::vector<Vector2> m_outer;

@@ -133,6 +133,7 @@ void GeometryBatch::Clear()
     m_indices.clear();
     m_rects.clear();
     m_convex.clear();
+    m_holes.clear();
 }
 
 int GeometryBatch::AddVertex(Vector2 position, SDL_Color color)
@@ -345,7 +346,7 @@ void GeometryBatch::Stroke(std::span<const Vector2> points, float width, SDL_Col
     }
 }
 
-void GeometryBatch::Rect(float x, float y, float width, float height, SDL_Color color)
+void GeometryBatch::Rect(float x, float y, float width, float height, SDL_Color color, const RowCover* holes)
 {
     if (width <= 0.0f || height <= 0.0f || color.a == 0) {
         return;
@@ -356,7 +357,14 @@ void GeometryBatch::Rect(float x, float y, float width, float height, SDL_Color 
     const int right = static_cast<int>(std::lround(x + width));
     const int bottom = static_cast<int>(std::lround(y + height));
     if (right > left && bottom > top) {
-        m_rects.push_back(RectCommand{m_indices.size(), SDL_Rect{left, top, right - left, bottom - top}, color});
+        RectCommand command{m_indices.size(), SDL_Rect{left, top, right - left, bottom - top}, color};
+        if (holes != nullptr && !holes->Empty() && m_software) {
+            command.holesTop = holes->Top();
+            command.holesBegin = m_holes.size();
+            command.holesCount = holes->Rows().size();
+            m_holes.insert(m_holes.end(), holes->Rows().begin(), holes->Rows().end());
+        }
+        m_rects.push_back(command);
     }
 }
 
@@ -466,7 +474,8 @@ void GeometryBatch::FlushDirect(SDL_Surface* target)
     };
     for (const RectCommand& command : m_rects) {
         fills(command.atIndex);
-        SoftwareRasterizer::FillRect(target, clip, command.rect, command.color, m_covered);
+        SoftwareRasterizer::FillRect(target, clip, command.rect, command.color, m_covered, command.holesTop,
+            std::span<const std::pair<int, int>>(m_holes.data() + command.holesBegin, command.holesCount));
         ++m_rectsDrawn;
     }
     fills(m_indices.size());

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -47,8 +48,10 @@ public:
     void Ring(std::span<const Vector2> outer, std::span<const Vector2> inner, SDL_Color color, bool feather);
     /// A polyline `width` pixels thick with mitred joins; thinner than a pixel fades instead.
     void Stroke(std::span<const Vector2> points, float width, SDL_Color color, bool closed, bool feather);
-    /// An axis-aligned rectangle in output pixels, no fringe; its edges snap to whole pixels.
-    void Rect(float x, float y, float width, float height, SDL_Color color);
+    /// An axis-aligned rectangle in output pixels, no fringe; its edges snap to whole pixels. On
+    /// the software path it leaves out each row's run of `holes` (opaque fills still to come
+    /// paint it); elsewhere it is drawn whole.
+    void Rect(float x, float y, float width, float height, SDL_Color color, const RowCover* holes = nullptr);
     /// A rectangle whose four corners have their own colours (top left, top right, bottom right,
     /// bottom left): gradients for panels and bars.
     void GradientRect(float x, float y, float width, float height, const SDL_Color (&corners)[4]);
@@ -91,6 +94,9 @@ private:
         std::size_t atIndex = 0; ///< drawn before the triangle that starts at this index
         SDL_Rect rect{};
         SDL_Color color{};
+        int holesTop = 0; ///< the row of the first of its runs left out
+        std::size_t holesBegin = 0; ///< its runs left out: `holesCount` of `m_holes` from here
+        std::size_t holesCount = 0;
     };
 
     /// A convex fill, drawn a row at a time on the software path (its fan on any other).
@@ -111,6 +117,7 @@ private:
     std::vector<int> m_indices;
     std::vector<RectCommand> m_rects;
     std::vector<ConvexCommand> m_convex;
+    std::vector<std::pair<int, int>> m_holes; ///< rows of rectangles' runs left out, see Rect
     std::vector<Vector2> m_normals;
     std::size_t m_trianglesDrawn = 0;
     std::size_t m_rectsDrawn = 0;

@@ -203,10 +203,20 @@ void FillTriangle(SDL_Surface* surface, const SDL_Rect& clip, const CoveredArea&
     walk(split, endRow, p[1], lowerSlope);
 }
 
+SDL_FPoint PositionOf(const SDL_Vertex& vertex)
+{
+    return vertex.position;
+}
+
+SDL_FPoint PositionOf(const Vector2& point)
+{
+    return SDL_FPoint{point.x, point.y};
+}
+
 // One side of a polygon from its top vertex down to its bottom one, an edge at a time.
-class Chain {
+template <class Vertex> class Chain {
 public:
-    Chain(std::span<const SDL_Vertex> outline, std::size_t top, std::size_t bottom, bool forwards)
+    Chain(std::span<const Vertex> outline, std::size_t top, std::size_t bottom, bool forwards)
         : m_outline(outline)
         , m_at(top)
         , m_bottom(bottom)
@@ -236,8 +246,8 @@ public:
     /// The current edge, from its upper end, with the triangle walk's own slope.
     SpanEdge Edge() const
     {
-        const SDL_FPoint& a = m_outline[m_at].position;
-        const SDL_FPoint& b = m_outline[m_at == m_bottom ? m_at : Next(m_at)].position;
+        const SDL_FPoint a = PositionOf(m_outline[m_at]);
+        const SDL_FPoint b = PositionOf(m_outline[m_at == m_bottom ? m_at : Next(m_at)]);
         return SpanEdge{a.x, a.y, b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f};
     }
     /// The first row past the current edge.
@@ -249,12 +259,77 @@ private:
         const std::size_t n = m_outline.size();
         return m_forwards ? (i + 1) % n : (i + n - 1) % n;
     }
-    float Y(std::size_t i) const { return m_outline[i].position.y; }
+    float Y(std::size_t i) const { return PositionOf(m_outline[i]).y; }
 
-    std::span<const SDL_Vertex> m_outline;
+    std::span<const Vertex> m_outline;
     std::size_t m_at;
     std::size_t m_bottom;
     bool m_forwards;
+};
+
+// The rows of a polygon whose outline runs down from its top on both sides, with the span ends
+// of a fan of triangles over it: each row's ends from the edges of either side that hold it.
+template <class Vertex> class ConvexRows {
+public:
+    explicit ConvexRows(std::span<const Vertex> outline)
+        : m_outline(outline)
+    {
+        if (outline.size() < 3) {
+            return;
+        }
+        m_leftmost = PositionOf(outline[0]).x;
+        m_rightmost = m_leftmost;
+        for (std::size_t i = 1; i < outline.size(); ++i) {
+            const SDL_FPoint at = PositionOf(outline[i]);
+            if (at.y < PositionOf(outline[m_top]).y) {
+                m_top = i;
+            }
+            if (at.y > PositionOf(outline[m_bottom]).y) {
+                m_bottom = i;
+            }
+            m_leftmost = std::min(m_leftmost, at.x);
+            m_rightmost = std::max(m_rightmost, at.x);
+        }
+        m_valid = Chain<Vertex>(outline, m_top, m_bottom, true).Descends()
+            && Chain<Vertex>(outline, m_top, m_bottom, false).Descends();
+    }
+    bool Valid() const { return m_valid; }
+    float Leftmost() const { return m_leftmost; }
+    float Rightmost() const { return m_rightmost; }
+    float TopY() const { return PositionOf(m_outline[m_top]).y; }
+    float BottomY() const { return PositionOf(m_outline[m_bottom]).y; }
+    /// Calls `span(row, from, to)` for each of the polygon's rows within [firstRow, endRow).
+    template <class Span> void Walk(int firstRow, int endRow, Span&& span) const
+    {
+        Chain<Vertex> one(m_outline, m_top, m_bottom, true);
+        Chain<Vertex> other(m_outline, m_top, m_bottom, false);
+        firstRow = std::max(FirstCentre(TopY()), firstRow);
+        endRow = std::min(FirstCentre(BottomY()), endRow);
+        constexpr int kBatch = 64;
+        int from[kBatch];
+        int to[kBatch];
+        for (int row = firstRow; row < endRow;) {
+            one.Reach(row);
+            other.Reach(row);
+            // Rows where both sides stay on their edges, a batch of span ends at a time.
+            const int end = std::min(
+                {endRow, std::max(row + 1, one.EdgeEnd()), std::max(row + 1, other.EdgeEnd()), row + kBatch});
+            const int count = end - row;
+            SpanEnds(row, count, one.Edge(), other.Edge(), from, to);
+            for (int i = 0; i < count; ++i) {
+                span(row + i, from[i], to[i]);
+            }
+            row = end;
+        }
+    }
+
+private:
+    std::span<const Vertex> m_outline;
+    std::size_t m_top = 0;
+    std::size_t m_bottom = 0;
+    float m_leftmost = 0.0f;
+    float m_rightmost = 0.0f;
+    bool m_valid = false;
 };
 
 SDL_Rect Clamp(const SDL_Surface* surface, const SDL_Rect& clip)
@@ -342,76 +417,75 @@ void SoftwareRasterizer::FillTriangles(SDL_Surface* surface, const SDL_Rect& cli
 bool SoftwareRasterizer::FillConvex(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> outline,
     SDL_Color color, const CoveredArea& covered)
 {
-    if (outline.size() < 3) {
-        return false;
-    }
-    std::size_t top = 0;
-    std::size_t bottom = 0;
-    float leftmost = outline[0].position.x;
-    float rightmost = leftmost;
-    for (std::size_t i = 1; i < outline.size(); ++i) {
-        const SDL_FPoint& at = outline[i].position;
-        if (at.y < outline[top].position.y) {
-            top = i;
-        }
-        if (at.y > outline[bottom].position.y) {
-            bottom = i;
-        }
-        leftmost = std::min(leftmost, at.x);
-        rightmost = std::max(rightmost, at.x);
-    }
-    Chain one(outline, top, bottom, true);
-    Chain other(outline, top, bottom, false);
-    if (!one.Descends() || !other.Descends()) {
+    const ConvexRows<SDL_Vertex> rows(outline);
+    if (!rows.Valid()) {
         return false;
     }
     const SDL_Rect bounds = Clamp(surface, clip);
-    if (color.a == 0 || bounds.w <= 0 || bounds.h <= 0 || rightmost < static_cast<float>(bounds.x)
-        || leftmost > static_cast<float>(bounds.x + bounds.w)) {
+    if (color.a == 0 || bounds.w <= 0 || bounds.h <= 0 || rows.Rightmost() < static_cast<float>(bounds.x)
+        || rows.Leftmost() > static_cast<float>(bounds.x + bounds.w)) {
         return true;
     }
-    const float topY = outline[top].position.y;
-    const float bottomY = outline[bottom].position.y;
     // As for a triangle: every pixel centre it holds is a covered pixel.
-    if (!covered.Empty() && leftmost >= static_cast<float>(covered.left)
-        && rightmost <= static_cast<float>(covered.right) && topY >= static_cast<float>(covered.top)
-        && bottomY <= static_cast<float>(covered.bottom)) {
+    if (!covered.Empty() && rows.Leftmost() >= static_cast<float>(covered.left)
+        && rows.Rightmost() <= static_cast<float>(covered.right) && rows.TopY() >= static_cast<float>(covered.top)
+        && rows.BottomY() <= static_cast<float>(covered.bottom)) {
         return true;
     }
-    const int firstRow = std::max(FirstCentre(topY), bounds.y);
-    const int endRow = std::min(FirstCentre(bottomY), bounds.y + bounds.h);
     const PixelLayout format = PixelLayout::Of(*surface->format);
     const UniformSpan paint(color, format);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     const int left = bounds.x;
     const int right = bounds.x + bounds.w;
-    constexpr int kBatch = 64;
-    int from[kBatch];
-    int to[kBatch];
-    for (int row = firstRow; row < endRow;) {
-        one.Reach(row);
-        other.Reach(row);
-        // Rows where both sides stay on their edges, a batch of span ends at a time.
-        const int end
-            = std::min({endRow, std::max(row + 1, one.EdgeEnd()), std::max(row + 1, other.EdgeEnd()), row + kBatch});
-        const int count = end - row;
-        SpanEnds(row, count, one.Edge(), other.Edge(), from, to);
-        for (int i = 0; i < count; ++i) {
-            const int spanLeft = std::max(from[i], left);
-            const int spanRight = std::min(to[i], right);
-            if (spanLeft < spanRight) {
-                const int y = row + i;
-                auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch);
-                covered.Split(y, spanLeft, spanRight, [&](int a, int b) { paint.Paint(line + a, b - a); });
-            }
+    rows.Walk(bounds.y, bounds.y + bounds.h, [&](int y, int from, int to) {
+        const int spanLeft = std::max(from, left);
+        const int spanRight = std::min(to, right);
+        if (spanLeft < spanRight) {
+            auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            covered.Split(y, spanLeft, spanRight, [&](int a, int b) { paint.Paint(line + a, b - a); });
         }
-        row = end;
-    }
+    });
     return true;
 }
 
-void SoftwareRasterizer::FillRect(
-    SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color, const CoveredArea& covered)
+void RowCover::Reset(int top, int rows)
+{
+    m_top = top;
+    m_rows.assign(static_cast<std::size_t>(std::max(0, rows)), std::pair<int, int>{0, 0});
+    m_any = false;
+}
+
+bool RowCover::AddConvex(std::span<const Vector2> outline)
+{
+    const ConvexRows<Vector2> rows(outline);
+    if (!rows.Valid()) {
+        return false;
+    }
+    const int bottom = m_top + static_cast<int>(m_rows.size());
+    // Not the first and last rows of the fill.
+    const int firstRow = std::max(FirstCentre(rows.TopY()) + 1, m_top);
+    const int endRow = std::min(FirstCentre(rows.BottomY()) - 1, bottom);
+    rows.Walk(firstRow, endRow, [&](int y, int from, int to) {
+        from += 1;
+        to -= 1;
+        if (from >= to) {
+            return;
+        }
+        std::pair<int, int>& run = m_rows[static_cast<std::size_t>(y - m_top)];
+        if (run.first >= run.second) {
+            run = {from, to};
+        } else if (from <= run.second && to >= run.first) {
+            run = {std::min(run.first, from), std::max(run.second, to)};
+        } else if (to - from > run.second - run.first) {
+            run = {from, to};
+        }
+        m_any = true;
+    });
+    return true;
+}
+
+void SoftwareRasterizer::FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color,
+    const CoveredArea& covered, int holesTop, std::span<const std::pair<int, int>> holes)
 {
     const SDL_Rect bounds = Clamp(surface, clip);
     SDL_Rect area{};
@@ -421,9 +495,21 @@ void SoftwareRasterizer::FillRect(
     const PixelLayout format = PixelLayout::Of(*surface->format);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     const UniformSpan span(color, format);
+    const int right = area.x + area.w;
     for (int row = area.y; row < area.y + area.h; ++row) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
-        covered.Split(row, area.x, area.x + area.w, [&](int from, int to) { span.Paint(line + from, to - from); });
+        const auto paint = [&](int from, int to) {
+            if (from < to) {
+                covered.Split(row, from, to, [&](int a, int b) { span.Paint(line + a, b - a); });
+            }
+        };
+        const auto hole = static_cast<std::size_t>(row - holesTop);
+        if (row >= holesTop && hole < holes.size() && holes[hole].first < holes[hole].second) {
+            paint(area.x, std::clamp(holes[hole].first, area.x, right));
+            paint(std::clamp(holes[hole].second, area.x, right), right);
+        } else {
+            paint(area.x, right);
+        }
     }
 }
 
@@ -446,6 +532,67 @@ void SoftwareRasterizer::BlendMask(SDL_Surface* surface, const SDL_Rect& clip, c
             = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row - y) * mask.pitch);
         covered.Split(row, area.x, area.x + area.w,
             [&](int from, int to) { BlendCoverage(line + from, coverage + (from - x), to - from, tint, format); });
+    }
+}
+
+void SoftwareRasterizer::BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, float x,
+    float y, float scale, SDL_Color tint, const CoveredArea& covered)
+{
+    const SDL_Rect bounds = Clamp(surface, clip);
+    if (tint.a == 0 || !(scale > 0.0f) || mask.format == nullptr || mask.format->format != SDL_PIXELFORMAT_ARGB8888
+        || bounds.w <= 0 || bounds.h <= 0) {
+        return;
+    }
+    const float width = static_cast<float>(mask.w) * scale;
+    const float height = static_cast<float>(mask.h) * scale;
+    const int left = std::max(bounds.x, static_cast<int>(std::floor(x)));
+    const int right = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(x + width)));
+    const int top = std::max(bounds.y, static_cast<int>(std::floor(y)));
+    const int bottom = std::min(bounds.y + bounds.h, static_cast<int>(std::ceil(y + height)));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const PixelLayout format = PixelLayout::Of(*surface->format);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const auto* source = static_cast<const std::uint8_t*>(mask.pixels);
+    const float inverse = 1.0f / scale;
+    // The coverage of mask pixel (column, row); nothing outside the mask.
+    const auto coverageAt = [&](const std::uint32_t* line, int column) {
+        return line != nullptr && column >= 0 && column < mask.w ? static_cast<float>(line[column] >> 24) : 0.0f;
+    };
+    const auto maskRow = [&](int row) {
+        return row >= 0 && row < mask.h
+            ? reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row) * mask.pitch)
+            : nullptr;
+    };
+    for (int row = top; row < bottom; ++row) {
+        const float v = (static_cast<float>(row) + 0.5f - y) * inverse - 0.5f;
+        const float vFloor = std::floor(v);
+        const float below = v - vFloor;
+        const std::uint32_t* upper = maskRow(static_cast<int>(vFloor));
+        const std::uint32_t* lower = maskRow(static_cast<int>(vFloor) + 1);
+        if (upper == nullptr && lower == nullptr) {
+            continue;
+        }
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        covered.Split(row, left, right, [&](int from, int to) {
+            for (int column = from; column < to; ++column) {
+                const float u = (static_cast<float>(column) + 0.5f - x) * inverse - 0.5f;
+                const float uFloor = std::floor(u);
+                const float across = u - uFloor;
+                const int sx = static_cast<int>(uFloor);
+                const float upperCoverage
+                    = coverageAt(upper, sx) + (coverageAt(upper, sx + 1) - coverageAt(upper, sx)) * across;
+                const float lowerCoverage
+                    = coverageAt(lower, sx) + (coverageAt(lower, sx + 1) - coverageAt(lower, sx)) * across;
+                const float coverage = upperCoverage + (lowerCoverage - upperCoverage) * below;
+                const int alpha = (static_cast<int>(std::lround(coverage)) * tint.a + 127) / 255;
+                if (alpha > 0) {
+                    line[column] = BlendPixel(
+                        line[column], SDL_Color{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(alpha)}, format);
+                }
+            }
+        });
     }
 }
 

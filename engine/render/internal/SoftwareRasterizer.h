@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <SDL.h>
 
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -47,6 +51,28 @@ struct CoveredArea {
     }
 };
 
+/// Per row of a picture, one run of columns that opaque fills still to come will paint, so that a
+/// clear under them can leave it out. Rows start empty.
+class RowCover {
+public:
+    /// Rows [top, top + rows), each empty.
+    void Reset(int top, int rows);
+    /// Adds, row by row, the pixels a convex fill of `outline` (output pixels) paints, less a
+    /// pixel at either end of each row and its first and last rows: room for any other way of
+    /// filling it. A row's run grows to take in a run that overlaps or touches it; otherwise the
+    /// longer of the two stays. False, adding nothing, for an outline `FillConvex` does not take.
+    bool AddConvex(std::span<const Vector2> outline);
+    int Top() const { return m_top; }
+    /// Each row's run, [first, second) columns; empty where first >= second.
+    std::span<const std::pair<int, int>> Rows() const { return m_rows; }
+    bool Empty() const { return !m_any; }
+
+private:
+    int m_top = 0;
+    std::vector<std::pair<int, int>> m_rows;
+    bool m_any = false;
+};
+
 /// Fills triangles and rectangles straight into a 32-bit surface: scanline spans with pixel-centre
 /// sampling and a top-left fill rule, so triangles that share an edge neither overlap nor leave a
 /// seam. Blends source-over like SDL_BLENDMODE_BLEND; uniform triangles (nearly all) fill spans
@@ -69,15 +95,21 @@ public:
     /// for any other.
     static bool FillConvex(SDL_Surface* surface, const SDL_Rect& clip, std::span<const SDL_Vertex> outline,
         SDL_Color color, const CoveredArea& covered = {});
-    /// Fills `rect` (whole pixels) with `color`, blended unless opaque, inside `clip` and outside `covered`.
+    /// Fills `rect` (whole pixels) with `color`, blended unless opaque, inside `clip` and outside
+    /// `covered`; row `holesTop + i` leaves out the columns [holes[i].first, holes[i].second).
     static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color,
-        const CoveredArea& covered = {});
+        const CoveredArea& covered = {}, int holesTop = 0, std::span<const std::pair<int, int>> holes = {});
     /// Blends `tint` through the alpha of `mask` (ARGB8888, white glyphs) with its top left at
     /// `x, y`, inside `clip` and outside `covered`: the picture SDL draws for such a texture with
     /// colour and alpha modulation, at a fraction of the cost (within one step of SDL's rounding
     /// per channel).
     static void BlendMask(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, int x, int y,
         SDL_Color tint, const CoveredArea& covered = {});
+    /// `BlendMask` with the mask stretched `scale` times, its top left at `x, y` (output pixels):
+    /// each pixel's coverage sampled bilinearly at its centre. For text that grows and shrinks on
+    /// screen, drawn from one image instead of one built at every size it passes through.
+    static void BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Surface& mask, float x, float y,
+        float scale, SDL_Color tint, const CoveredArea& covered = {});
 };
 
 } // namespace engine

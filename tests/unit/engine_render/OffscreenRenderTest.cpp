@@ -104,6 +104,56 @@ TEST(OffscreenRender, SortingLayerComesBeforeOrderInLayer)
     EXPECT_TRUE(ColorNear(PixelAt(*renderer, PixelOf({0.0f, 0.0f})), kRed));
 }
 
+// The camera's clear leaves out what large opaque polygons (the ground) paint over anyway, so a
+// frame drawn over the last one must come out as the same frame drawn afresh: ground polygons
+// moving and turning, outlined or not, with translucent and opaque shapes behind and in front of
+// them, a concave polygon (not left out), one that turns translucent, a second camera's inset.
+TEST(OffscreenRender, AFrameOverTheLastIsTheFrameDrawnAfresh)
+{
+    testing_support::TestWorld world;
+    MakeCamera(kNavy);
+    const auto polygon = [](const char* name, std::vector<Vector2> points, Color color, int order) {
+        engine::ShapeRenderer* shape = MakeBox(name, {0.0f, 0.0f}, {1.0f, 1.0f}, color, order);
+        shape->kind = engine::ShapeKind::Polygon;
+        shape->points = std::move(points);
+        return shape;
+    };
+    engine::ShapeRenderer* slope = polygon("Slope", {{-6, 1}, {6, -2}, {6, -9}, {-6, -9}}, kGreen, 0);
+    slope->outlineColor = Color::Hex(0x4E342E);
+    slope->outlineWidth = 0.1f;
+    engine::ShapeRenderer* step = polygon("Step", {{1, -1}, {4, -1.5f}, {4, -6}, {1, -6}}, kRed, 1);
+    engine::ShapeRenderer* notch = polygon("Notch", {{-5, 3}, {-2, 3}, {-3.5f, 1}, {-2, -1}, {-5, -1}}, kBlue, 0);
+    MakeBox("Cloud", {-1.0f, -3.0f}, {3.0f, 2.0f}, Color::Hex(0xFFFFFF, 0.5f), -5);
+    MakeBox("Crate", {2.0f, -2.5f}, {1.0f, 1.0f}, Color::Hex(0xFFD54F), 5);
+    auto* inset = engine::GameObject::Create("Inset Camera")->AddComponent<engine::Camera2D>();
+    inset->viewport = {0.6f, 0.7f, 0.35f, 0.25f};
+    inset->depth = 1.0f;
+    inset->orthographicSize = 2.5f;
+
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
+    std::srand(3);
+    const auto unit = [] { return static_cast<float>(std::rand() % 1000) / 1000.0f; };
+    for (int frame = 0; frame < 12; ++frame) {
+        slope->transform().SetPosition({unit() * 2.0f - 1.0f, unit() * 3.0f - 1.5f});
+        slope->transform().SetRotation(unit() * 40.0f - 20.0f);
+        step->transform().SetPosition({unit() * 4.0f - 2.0f, unit() * 4.0f - 2.0f});
+        notch->transform().SetPosition({unit() * 4.0f - 2.0f, unit() * 2.0f});
+        step->color.a = frame % 4 == 3 ? 0.6f : 1.0f;
+        renderer->DrawFrame();
+        auto fresh = engine::Renderer::Offscreen(kWidth, kHeight);
+        fresh->DrawFrame();
+        int different = 0;
+        for (int y = 0; y < kHeight; y += 1) {
+            for (int x = 0; x < kWidth; x += 1) {
+                const Color a = renderer->ReadPixel(x, y);
+                const Color b = fresh->ReadPixel(x, y);
+                different += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(different, 0) << "frame " << frame;
+    }
+}
+
 TEST(OffscreenRender, PictureInPictureCameraDrawsInItsViewportWithItsMask)
 {
     testing_support::TestWorld world;
@@ -268,13 +318,14 @@ TEST(OffscreenRender, WorldTextDrawsThroughTheCache)
     EXPECT_EQ(renderer->Text().Builds(), built);
 }
 
-// A pop-up growing on screen (or a camera easing its zoom) would ask for a new pixel size nearly
-// every frame; world texts are drawn on a ladder of sizes, each within a few per cent of the exact
-// one, so the same few sizes come back and their fonts stay in the cache.
+// A pop-up growing on screen is drawn from one image, its text at its own size, stretched: its
+// glyphs follow its size and nothing is built again. A camera easing its zoom asks for new pixel
+// sizes instead; world texts are drawn on a ladder of sizes, each within a few per cent of the
+// exact one, so the same few sizes come back and their fonts stay in the cache.
 TEST(OffscreenRender, AGrowingWorldTextAsksForFewSizesEachCloseToItsOwn)
 {
     testing_support::TestWorld world;
-    MakeCamera(Color::Black());
+    engine::Camera2D* camera = MakeCamera(Color::Black());
     engine::WorldText* text = MakePopup();
     auto renderer = engine::Renderer::Offscreen(kWidth, kHeight);
     const auto glyphHeight = [&]() {
@@ -290,6 +341,14 @@ TEST(OffscreenRender, AGrowingWorldTextAsksForFewSizesEachCloseToItsOwn)
         }
         return bottom - top + 1;
     };
+    const auto expectHeightsFollow = [](const std::vector<double>& heightOverScale) {
+        std::vector<double> sorted = heightOverScale;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        for (const double ratio : heightOverScale) {
+            EXPECT_NEAR(ratio / median, 1.0, 0.06) << "the glyphs follow the text's size";
+        }
+    };
     constexpr int kFrames = 81;
     std::vector<double> heightOverScale;
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -300,13 +359,21 @@ TEST(OffscreenRender, AGrowingWorldTextAsksForFewSizesEachCloseToItsOwn)
             heightOverScale.push_back(glyphHeight() / scale);
         }
     }
-    EXPECT_LE(renderer->Text().Builds(), 30u) << "sizes asked for over " << kFrames << " frames of growth";
-    std::vector<double> sorted = heightOverScale;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    for (const double ratio : heightOverScale) {
-        EXPECT_NEAR(ratio / median, 1.0, 0.06) << "the glyphs follow the text's size";
+    EXPECT_EQ(renderer->Text().Builds(), 1u) << "one image over " << kFrames << " frames of growth";
+    expectHeightsFollow(heightOverScale);
+
+    text->transform().SetLocalScale({1.0f, 1.0f});
+    heightOverScale.clear();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const float zoom = 0.2f + 0.01f * static_cast<float>(frame);
+        camera->orthographicSize = 5.0f / zoom;
+        renderer->DrawFrame();
+        if (zoom >= 0.5f) {
+            heightOverScale.push_back(glyphHeight() / zoom);
+        }
     }
+    EXPECT_LE(renderer->Text().Builds(), 31u) << "sizes asked for over " << kFrames << " frames of zoom";
+    expectHeightsFollow(heightOverScale);
 }
 
 // Upright text is blended from the cache's glyph surface; turned text goes through SDL, with the

@@ -349,3 +349,62 @@ TEST(SoftwareRasterizer, MaskedTextBlendMatchesSdlsModulatedCopy)
 }
 
 } // namespace
+
+namespace {
+
+// Text drawn stretched: at its own size and a whole-pixel place it is the plain masked blend, pixel
+// for pixel; stretched, a mask of one covered block covers the stretched block (its middle fully,
+// nothing a pixel beyond it), clipped and outside a covered area like every other draw.
+TEST(SoftwareRasterizer, StretchedTextBlendKeepsItsPlaceAndSize)
+{
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(mask, nullptr);
+    for (int y = 0; y < mask->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mask->pixels) + y * mask->pitch);
+        for (int x = 0; x < mask->w; ++x) {
+            row[x] = (static_cast<Uint32>((x * 53 + y * 31) & 0xFF) << 24) | 0x00FFFFFFu;
+        }
+    }
+    const SDL_Color tint{255, 215, 0, 200};
+    Canvas plain;
+    Canvas stretched;
+    SoftwareRasterizer::BlendMask(plain.surface, {0, 0, 40, 40}, *mask, 7, 9, tint);
+    SoftwareRasterizer::BlendMaskScaled(stretched.surface, {0, 0, 40, 40}, *mask, 7.0f, 9.0f, 1.0f, tint);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(plain.At(x, y), stretched.At(x, y)) << "pixel " << x << ", " << y;
+        }
+    }
+
+    // A block of full coverage, a pixel in from each side of the 6 x 4 mask, drawn 2.5 times its size.
+    for (int y = 0; y < 4; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mask->pixels) + y * mask->pitch);
+        for (int x = 0; x < 6; ++x) {
+            row[x] = (x >= 1 && x <= 4 && y >= 1 && y <= 2 ? 0xFF000000u : 0u) | 0x00FFFFFFu;
+        }
+    }
+    const SDL_Color black{0, 0, 0, 255};
+    Canvas grown;
+    SoftwareRasterizer::BlendMaskScaled(grown.surface, {0, 0, 40, 40}, *mask, 4.0f, 6.0f, 2.5f, black);
+    // The block spans mask columns 1..5 and rows 1..3: output x 6.5..16.5, y 8.5..13.5, covered
+    // fully between the centres of its outer pixels (x 7.75..15.25, y 9.75..12.25).
+    EXPECT_EQ(grown.Blue(11, 11), 0) << "the middle is covered fully";
+    EXPECT_EQ(grown.Blue(8, 10), 0);
+    EXPECT_EQ(grown.Blue(14, 11), 0);
+    EXPECT_EQ(grown.Blue(4, 11), 255) << "a pixel and more beyond the block, nothing";
+    EXPECT_EQ(grown.Blue(18, 11), 255);
+    EXPECT_EQ(grown.Blue(11, 6), 255);
+    EXPECT_EQ(grown.Blue(11, 15), 255);
+    EXPECT_GT(grown.Blue(6, 11), 0) << "its edge is blended";
+    EXPECT_LT(grown.Blue(6, 11), 255);
+
+    Canvas clipped;
+    SoftwareRasterizer::BlendMaskScaled(
+        clipped.surface, {0, 0, 11, 40}, *mask, 4.0f, 6.0f, 2.5f, black, engine::CoveredArea{0, 0, 9, 10});
+    EXPECT_EQ(clipped.Blue(12, 11), 255) << "right of the clip";
+    EXPECT_EQ(clipped.Blue(8, 9), 255) << "inside the covered area";
+    EXPECT_EQ(clipped.Blue(10, 11), grown.Blue(10, 11));
+    SDL_FreeSurface(mask);
+}
+
+} // namespace
