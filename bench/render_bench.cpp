@@ -383,6 +383,39 @@ void BM_PopUpTextBuilds(benchmark::State& state)
 }
 BENCHMARK(BM_PopUpTextBuilds)->Unit(benchmark::kMillisecond);
 
+// Texts at sizes not asked for before, each with its outline: what a font costs to set up.
+void BM_NewSizeTextBuilds(benchmark::State& state)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (software == nullptr) {
+        state.SkipWithError("SDL cannot make a software renderer");
+        SDL_FreeSurface(target);
+        return;
+    }
+    {
+        engine::TextCache cache(software);
+        int size = 10;
+        for (auto _ : state) {
+            engine::TextKey key;
+            key.text = "+42";
+            key.pixelSize = size;
+            key.bold = true;
+            benchmark::DoNotOptimize(cache.Get(key));
+            key.outline = 2;
+            benchmark::DoNotOptimize(cache.Get(key));
+            size = size >= 200 ? 10 : size + 1;
+        }
+        state.counters["us_per_build"] = benchmark::Counter(
+            static_cast<double>(cache.Builds()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["opened"] = static_cast<double>(cache.FontsOpened());
+        state.counters["refitted"] = static_cast<double>(cache.FontsRefitted());
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_NewSizeTextBuilds)->Iterations(190)->Unit(benchmark::kMillisecond);
+
 // From nothing to the first presented frame: SDL video, the window, its renderer, fonts, the
 // scene, one frame and its present.
 void BM_StartupToFirstFrame(benchmark::State& state)

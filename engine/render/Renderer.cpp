@@ -77,6 +77,22 @@ int WorldTextPixelSize(float exact)
     return std::clamp(static_cast<int>(std::lround(kExactUpTo * std::pow(kRung, rung))), 1, 512);
 }
 
+// The size a world text's image is built at for an exact size: whole pixels up to 16, then rungs
+// a fifth of an octave apart (16, 19, 22, 25, 28, 32, 37 ...), rounded up, so the image is drawn
+// shrunk by at most 13% (`DrawWorldText`). Texts of many sizes (pop-ups whose size follows their
+// coins, seen through a camera that eases its zoom) then share a few fonts: setting a font up at a
+// new size costs a quarter of a millisecond a text.
+int WorldTextBuiltSize(float exact)
+{
+    constexpr float kExactUpTo = 16.0f;
+    constexpr float kRungsPerOctave = 5.0f;
+    if (!(exact > kExactUpTo)) {
+        return static_cast<int>(std::lround(std::max(0.0f, exact)));
+    }
+    const float rung = std::ceil(std::log2(exact / kExactUpTo) * kRungsPerOctave - 1e-3f);
+    return std::clamp(static_cast<int>(std::ceil(kExactUpTo * std::exp2(rung / kRungsPerOctave) - 1e-3f)), 1, 512);
+}
+
 // True when a camera placed at `rect` (output pixels) draws only inside `clip`: its own clip,
 // rounded as `DrawCamera` rounds it, lies within.
 bool Within(const Rect& rect, const SDL_Rect& clip)
@@ -720,7 +736,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
             break;
         }
         case DrawItem::Kind::Text:
-            DrawWorldText(static_cast<const WorldText&>(*item.component), map);
+            DrawWorldText(static_cast<const WorldText&>(*item.component), map, pixelsPerUnit);
             break;
         case DrawItem::Kind::Collider:
             DrawColliderOutline(item, map);
@@ -736,7 +752,7 @@ void Renderer::DrawCamera(Camera2D& camera, const Letterbox& letterbox)
     SetClip(nullptr);
 }
 
-void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
+void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels, float pixelsPerUnit)
 {
     if (text.text.empty() || text.alpha <= 0.0f) {
         return;
@@ -748,23 +764,20 @@ void Renderer::DrawWorldText(const WorldText& text, const Affine2D& toPixels)
     if (pixelSize < 3) {
         return;
     }
-    // A text its own object scales (a pop-up growing in) is drawn from its image at the size it has
-    // unscaled, stretched: building it at every size it passes through made every pop-up open a
-    // font and draw its glyphs again each frame of its growth. Unscaled it is drawn as built.
-    const float ownScale = std::fabs(text.transform().LocalScale().y);
-    float scale = 1.0f;
-    float builtExact = exactSize;
-    int builtSize = pixelSize;
-    if (ownScale > 0.0f && ownScale != 1.0f) {
-        const float unscaledExact = exactSize / ownScale;
-        const int unscaledSize = WorldTextPixelSize(unscaledExact);
-        if (unscaledSize >= 3 && unscaledSize != pixelSize) {
-            scale = ownScale;
-            builtExact = unscaledExact;
-            builtSize = unscaledSize;
-        }
+    // Drawn from an image built at one of a few sizes (`WorldTextBuiltSize`) of the text as the
+    // camera shows it unscaled, stretched by its objects' scale: a pop-up that grows in, and grows
+    // with every coin it takes in, no longer builds itself at each size it passes through, each new
+    // size a font set up and its glyphs drawn within a frame. A text no object scales is drawn at
+    // its size on the finer ladder, as built where the two meet.
+    const float unscaledExact = text.fontSize * pixelsPerUnit / m_text->LineSkipRatio();
+    const bool unscaled = std::fabs(mapStretch - pixelsPerUnit) <= 1e-4f * pixelsPerUnit;
+    const int builtSize = std::max(3, WorldTextBuiltSize(unscaled ? exactSize : unscaledExact));
+    const float drawnSize = unscaled ? static_cast<float>(pixelSize) : exactSize;
+    float scale = drawnSize / static_cast<float>(builtSize);
+    if (std::fabs(scale - 1.0f) < 0.01f) {
+        scale = 1.0f;
     }
-    const float stretch = mapStretch / scale * static_cast<float>(builtSize) / builtExact; // as built
+    const float stretch = mapStretch * static_cast<float>(builtSize) / exactSize; // of the image as built
     const int outline
         = text.outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretch))) : 0;
     TextKey key;

@@ -145,7 +145,8 @@ private:
     void Collect(GameObject& object, const Affine2D& parent, float parentZ);
     void DrawCamera(Camera2D& camera, const Letterbox& area);
     Rect PlaceCamera(Camera2D& camera, const Letterbox& letterbox) const;
-    void DrawWorldText(const WorldText& text, const Affine2D& toPixels);
+    /// `text` through `toPixels`, its object's map; `pixelsPerUnit` is the camera's own.
+    void DrawWorldText(const WorldText& text, const Affine2D& toPixels, float pixelsPerUnit);
     /// Software renderer: an unturned box or rounded box as rectangle fills and corner fans,
     /// far cheaper there than triangles over its whole area. False when the shape does not qualify.
     bool DrawUprightBox(const Shape& shape, const Affine2D& toPixels, float alpha);

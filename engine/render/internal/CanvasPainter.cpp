@@ -538,18 +538,31 @@ void CanvasPainter::PaintText(const Text& text)
     const float stretchX = std::hypot(map.a, map.b);
     // Canvas font sizes are line heights; SDL_ttf sizes are em sizes.
     const float lineSkip = m_renderer.Text().LineSkipRatio();
-    const int pixelSize
-        = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * stretchY / lineSkip)), 1, 512);
-    if (pixelSize < 2) {
+    const auto pixelSizeAt = [&](float stretch) {
+        return std::clamp(
+            static_cast<int>(std::lround(static_cast<float>(text.fontSize) * stretch / lineSkip)), 1, 512);
+    };
+    if (pixelSizeAt(stretchY) < 2) {
         return;
     }
+    // A text scaled on its way in or out (a panel that pops, a pulsing hint: nothing is scaled at
+    // rest) is drawn from its image at its size at rest, stretched, instead of being built at every
+    // size it passes through: a new size costs a font set up and its glyphs drawn, in a frame.
+    const float restStretchY = std::hypot(m_canvasToPixels.c, m_canvasToPixels.d);
+    const float restStretchX = std::hypot(m_canvasToPixels.a, m_canvasToPixels.b);
+    float scale = restStretchY > 0.0f ? stretchY / restStretchY : 1.0f;
+    if (std::fabs(scale - 1.0f) < 0.002f || Text::DisplayScale() > 1.0f || pixelSizeAt(restStretchY) < 2) {
+        scale = 1.0f;
+    }
+    const float builtStretchY = scale == 1.0f ? stretchY : restStretchY;
+    const float builtStretchX = scale == 1.0f ? stretchX : restStretchX;
     m_renderer.CountUiElement();
     const Vector2 fraction = Text::AlignmentFraction(text.alignment);
     TextKey key;
     key.text = text.text;
-    key.pixelSize = pixelSize;
+    key.pixelSize = pixelSizeAt(builtStretchY);
     key.bold = text.bold;
-    key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * stretchX))) : 0;
+    key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * builtStretchX))) : 0;
     key.lineAlign = fraction.x < 0.25f ? TextLineAlign::Left
         : fraction.x > 0.75f           ? TextLineAlign::Right
                                        : TextLineAlign::Center;
@@ -569,25 +582,25 @@ void CanvasPainter::PaintText(const Text& text)
     const Vector2 centre = map.Apply(node.localRect.Center());
     const float boxWidth = node.localRect.width * stretchX;
     const float boxHeight = node.localRect.height * stretchY;
-    const float left = centre.x - boxWidth * 0.5f + (boxWidth - static_cast<float>(fill->width)) * fraction.x;
+    const float left = centre.x - boxWidth * 0.5f + (boxWidth - static_cast<float>(fill->width) * scale) * fraction.x;
     const float top
-        = centre.y - boxHeight * 0.5f + (boxHeight - static_cast<float>(fill->height)) * (1.0f - fraction.y);
+        = centre.y - boxHeight * 0.5f + (boxHeight - static_cast<float>(fill->height) * scale) * (1.0f - fraction.y);
     const float degrees = ScreenDegrees(map);
 
     if (text.shadow) {
         Color shadow = text.shadowColor;
         shadow.a *= color.a;
         const Vector2 shift{text.shadowOffset.x * stretchX, -text.shadowOffset.y * stretchY};
-        m_renderer.DrawText(*fill, left + shift.x, top + shift.y, shadow, degrees);
+        m_renderer.DrawText(*fill, left + shift.x, top + shift.y, shadow, degrees, scale);
     }
     if (text.outline && text.outlineWidth > 0.0f) {
-        const int outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * stretchY)));
+        const int outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * builtStretchY)));
         key.outline = outline;
         if (const TextImage* grown = cache.Get(key)) {
             Color edge = text.outlineColor;
             edge.a *= color.a;
-            m_renderer.DrawText(
-                *grown, left - static_cast<float>(outline), top - static_cast<float>(outline), edge, degrees);
+            const float margin = static_cast<float>(outline) * scale;
+            m_renderer.DrawText(*grown, left - margin, top - margin, edge, degrees, scale);
         }
         key.outline = 0;
         fill = cache.Get(key); // the grown texture may have pushed it out of a tiny cache
@@ -595,7 +608,7 @@ void CanvasPainter::PaintText(const Text& text)
             return;
         }
     }
-    m_renderer.DrawText(*fill, left, top, color, degrees);
+    m_renderer.DrawText(*fill, left, top, color, degrees, scale);
 }
 
 } // namespace engine

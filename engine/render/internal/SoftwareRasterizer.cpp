@@ -556,37 +556,57 @@ void SoftwareRasterizer::BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& c
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     const auto* source = static_cast<const std::uint8_t*>(mask.pixels);
     const float inverse = 1.0f / scale;
-    // The coverage of mask pixel (column, row); nothing outside the mask.
-    const auto coverageAt = [&](const std::uint32_t* line, int column) {
-        return line != nullptr && column >= 0 && column < mask.w ? static_cast<float>(line[column] >> 24) : 0.0f;
+    // Where each pixel centre falls in the mask: the mask pixel at or left of it (or above it) and
+    // the share of the next one, in 256ths.
+    struct Sample {
+        int at = 0;
+        int share = 0;
     };
-    const auto maskRow = [&](int row) {
+    const auto sampleOf = [&](int pixel, float origin) {
+        const float u = (static_cast<float>(pixel) + 0.5f - origin) * inverse - 0.5f;
+        const float whole = std::floor(u);
+        return Sample{static_cast<int>(whole), static_cast<int>((u - whole) * 256.0f + 0.5f)};
+    };
+    thread_local std::vector<Sample> columns;
+    columns.resize(static_cast<std::size_t>(right - left));
+    for (int column = left; column < right; ++column) {
+        columns[static_cast<std::size_t>(column - left)] = sampleOf(column, x);
+    }
+    // Coverage of mask pixel `column` of `line` (nullptr: a row outside the mask), 0 outside it.
+    const auto coverageAt = [&](const std::uint32_t* line, int column) -> int {
+        return line != nullptr && column >= 0 && column < mask.w ? static_cast<int>(line[column] >> 24) : 0;
+    };
+    const auto maskRow = [&](int row) -> const std::uint32_t* {
         return row >= 0 && row < mask.h
             ? reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row) * mask.pitch)
             : nullptr;
     };
     for (int row = top; row < bottom; ++row) {
-        const float v = (static_cast<float>(row) + 0.5f - y) * inverse - 0.5f;
-        const float vFloor = std::floor(v);
-        const float below = v - vFloor;
-        const std::uint32_t* upper = maskRow(static_cast<int>(vFloor));
-        const std::uint32_t* lower = maskRow(static_cast<int>(vFloor) + 1);
+        const Sample down = sampleOf(row, y);
+        const std::uint32_t* upper = maskRow(down.at);
+        const std::uint32_t* lower = maskRow(down.at + 1);
         if (upper == nullptr && lower == nullptr) {
             continue;
         }
+        const int upperWeight = 256 - down.share;
+        const int lowerWeight = down.share;
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         covered.Split(row, left, right, [&](int from, int to) {
             for (int column = from; column < to; ++column) {
-                const float u = (static_cast<float>(column) + 0.5f - x) * inverse - 0.5f;
-                const float uFloor = std::floor(u);
-                const float across = u - uFloor;
-                const int sx = static_cast<int>(uFloor);
-                const float upperCoverage
-                    = coverageAt(upper, sx) + (coverageAt(upper, sx + 1) - coverageAt(upper, sx)) * across;
-                const float lowerCoverage
-                    = coverageAt(lower, sx) + (coverageAt(lower, sx + 1) - coverageAt(lower, sx)) * across;
-                const float coverage = upperCoverage + (lowerCoverage - upperCoverage) * below;
-                const int alpha = (static_cast<int>(std::lround(coverage)) * tint.a + 127) / 255;
+                const Sample across = columns[static_cast<std::size_t>(column - left)];
+                const int a = coverageAt(upper, across.at);
+                const int b = coverageAt(upper, across.at + 1);
+                const int c = coverageAt(lower, across.at);
+                const int d = coverageAt(lower, across.at + 1);
+                if ((a | b | c | d) == 0) {
+                    continue; // the space between glyphs
+                }
+                const int rightWeight = across.share;
+                const int leftWeight = 256 - rightWeight;
+                const int coverage = ((a * leftWeight + b * rightWeight) * upperWeight
+                                         + (c * leftWeight + d * rightWeight) * lowerWeight + 32768)
+                    >> 16;
+                const int alpha = (coverage * tint.a + 127) / 255;
                 if (alpha > 0) {
                     line[column] = BlendPixel(
                         line[column], SDL_Color{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(alpha)}, format);
