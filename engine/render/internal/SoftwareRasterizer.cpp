@@ -565,7 +565,7 @@ void SoftwareRasterizer::BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& c
     const auto sampleOf = [&](int pixel, float origin) {
         const float u = (static_cast<float>(pixel) + 0.5f - origin) * inverse - 0.5f;
         const float whole = std::floor(u);
-        return Sample{static_cast<int>(whole), static_cast<int>((u - whole) * 256.0f + 0.5f)};
+        return Sample{static_cast<int>(whole), static_cast<int>(std::lround((u - whole) * 256.0f))};
     };
     thread_local std::vector<Sample> columns;
     columns.resize(static_cast<std::size_t>(right - left));

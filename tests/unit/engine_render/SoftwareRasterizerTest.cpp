@@ -213,16 +213,15 @@ TEST(SoftwareRasterizer, ConvexRowFillMatchesTheFanOfTriangles)
         const int points = 3 + std::rand() % 40;
         std::vector<SDL_Vertex> outline;
         for (int i = 0; i < points; ++i) {
-            float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
             float x = std::cos(angle) * rx;
             float y = std::sin(angle) * ry;
             if (shape % 5 == 1) { // a capsule: two half circles apart
                 x += (x >= 0.0f ? 1.0f : -1.0f) * rx;
             }
-            if (shape % 7 == 2) { // a box
+            if (shape % 7 == 2) { // a box: each corner several times over
                 x = (std::cos(angle) >= 0.0f ? rx : -rx);
                 y = (std::sin(angle) >= 0.0f ? ry : -ry);
-                angle = 0.0f;
             }
             outline.push_back(Vertex(
                 cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn), color));
