@@ -556,6 +556,7 @@ void Renderer::DrawFrame()
     m_stats = RenderStats{};
     m_batch->ResetCounters();
     m_area = GameArea();
+    m_text->NextFrame();
 
     // Walk the scenes once; every camera draws from the same sorted list.
     m_items.clear();

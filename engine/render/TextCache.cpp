@@ -244,6 +244,35 @@ std::pair<int, int> TextCache::Measure(const TextKey& key)
     return image != nullptr ? std::make_pair(image->width, image->height) : std::make_pair(0, 0);
 }
 
+const TextImage* TextCache::Find(const TextKey& key)
+{
+    if (key.text.empty()) {
+        return nullptr;
+    }
+    const auto found = m_index.find(Hash(key));
+    if (found == m_index.end() || !Matches(*found->second, key)) {
+        return nullptr;
+    }
+    ++m_hits;
+    m_entries.splice(m_entries.begin(), m_entries, found->second);
+    return &found->second->image;
+}
+
+bool TextCache::AskedBefore(const TextKey& key)
+{
+    const std::uint64_t hash = Hash(key) | 1u; // never the empty slot's 0
+    const auto same
+        = std::find_if(m_asked.begin(), m_asked.end(), [&](const Asked& asked) { return asked.hash == hash; });
+    if (same != m_asked.end()) {
+        const bool recent = m_frame - same->frame <= kAskedFrames;
+        same->frame = m_frame;
+        return recent;
+    }
+    m_asked[m_nextAsked] = Asked{hash, m_frame};
+    m_nextAsked = (m_nextAsked + 1) % m_asked.size();
+    return false;
+}
+
 const TextImage* TextCache::Get(const TextKey& key)
 {
     if (key.text.empty() || m_renderer == nullptr) {

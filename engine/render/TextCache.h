@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -64,6 +65,14 @@ public:
     /// The text image for `key`, built on a miss; nullptr for empty text or when no font opens
     /// (logged once).
     const TextImage* Get(const TextKey& key);
+    /// The text image for `key` when it is cached (a hit), without building it on a miss.
+    const TextImage* Find(const TextKey& key);
+    /// True when `key` was asked about here within the last `kAskedFrames` frames (of the last 256
+    /// keys asked about), so a size that soon comes back is worth building; remembers it either way.
+    bool AskedBefore(const TextKey& key);
+    /// Counts a frame drawn (the renderer calls it once a frame).
+    void NextFrame() { ++m_frame; }
+    static constexpr std::uint64_t kAskedFrames = 90;
     /// The texture of `image` (one of this cache's), made from its coverage on first use; nullptr
     /// when SDL cannot make it. Valid while the image is cached.
     SDL_Texture* Texture(const TextImage& image);
@@ -147,6 +156,13 @@ private:
     /// Font files by path; empty when the file could not be read. Outlive every open font.
     std::map<std::string, std::vector<unsigned char>> m_fontBytes;
     std::size_t m_bytes = 0;
+    struct Asked {
+        std::uint64_t hash = 0;
+        std::uint64_t frame = 0;
+    };
+    std::array<Asked, 256> m_asked{}; ///< `AskedBefore`'s keys, oldest overwritten
+    std::size_t m_nextAsked = 0;
+    std::uint64_t m_frame = 0;
     std::uint64_t m_hits = 0;
     std::uint64_t m_builds = 0;
     std::uint64_t m_evictions = 0;

@@ -523,6 +523,16 @@ void CanvasPainter::PaintRawImage(const RawImage& image)
     m_renderer.DrawPixels(image.pixels, SDL_FRect{box.x, box.y, box.width, box.height}, color);
 }
 
+namespace {
+
+TextLineAlign TextLineAlignOf(TextAnchor alignment)
+{
+    const Vector2 fraction = Text::AlignmentFraction(alignment);
+    return fraction.x < 0.25f ? TextLineAlign::Left : fraction.x > 0.75f ? TextLineAlign::Right : TextLineAlign::Center;
+}
+
+} // namespace
+
 void CanvasPainter::PaintText(const Text& text)
 {
     if (text.text.empty()) {
@@ -553,6 +563,18 @@ void CanvasPainter::PaintText(const Text& text)
     float scale = restStretchY > 0.0f ? stretchY / restStretchY : 1.0f;
     if (std::fabs(scale - 1.0f) < 0.002f || Text::DisplayScale() > 1.0f || pixelSizeAt(restStretchY) < 2) {
         scale = 1.0f;
+    } else {
+        // A size that comes back (a hint that pulses between a few sizes) is built and kept.
+        TextKey exact;
+        exact.text = text.text;
+        exact.pixelSize = pixelSizeAt(stretchY);
+        exact.bold = text.bold;
+        exact.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * stretchX))) : 0;
+        exact.lineAlign = TextLineAlignOf(text.alignment);
+        TextCache& texts = m_renderer.Text();
+        if (texts.Find(exact) != nullptr || texts.AskedBefore(exact)) {
+            scale = 1.0f;
+        }
     }
     const float builtStretchY = scale == 1.0f ? stretchY : restStretchY;
     const float builtStretchX = scale == 1.0f ? stretchX : restStretchX;
@@ -563,9 +585,7 @@ void CanvasPainter::PaintText(const Text& text)
     key.pixelSize = pixelSizeAt(builtStretchY);
     key.bold = text.bold;
     key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * builtStretchX))) : 0;
-    key.lineAlign = fraction.x < 0.25f ? TextLineAlign::Left
-        : fraction.x > 0.75f           ? TextLineAlign::Right
-                                       : TextLineAlign::Center;
+    key.lineAlign = TextLineAlignOf(text.alignment);
 
     TextCache& cache = m_renderer.Text();
     if (const float wanted = Text::DisplayScale(); wanted > 1.0f) {

@@ -567,51 +567,60 @@ void SoftwareRasterizer::BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& c
         const float whole = std::floor(u);
         return Sample{static_cast<int>(whole), static_cast<int>(std::lround((u - whole) * 256.0f))};
     };
+    // Mask columns from -2 to w + 1 are read (the outer ones zero), so a column's pair is
+    // clamped into that range: a pair wholly outside the mask reads zeros either way.
     thread_local std::vector<Sample> columns;
     columns.resize(static_cast<std::size_t>(right - left));
     for (int column = left; column < right; ++column) {
-        columns[static_cast<std::size_t>(column - left)] = sampleOf(column, x);
+        Sample sample = sampleOf(column, x);
+        sample.at = std::clamp(sample.at, -2, mask.w);
+        columns[static_cast<std::size_t>(column - left)] = sample;
     }
-    // Coverage of mask pixel `column` of `line` (nullptr: a row outside the mask), 0 outside it.
-    const auto coverageAt = [&](const std::uint32_t* line, int column) -> int {
-        return line != nullptr && column >= 0 && column < mask.w ? static_cast<int>(line[column] >> 24) : 0;
+    // A mask row's coverage with two zeros either side (all zeros outside the mask).
+    constexpr int kPad = 2;
+    const auto padded = [&](int row, std::vector<int>& out) {
+        out.assign(static_cast<std::size_t>(mask.w + 2 * kPad), 0);
+        if (row < 0 || row >= mask.h) {
+            return false;
+        }
+        const auto* line
+            = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row) * mask.pitch);
+        for (int i = 0; i < mask.w; ++i) {
+            out[static_cast<std::size_t>(i + kPad)] = static_cast<int>(line[i] >> 24);
+        }
+        return true;
     };
-    const auto maskRow = [&](int row) -> const std::uint32_t* {
-        return row >= 0 && row < mask.h
-            ? reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row) * mask.pitch)
-            : nullptr;
-    };
+    thread_local std::vector<int> upper;
+    thread_local std::vector<int> lower;
+    // A row of coverage at a time, sampled into the mask's own format and blended as a mask row.
+    thread_local std::vector<std::uint32_t> sampled;
+    sampled.resize(columns.size());
     for (int row = top; row < bottom; ++row) {
         const Sample down = sampleOf(row, y);
-        const std::uint32_t* upper = maskRow(down.at);
-        const std::uint32_t* lower = maskRow(down.at + 1);
-        if (upper == nullptr && lower == nullptr) {
+        const bool anyUpper = padded(down.at, upper);
+        const bool anyLower = padded(down.at + 1, lower);
+        if (!anyUpper && !anyLower) {
             continue;
         }
         const int upperWeight = 256 - down.share;
         const int lowerWeight = down.share;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const Sample across = columns[i];
+            const auto at = static_cast<std::size_t>(across.at + kPad);
+            const int a = upper[at];
+            const int b = upper[at + 1];
+            const int c = lower[at];
+            const int d = lower[at + 1];
+            const int rightWeight = across.share;
+            const int leftWeight = 256 - rightWeight;
+            const int coverage = ((a * leftWeight + b * rightWeight) * upperWeight
+                                     + (c * leftWeight + d * rightWeight) * lowerWeight + 32768)
+                >> 16;
+            sampled[i] = static_cast<std::uint32_t>(coverage) << 24;
+        }
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         covered.Split(row, left, right, [&](int from, int to) {
-            for (int column = from; column < to; ++column) {
-                const Sample across = columns[static_cast<std::size_t>(column - left)];
-                const int a = coverageAt(upper, across.at);
-                const int b = coverageAt(upper, across.at + 1);
-                const int c = coverageAt(lower, across.at);
-                const int d = coverageAt(lower, across.at + 1);
-                if ((a | b | c | d) == 0) {
-                    continue; // the space between glyphs
-                }
-                const int rightWeight = across.share;
-                const int leftWeight = 256 - rightWeight;
-                const int coverage = ((a * leftWeight + b * rightWeight) * upperWeight
-                                         + (c * leftWeight + d * rightWeight) * lowerWeight + 32768)
-                    >> 16;
-                const int alpha = (coverage * tint.a + 127) / 255;
-                if (alpha > 0) {
-                    line[column] = BlendPixel(
-                        line[column], SDL_Color{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(alpha)}, format);
-                }
-            }
+            BlendCoverage(line + from, sampled.data() + (from - left), to - from, tint, format);
         });
     }
 }

@@ -291,6 +291,41 @@ TEST(CanvasPaint, TextShowsAndIsCachedAcrossFrames)
 }
 
 /// Width in pixels of the bright pixels of the drawn frame (the white glyphs on black).
+int InkWidth(engine::Renderer& renderer);
+
+// A label scaled on its way in (a panel that pops) is drawn from its image at rest, stretched: its
+// ink grows with it and nothing but its size at rest is built. A label that pulses between a few
+// sizes gets those sizes built once they come back, and drawn as built from then on.
+TEST(CanvasPaint, AScaledLabelIsStretchedFromItsSizeAtRestUnlessItsSizeComesBack)
+{
+    UiScene scene;
+    auto* label = UiFactory::CreateText(
+        scene.canvas, "txtTitle", "LEVEL CLEAR!", 80, UiLayout::Center({900, 200}), engine::TextAnchor::MiddleCenter);
+    label->color = Color::White();
+    label->outline = true;
+    std::vector<int> widths;
+    for (int frame = 0; frame <= 20; ++frame) {
+        const float scale = 0.5f + 0.025f * static_cast<float>(frame);
+        label->transform().SetLocalScale({scale, scale});
+        scene.renderer->DrawFrame();
+        widths.push_back(InkWidth(*scene.renderer));
+    }
+    EXPECT_EQ(scene.renderer->Text().Builds(), 2u) << "the label at rest and its outline";
+    for (std::size_t i = 1; i < widths.size(); ++i) {
+        EXPECT_GE(widths[i], widths[i - 1]) << "frame " << i;
+    }
+    EXPECT_NEAR(widths.front() * 2.0, widths.back(), widths.back() * 0.05) << "half its size at the start";
+
+    const std::uint64_t atRest = scene.renderer->Text().Builds();
+    for (int frame = 0; frame < 12; ++frame) {
+        const float scale = frame % 2 == 0 ? 1.1f : 1.2f;
+        label->transform().SetLocalScale({scale, scale});
+        scene.renderer->DrawFrame();
+    }
+    EXPECT_EQ(scene.renderer->Text().Builds(), atRest + 4u) << "each of the two sizes and its outline, once";
+}
+
+/// Width in pixels of the bright pixels of the drawn frame (the white glyphs on black).
 int InkWidth(engine::Renderer& renderer)
 {
     SDL_Surface* frame = renderer.ReadFrame();
