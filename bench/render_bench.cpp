@@ -344,22 +344,36 @@ void BM_DrawFrameOnly(benchmark::State& state)
 }
 BENCHMARK(BM_DrawFrameOnly)->Args({300, 1})->Args({300, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
+// A small surface and SDL's software renderer over it: the renderer a text cache builds for.
+struct SoftwareTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SoftwareTarget() = default;
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+    ~SoftwareTarget()
+    {
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(surface);
+    }
+};
+
 // A coin pop-up's text as it grows: a new value ("+N") each iteration, asked for at every size
 // its growth passes through (the world text's size rungs from 13 to 34 pixels), each with its
 // outline, as the window's software renderer asks for them. Reports the time per text built.
 void BM_PopUpTextBuilds(benchmark::State& state)
 {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* software = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    if (software == nullptr) {
+    const SoftwareTarget target;
+    if (target.renderer == nullptr) {
         state.SkipWithError("SDL cannot make a software renderer");
-        SDL_FreeSurface(target);
         return;
     }
     const int sizes[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 26, 27, 29, 30, 32, 34};
     std::uint64_t builds = 0;
     {
-        engine::TextCache cache(software);
+        engine::TextCache cache(target.renderer);
         int value = 0;
         for (auto _ : state) {
             const std::string text = "+" + std::to_string(6 * ++value);
@@ -378,23 +392,19 @@ void BM_PopUpTextBuilds(benchmark::State& state)
             static_cast<double>(builds), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["fonts_refitted"] = static_cast<double>(cache.FontsRefitted());
     }
-    SDL_DestroyRenderer(software);
-    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_PopUpTextBuilds)->Unit(benchmark::kMillisecond);
 
 // Texts at sizes not asked for before, each with its outline: what a font costs to set up.
 void BM_NewSizeTextBuilds(benchmark::State& state)
 {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* software = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    if (software == nullptr) {
+    const SoftwareTarget target;
+    if (target.renderer == nullptr) {
         state.SkipWithError("SDL cannot make a software renderer");
-        SDL_FreeSurface(target);
         return;
     }
     {
-        engine::TextCache cache(software);
+        engine::TextCache cache(target.renderer);
         int size = 10;
         for (auto _ : state) {
             engine::TextKey key;
@@ -411,8 +421,6 @@ void BM_NewSizeTextBuilds(benchmark::State& state)
         state.counters["opened"] = static_cast<double>(cache.FontsOpened());
         state.counters["refitted"] = static_cast<double>(cache.FontsRefitted());
     }
-    SDL_DestroyRenderer(software);
-    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_NewSizeTextBuilds)->Iterations(190)->Unit(benchmark::kMillisecond);
 

@@ -558,36 +558,30 @@ void CanvasPainter::PaintText(const Text& text)
     // A text scaled on its way in or out (a panel that pops, a pulsing hint: nothing is scaled at
     // rest) is drawn from its image at its size at rest, stretched, instead of being built at every
     // size it passes through: a new size costs a font set up and its glyphs drawn, in a frame.
+    const auto keyAt = [&](float stretchAcross, float stretchDown) {
+        TextKey made;
+        made.text = text.text;
+        made.pixelSize = pixelSizeAt(stretchDown);
+        made.bold = text.bold;
+        made.wrapWidth
+            = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * stretchAcross))) : 0;
+        made.lineAlign = TextLineAlignOf(text.alignment);
+        return made;
+    };
+    TextCache& cache = m_renderer.Text();
     const float restStretchY = std::hypot(m_canvasToPixels.c, m_canvasToPixels.d);
     const float restStretchX = std::hypot(m_canvasToPixels.a, m_canvasToPixels.b);
     float scale = restStretchY > 0.0f ? stretchY / restStretchY : 1.0f;
     if (std::fabs(scale - 1.0f) < 0.002f || Text::DisplayScale() > 1.0f || pixelSizeAt(restStretchY) < 2) {
         scale = 1.0f;
-    } else {
-        // A size that comes back (a hint that pulses between a few sizes) is built and kept.
-        TextKey exact;
-        exact.text = text.text;
-        exact.pixelSize = pixelSizeAt(stretchY);
-        exact.bold = text.bold;
-        exact.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * stretchX))) : 0;
-        exact.lineAlign = TextLineAlignOf(text.alignment);
-        TextCache& texts = m_renderer.Text();
-        if (texts.Find(exact) != nullptr || texts.AskedBefore(exact)) {
-            scale = 1.0f;
-        }
+    } else if (const TextKey exact = keyAt(stretchX, stretchY);
+               cache.Find(exact) != nullptr || cache.AskedBefore(exact)) {
+        scale = 1.0f; // a size that comes back (a hint that pulses between a few sizes) is built and kept
     }
-    const float builtStretchY = scale == 1.0f ? stretchY : restStretchY;
-    const float builtStretchX = scale == 1.0f ? stretchX : restStretchX;
     m_renderer.CountUiElement();
     const Vector2 fraction = Text::AlignmentFraction(text.alignment);
-    TextKey key;
-    key.text = text.text;
-    key.pixelSize = pixelSizeAt(builtStretchY);
-    key.bold = text.bold;
-    key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.localRect.width * builtStretchX))) : 0;
-    key.lineAlign = TextLineAlignOf(text.alignment);
-
-    TextCache& cache = m_renderer.Text();
+    TextKey key = scale == 1.0f ? keyAt(stretchX, stretchY) : keyAt(restStretchX, restStretchY);
+    const float builtStretchY = scale == 1.0f ? stretchY : restStretchY;
     if (const float wanted = Text::DisplayScale(); wanted > 1.0f) {
         // A label's rectangle may be wider than the screen (titles); grown text stops short of its edges.
         const float screenWidth = m_canvasWidth * m_scale * kGrownTextScreenShare;
