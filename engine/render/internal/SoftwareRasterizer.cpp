@@ -573,20 +573,20 @@ void SoftwareRasterizer::BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& c
     columns.resize(static_cast<std::size_t>(right - left));
     for (int column = left; column < right; ++column) {
         Sample sample = sampleOf(column, x);
-        sample.at = std::clamp(sample.at, -2, mask.w);
+        sample.at = std::clamp(sample.at, -2, mask.w) + 2; // from here an index into a padded row
         columns[static_cast<std::size_t>(column - left)] = sample;
     }
     // A mask row's coverage with two zeros either side (all zeros outside the mask).
-    constexpr int kPad = 2;
+    constexpr std::size_t kPad = 2;
     const auto padded = [&](int row, std::vector<int>& out) {
-        out.assign(static_cast<std::size_t>(mask.w + 2 * kPad), 0);
+        out.assign(static_cast<std::size_t>(mask.w) + 2 * kPad, 0);
         if (row < 0 || row >= mask.h) {
             return false;
         }
         const auto* line
             = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row) * mask.pitch);
         for (int i = 0; i < mask.w; ++i) {
-            out[static_cast<std::size_t>(i + kPad)] = static_cast<int>(line[i] >> 24);
+            out[static_cast<std::size_t>(i) + kPad] = static_cast<int>(line[i] >> 24);
         }
         return true;
     };
@@ -606,7 +606,7 @@ void SoftwareRasterizer::BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& c
         const int lowerWeight = down.share;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const Sample across = columns[i];
-            const auto at = static_cast<std::size_t>(across.at + kPad);
+            const auto at = static_cast<std::size_t>(across.at);
             const int a = upper[at];
             const int b = upper[at + 1];
             const int c = lower[at];
