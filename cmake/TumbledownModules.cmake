@@ -89,11 +89,12 @@ function(td_internal_root target folder scope)
   target_include_directories(${target} ${scope} "${root}")
 endfunction()
 
-# Batches. With TD_BATCH_UNITS set to n > 1 (scripts/test and scripts/sanitize build so), each
-# module and test suite compiles its sources n at a time: one compiler process parses the headers
-# they share and emits the inline code they share once instead of n times, which is most of the
-# work of a compile here. A batch is a file of the build folder that includes its sources by their
-# paths relative to it, so ccache (CCACHE_BASEDIR) knows a batch again in a clone of the sources
+# Batches. With TD_BATCH_UNITS set to n > 1 (scripts/test, scripts/sanitize and scripts/web build
+# so), each module and test suite compiles its sources n at a time: one compiler process parses the
+# headers they share and emits the inline code they share once instead of n times, which is most of
+# the work of a compile here (the Release build on four processors: 366 s one source a process,
+# 192 s eight). A batch is a file of the build folder that includes its sources by their paths
+# relative to it, so ccache (CCACHE_BASEDIR) knows a batch again in a clone of the sources
 # elsewhere; after a change to one source, its batch alone is compiled again. The analysers take
 # each source's own command from tools/analysis/UnitDatabase.cmake.
 set(TD_BATCH_UNITS 1 CACHE STRING "Sources compiled together in one compiler process (1: each alone)")
