@@ -368,8 +368,7 @@ void Renderer::FindClearCover(const SDL_Rect& clip, const Affine2D& toPixels, co
         m_clearCover = std::make_unique<RowCover>();
     }
     m_clearCover->Reset(clip.y, clip.h);
-    // Only polygons this large: each costs a walk of its rows here.
-    constexpr float kLeastArea = 4096.0f; // pixels of its bounding box
+    constexpr float kLeastArea = 4096.0f; // pixels of a polygon's bounding box, at least
     for (const DrawItem* item : drawn) {
         if (item->kind != DrawItem::Kind::Shape) {
             continue;
@@ -385,17 +384,8 @@ void Renderer::FindClearCover(const SDL_Rect& clip, const Affine2D& toPixels, co
                 return;
             }
             m_tessellator->Contour(shape, 0.0f, map, m_outer);
-            if (m_outer.size() < 3 || !IsConvex(m_outer)) {
-                return;
-            }
-            Vector2 low = m_outer[0];
-            Vector2 high = m_outer[0];
-            for (const Vector2 point : m_outer) {
-                low = {std::min(low.x, point.x), std::min(low.y, point.y)};
-                high = {std::max(high.x, point.x), std::max(high.y, point.y)};
-            }
-            if ((high.x - low.x) * (high.y - low.y) >= kLeastArea) {
-                m_clearCover->AddConvex(m_outer);
+            if (m_outer.size() >= 3 && IsConvex(m_outer)) {
+                m_clearCover->AddConvex(m_outer, kLeastArea);
             }
         };
         if (renderer.drawMain) {

@@ -278,13 +278,11 @@ const TextImage* TextCache::Get(const TextKey& key)
     if (key.text.empty() || m_renderer == nullptr) {
         return nullptr;
     }
+    if (const TextImage* cached = Find(key)) {
+        return cached;
+    }
     const std::uint64_t hash = Hash(key);
     if (const auto found = m_index.find(hash); found != m_index.end()) {
-        if (Matches(*found->second, key)) {
-            ++m_hits;
-            m_entries.splice(m_entries.begin(), m_entries, found->second);
-            return &found->second->image;
-        }
         // A hash collision: the newer text takes the slot.
         Release(found->second->image);
         m_bytes -= found->second->bytes;

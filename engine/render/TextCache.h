@@ -93,10 +93,9 @@ public:
     std::uint64_t FontsOpened() const { return m_fontsOpened; }
     std::uint64_t FontsRefitted() const { return m_fontsRefitted; }
 
-    /// A coin pop-up's growth passes through about 17 sizes, each with and without its outline,
-    /// besides the fixed sizes of the interface: with fewer open fonts than that, each size of a
-    /// growing text was set again on every pop-up and drew its glyphs again (about 150 us a
-    /// text, against about 2 us with the font's glyphs kept).
+    /// Room for the interface's fixed sizes and the world texts' few rungs, each with and without
+    /// an outline: a font set to another size draws its glyphs again (a text at a size its font
+    /// has not drawn costs about 250 us, against about 3 us with the glyphs kept).
     static constexpr std::size_t kOpenFonts = 64;
     static constexpr std::size_t kKeptFonts = 48;
     void Clear();

@@ -233,11 +233,7 @@ void GeometryBatch::Fill(
     }
     constexpr float kSmallArea = 1500.0f; // pixels
     const bool small = (high.x - low.x) * (high.y - low.y) < kSmallArea;
-    if (triangles.empty()) {
-        // Either fan covers exactly the pixels of the outline, which the software path fills a
-        // row at a time instead (`FlushDirect`).
-        m_convex.push_back(ConvexCommand{m_indices.size(), 0, static_cast<std::size_t>(first), contour.size()});
-    }
+    const std::size_t fanBegin = m_indices.size();
     if (triangles.empty() && color.a == 255 && small) {
         for (int i = 1; i + 1 < static_cast<int>(contour.size()); ++i) {
             AddTriangle(first, first + i, first + i + 1);
@@ -261,8 +257,10 @@ void GeometryBatch::Fill(
             AddTriangle(first + triangles[i], first + triangles[i + 1], first + triangles[i + 2]);
         }
     }
-    if (triangles.empty()) {
-        m_convex.back().endIndex = m_indices.size();
+    if (triangles.empty() && m_software) {
+        // Either fan covers exactly the pixels of the outline, which the software path fills a
+        // row at a time instead (`FlushDirect`).
+        m_convex.push_back(ConvexCommand{fanBegin, m_indices.size(), static_cast<std::size_t>(first), contour.size()});
     }
     if (feather) {
         Fringe(contour, first, color);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -455,11 +456,14 @@ void RowCover::Reset(int top, int rows)
     m_any = false;
 }
 
-bool RowCover::AddConvex(std::span<const Vector2> outline)
+bool RowCover::AddConvex(std::span<const Vector2> outline, float leastArea)
 {
     const ConvexRows<Vector2> rows(outline);
     if (!rows.Valid()) {
         return false;
+    }
+    if ((rows.Rightmost() - rows.Leftmost()) * (rows.BottomY() - rows.TopY()) < leastArea) {
+        return true;
     }
     const int bottom = m_top + static_cast<int>(m_rows.size());
     // Not the first and last rows of the fill.
@@ -592,13 +596,29 @@ void SoftwareRasterizer::BlendMaskScaled(SDL_Surface* surface, const SDL_Rect& c
     };
     thread_local std::vector<int> upper;
     thread_local std::vector<int> lower;
+    // Which mask rows the two hold (several output rows sample the same pair when stretched up).
+    int upperRow = std::numeric_limits<int>::min();
+    int lowerRow = std::numeric_limits<int>::min();
+    bool anyUpper = false;
+    bool anyLower = false;
     // A row of coverage at a time, sampled into the mask's own format and blended as a mask row.
     thread_local std::vector<std::uint32_t> sampled;
     sampled.resize(columns.size());
     for (int row = top; row < bottom; ++row) {
         const Sample down = sampleOf(row, y);
-        const bool anyUpper = padded(down.at, upper);
-        const bool anyLower = padded(down.at + 1, lower);
+        if (down.at == lowerRow) {
+            std::swap(upper, lower);
+            std::swap(upperRow, lowerRow);
+            std::swap(anyUpper, anyLower);
+        }
+        if (upperRow != down.at) {
+            anyUpper = padded(down.at, upper);
+            upperRow = down.at;
+        }
+        if (lowerRow != down.at + 1) {
+            anyLower = padded(down.at + 1, lower);
+            lowerRow = down.at + 1;
+        }
         if (!anyUpper && !anyLower) {
             continue;
         }

@@ -60,8 +60,10 @@ public:
     /// Adds, row by row, the pixels a convex fill of `outline` (output pixels) paints, less a
     /// pixel at either end of each row and its first and last rows: room for any other way of
     /// filling it. A row's run grows to take in a run that overlaps or touches it; otherwise the
-    /// longer of the two stays. False, adding nothing, for an outline `FillConvex` does not take.
-    bool AddConvex(std::span<const Vector2> outline);
+    /// longer of the two stays. An outline whose bounding box is under `leastArea` pixels adds
+    /// nothing (each costs a walk of its rows). False, adding nothing, for an outline `FillConvex`
+    /// does not take.
+    bool AddConvex(std::span<const Vector2> outline, float leastArea = 0.0f);
     int Top() const { return m_top; }
     /// Each row's run, [first, second) columns; empty where first >= second.
     std::span<const std::pair<int, int>> Rows() const { return m_rows; }
